@@ -1,0 +1,28 @@
+// A scripted host for tests, fuzz and bench: keys from a script, frames kept. No I/O.
+#include "console/headless_terminal.hpp"
+
+namespace rhombic {
+
+HeadlessTerminal::HeadlessTerminal(std::vector<KeyPress> keys) : keys_(std::move(keys)) {}
+
+void HeadlessTerminal::addKeys(const std::vector<KeyPress>& keys) {
+    keys_.insert(keys_.end(), keys.begin(), keys.end());
+}
+
+void HeadlessTerminal::present(const ScreenBuffer& frame) {
+    frame_ = frame;
+    ++presents_;
+}
+
+std::optional<KeyPress> HeadlessTerminal::takeKey() {
+    if (next_ == keys_.size()) return std::nullopt;
+    return keys_[next_++];
+}
+
+void HeadlessTerminal::idle() {
+    if (next_ == keys_.size()) throw KeysExhausted{};
+}
+
+void HeadlessTerminal::endProcess(int status) { throw ProcessEnded{status}; }
+
+}  // namespace rhombic

@@ -1,0 +1,4 @@
+#include "design/design_table.hpp"
+namespace rhombic {
+std::optional<DesignRow> findDesignRow(Single) { return std::nullopt; }
+}  // namespace rhombic

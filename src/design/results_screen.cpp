@@ -1,0 +1,4 @@
+#include "design/results_screen.hpp"
+namespace rhombic {
+void showResults(Console&, const Worksheet&, SearchOutcome) {}
+}  // namespace rhombic

@@ -1,0 +1,47 @@
+// A whole-program run on the headless terminal, from a key script to the last screen.
+#include "support/scripted_run.hpp"
+
+#include "console/console.hpp"
+#include "flow/program.hpp"
+#include "support/key_script.hpp"
+
+namespace rhombic {
+
+RunResult runScript(std::string_view script) {
+    HeadlessTerminal terminal(parseKeyScript(script));
+    RunResult result;
+    Console console(terminal);
+    try {
+        runProgram(console);
+    } catch (const KeysExhausted&) {
+        result.waitingForKey = true;
+    } catch (const ProcessEnded& end) {
+        result.ended = true;
+        result.exitStatus = end.status;
+    }
+    result.screen = terminal.frame();
+    result.frameMatchesConsole = terminal.frame() == console.screen();
+    return result;
+}
+
+std::string trimmedRow(const ScreenBuffer& screen, int row) {
+    std::string text = screen.rowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
+}
+
+void ScriptedRun::run(std::string_view script) {
+    result_ = runScript(script);
+    EXPECT_TRUE(result_.frameMatchesConsole) << "the console held back a change";
+}
+
+std::string ScriptedRun::screenText() const {
+    std::string text;
+    for (int n = 1; n <= screenRows; ++n) {
+        text += row(n);
+        if (n < screenRows) text += '\n';
+    }
+    return text;
+}
+
+}  // namespace rhombic
