@@ -14,8 +14,8 @@ namespace {
 
 constexpr Single minimumResistorCount = 8.0f;
 constexpr Extended powerDivisor = 2.0L;
-constexpr Extended stringCount = 4.0L;            // series strings, side by side in parallel
-constexpr Extended stringOhms = 3200.0L;       // each string adds up to this
+constexpr Extended stringCount = 4.0L;     // series strings, side by side in parallel
+constexpr Extended stringOhms = 3200.0L;    // each string adds up to this
 
 constexpr int resultColumn = 8;
 constexpr int firstResultRow = 15;
@@ -42,6 +42,8 @@ int nextLineRow(int nominalRow, int previousEndRow) {
     return std::max(nominalRow, previousEndRow + 1);
 }
 
+// Below the entries, from where the watt-limit entry left the cursor: normally the message
+// on row 12 and the key prompt on row 15. Returns after any key.
 void showTooFew(Console& console) {
     console.endLine();
     console.printText(tooFewText);
