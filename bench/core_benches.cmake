@@ -1,0 +1,10 @@
+# Benchmarks of the core with Google Benchmark, and the long runs of tests/soak. Figures only:
+# the CTest entries are one short pass each, so that they keep building and running.
+find_package(benchmark REQUIRED)
+
+add_executable(rhombic_core_bench ${CMAKE_CURRENT_LIST_DIR}/core_bench.cpp)
+rhombic_target(rhombic_core_bench)
+target_link_libraries(rhombic_core_bench PRIVATE rhombic_test_support benchmark::benchmark)
+add_test(NAME CoreBenchShort COMMAND rhombic_core_bench --benchmark_min_time=0.01)
+
+include(${PROJECT_SOURCE_DIR}/tests/soak/soak.cmake)

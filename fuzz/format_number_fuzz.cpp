@@ -1,0 +1,210 @@
+// formatNumber on arbitrary long doubles: the text follows the number grammar in 3 to 24
+// characters, equals the text built from glibc's exactly rounded digits (ties to even, the
+// form chosen before rounding, the 17-digit carry), reads back as the value itself when that
+// has 16 digits or fewer, and formats again to itself.
+#include <cfloat>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/number_format.hpp"
+#include "console/numbers.hpp"
+#include "fuzz_check.hpp"
+
+namespace rhombic {
+namespace {
+
+bool allDigits(std::string_view text) {
+    return text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The number text's shape: sign position, then "0", a whole number, a fixed form with a
+// point or an exponent form, then one blank. Exponents of 1000 or more are let through.
+bool matchesGrammar(const std::string& text) {
+    if (text.size() < 3 || (text[0] != ' ' && text[0] != '-') || text.back() != ' ') return false;
+    const std::string_view body = std::string_view(text).substr(1, text.size() - 2);
+    if (body == "0") return text[0] == ' ';   // zero of either sign shows a blank
+    const auto noLeadingZero = [](std::string_view digits) {
+        return !digits.empty() && digits.front() != '0' && allDigits(digits);
+    };
+    const auto noTrailingZero = [](std::string_view digits) {
+        return !digits.empty() && digits.back() != '0' && allDigits(digits);
+    };
+    if (const std::size_t e = body.find('E'); e != std::string_view::npos) {
+        const std::string_view mantissa = body.substr(0, e);
+        const std::string_view exponent = body.substr(e + 1);
+        if (exponent.size() < 4 || (exponent[0] != '+' && exponent[0] != '-') ||
+            !allDigits(exponent.substr(1)) || (exponent.size() > 4 && exponent[1] == '0')) {
+            return false;
+        }
+        if (mantissa.size() == 1) return noLeadingZero(mantissa);
+        return mantissa.size() >= 3 && mantissa.size() <= 18 &&
+               noLeadingZero(mantissa.substr(0, 1)) && mantissa[1] == '.' &&
+               noTrailingZero(mantissa.substr(2));
+    }
+    if (const std::size_t point = body.find('.'); point != std::string_view::npos) {
+        const std::string_view whole = body.substr(0, point);
+        const std::string_view fraction = body.substr(point + 1);
+        return (whole.empty() || noLeadingZero(whole)) && noTrailingZero(fraction) &&
+               whole.size() + fraction.size() <= 16;
+    }
+    return noLeadingZero(body) && body.size() <= 17;
+}
+
+struct Digits {
+    std::string d;   // 16 digits, or the 17 digits of a carry into a new decade
+    int q = 0;       // the magnitude is d * 10^q
+    bool carried = false;
+    bool exact = false;   // d * 10^q is the value itself
+};
+
+// D and q from glibc's printf, which converts a long double exactly and rounds in the current
+// mode (to nearest, ties to even). The decade comes from 81 significant digits: a carry there
+// would take 80 nines in a row, and no 64-bit significand lies that close to a power of ten
+// it is not equal to.
+Digits referenceDigits(Extended magnitude) {
+    char wide[128];
+    char narrow[64];
+    std::snprintf(wide, sizeof wide, "%.80Le", magnitude);
+    std::snprintf(narrow, sizeof narrow, "%.15Le", magnitude);
+    const int decade = std::atoi(std::strchr(wide, 'e') + 1);
+    const int roundedDecade = std::atoi(std::strchr(narrow, 'e') + 1);
+    Digits digits;
+    digits.q = decade - 15;
+    digits.carried = roundedDecade != decade;
+    digits.d = digits.carried ? std::string("10000000000000000")
+                              : std::string(1, narrow[0]) + std::string(narrow + 2, 15);
+    const std::string_view beyond(wide + 2 + 15, 80 - 15);
+    digits.exact = beyond.find_first_not_of('0') == std::string_view::npos;
+    return digits;
+}
+
+// The number text from D and q: fixed form for q from -16 to 0, exponent form otherwise.
+std::string textFromDigits(bool negative, const Digits& digits) {
+    const int count = static_cast<int>(digits.d.size());
+    std::string body;
+    const auto trimFraction = [](std::string& text) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') text.pop_back();
+    };
+    if (digits.q >= -16 && digits.q <= -1) {   // D=1762000000000000 q=-14 -> "17.62"
+        const auto whole = static_cast<std::size_t>(count + digits.q);
+        body = digits.d.substr(0, whole) + "." + digits.d.substr(whole);
+        trimFraction(body);
+    } else if (digits.q == 0) {   // D=1234567890123456 q=0 -> "1234567890123456"
+        body = digits.d;
+    } else {   // D=2500000000000000 q=1 -> "2.5E+016"; q=-20 -> "5E-005"
+        std::string mantissa = digits.d.substr(0, 1) + "." + digits.d.substr(1);
+        trimFraction(mantissa);
+        const int exponent = count - 1 + digits.q;
+        char tail[16];
+        std::snprintf(tail, sizeof tail, "E%c%03d", digits.q >= 1 ? '+' : '-', std::abs(exponent));
+        body = mantissa + tail;
+    }
+    return std::string(negative ? "-" : " ") + body + " ";
+}
+
+// A long double from up to 10 bytes: 8 of significand, 2 of sign and exponent, the integer
+// bit set as a valid encoding has it. `exponentSpan` > 0 folds the exponent into a band around
+// 1 (up to +-span binary orders), where the form boundaries 0.1 and 10^16 lie.
+Extended extendedFrom(const std::uint8_t* bytes, std::size_t size, int exponentSpan) {
+    std::uint8_t raw[10] = {};
+    std::memcpy(raw, bytes, size < 10 ? size : 10);
+    std::uint64_t significand = 0;
+    std::memcpy(&significand, raw, 8);
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&signAndExponent, raw + 8, 2);
+    int exponent = signAndExponent & 0x7FFF;
+    if (exponentSpan > 0) exponent = 16383 + exponent % (2 * exponentSpan + 1) - exponentSpan;
+    if (exponent != 0) {
+        significand |= std::uint64_t{1} << 63;
+    } else {
+        significand &= ~(std::uint64_t{1} << 63);
+    }
+    signAndExponent = static_cast<std::uint16_t>((signAndExponent & 0x8000) | exponent);
+    unsigned char image[sizeof(Extended)] = {};
+    std::memcpy(image, &significand, 8);
+    std::memcpy(image + 8, &signAndExponent, 2);
+    Extended value;
+    std::memcpy(&value, image, sizeof value);
+    return value;
+}
+
+// A Single from up to 4 bytes.
+Single singleFrom(const std::uint8_t* bytes, std::size_t size) {
+    std::uint8_t raw[4] = {};
+    std::memcpy(raw, bytes, size < 4 ? size : 4);
+    Single single;
+    std::memcpy(&single, raw, 4);
+    return single;
+}
+
+// The value to format: the first byte chooses how the rest is read.
+Extended valueFrom(const std::uint8_t* data, std::size_t size) {
+    const int mode = size == 0 ? 0 : data[0] % 5;
+    const std::uint8_t* rest = size == 0 ? data : data + 1;
+    const std::size_t restSize = size == 0 ? 0 : size - 1;
+    switch (mode) {
+    case 1:   // a stored Single widened exactly, as the counts and entries are printed
+        return static_cast<Extended>(singleFrom(rest, restSize));
+    case 2: {   // a Single as the results screen hands it over, through roundTo2
+        const auto single = static_cast<Extended>(singleFrom(rest, restSize));
+        return std::isfinite(single) ? roundTo2(single) : single;
+    }
+    case 3: return extendedFrom(rest, restSize, 64);
+    case 4: return extendedFrom(rest, restSize, 4000);
+    default: return extendedFrom(rest, restSize, 0);
+    }
+}
+
+}  // namespace
+}  // namespace rhombic
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace rhombic;
+    const Extended value = valueFrom(data, size);
+    const std::optional<std::string> text = formatNumber(value);
+    if (!std::isfinite(value)) {
+        fuzzCheck(!text, "no text for an infinity or a NaN", text.value_or(""));
+        return 0;
+    }
+    fuzzCheck(text.has_value(), "every finite value has a text", shownExactly(value));
+    const std::string context = "value " + shownExactly(value) + " gave \"" + *text + "\"";
+
+    if (value == 0) {
+        fuzzCheck(*text == " 0 ", "zero of either sign is \" 0 \"", context);
+        return 0;
+    }
+    const Digits digits = referenceDigits(std::fabs(value));
+    const std::string expected = textFromDigits(value < 0, digits);
+    const int exponent = static_cast<int>(digits.d.size()) - 1 + digits.q;
+    if (exponent <= -1000 || exponent >= 1000) {
+        // How exponents of 1000 or more are written is free; the digits before it are not.
+        const std::size_t e = expected.find('E');
+        fuzzCheck(text->compare(0, e + 2, expected, 0, e + 2) == 0,
+                  "digits of a value beyond 10^+-999", context + ", expected " + expected);
+        return 0;
+    }
+    fuzzCheck(text->size() >= 3 && text->size() <= 24, "3 to 24 characters", context);
+    fuzzCheck(matchesGrammar(*text), "the number grammar", context);
+    fuzzCheck(*text == expected, "digits exactly rounded, ties to even",
+              context + ", expected \"" + expected + "\"");
+
+    // glibc's strtold reads the decimal text back exactly rounded.
+    const Extended readBack = std::strtold(text->c_str() + 1, nullptr);
+    if (digits.exact) {
+        fuzzCheck(readBack == std::fabs(value), "a value of 16 digits or fewer is shown exactly",
+                  context + " reads back as " + shownExactly(readBack));
+    }
+    if (!digits.carried && std::fabs(value) >= LDBL_MIN) {
+        fuzzCheck(formatNumber(value < 0 ? -readBack : readBack) == text,
+                  "the text formats again to itself", context);
+    }
+    return 0;
+}
