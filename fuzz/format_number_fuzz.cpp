@@ -193,8 +193,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fuzzCheck(text->size() >= 3 && text->size() <= 24, "3 to 24 characters", context);
     fuzzCheck(matchesGrammar(*text), "the number grammar", context);
-    fuzzCheck(*text == expected, "digits exactly rounded, ties to even",
-              context + ", expected \"" + expected + "\"");
 
     // glibc's strtold reads the decimal text back exactly rounded.
     const Extended readBack = std::strtold(text->c_str() + 1, nullptr);
@@ -206,5 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzCheck(formatNumber(value < 0 ? -readBack : readBack) == text,
                   "the text formats again to itself", context);
     }
+    fuzzCheck(*text == expected, "digits exactly rounded, ties to even",
+              context + ", expected \"" + expected + "\"");
     return 0;
 }
