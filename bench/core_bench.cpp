@@ -36,13 +36,11 @@ const std::array<TypicalNumber, 6> typicalNumbers{{
     {3.4e38L, "3.4E38"},                               // near the largest Single
 }};
 
-void formatNumberBench(benchmark::State& state) {
-    const Extended value = typicalNumbers[static_cast<std::size_t>(state.range(0))].value;
+void formatNumberBench(benchmark::State& state, Extended value) {
     for (auto _ : state) benchmark::DoNotOptimize(formatNumber(value));
 }
 
-void snprintfBench(benchmark::State& state) {
-    const Extended value = typicalNumbers[static_cast<std::size_t>(state.range(0))].value;
+void snprintfBench(benchmark::State& state, Extended value) {
     char text[48];
     for (auto _ : state) {
         benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.15Le", value));
@@ -50,27 +48,30 @@ void snprintfBench(benchmark::State& state) {
     }
 }
 
-void parseNumberBench(benchmark::State& state) {
-    const std::string_view text = typicalNumbers[static_cast<std::size_t>(state.range(0))].text;
+void parseNumberBench(benchmark::State& state, std::string_view text) {
     for (auto _ : state) benchmark::DoNotOptimize(parseNumber(text));
 }
 
-void strtoldBench(benchmark::State& state) {
-    const std::string text(typicalNumbers[static_cast<std::size_t>(state.range(0))].text);
+void strtoldBench(benchmark::State& state, std::string_view typed) {
+    const std::string text(typed);
     for (auto _ : state) benchmark::DoNotOptimize(std::strtold(text.c_str(), nullptr));
 }
 
-// 14.2 MHz in 150 m by 400 m: fitted at 31 after 14 passes; 1000 m by 1000 m: all 26 passes.
-void searchBench(benchmark::State& state) {
-    Worksheet sheet;
-    sheet.frequencyMHz = static_cast<Single>(14.2L);
-    sheet.maxWidthM = state.range(0) == 0 ? 150.0f : 1000.0f;
-    sheet.maxLengthM = state.range(0) == 0 ? 400.0f : 1000.0f;
+// One search on a copy of `sheet`, which holds the three entries.
+void searchBench(benchmark::State& state, Worksheet sheet) {
     for (auto _ : state) {
         Worksheet work = sheet;
         benchmark::DoNotOptimize(searchQuarterWaves(work));
         benchmark::DoNotOptimize(work);
     }
+}
+
+Worksheet antennaEntries(Single frequencyMHz, Single maxWidthM, Single maxLengthM) {
+    Worksheet sheet;
+    sheet.frequencyMHz = frequencyMHz;
+    sheet.maxWidthM = maxWidthM;
+    sheet.maxLengthM = maxLengthM;
+    return sheet;
 }
 
 // From the start screen's "n" to the results screen waiting at the new-calculation question.
@@ -89,22 +90,37 @@ void calculationBench(benchmark::State& state) {
     }
 }
 
-void typicalNames(benchmark::internal::Benchmark* bench) {
-    bench->ArgName("value");
-    for (std::size_t at = 0; at < typicalNumbers.size(); ++at) {
-        bench->Arg(static_cast<std::int64_t>(at));
+void registerBenches() {
+    for (const TypicalNumber& number : typicalNumbers) {
+        const std::string name(number.text);
+        benchmark::RegisterBenchmark(("formatNumber/" + name).c_str(), formatNumberBench,
+                                     number.value);
+        benchmark::RegisterBenchmark(("snprintf%.15Le/" + name).c_str(), snprintfBench,
+                                     number.value);
     }
+    for (const TypicalNumber& number : typicalNumbers) {
+        const std::string name(number.text);
+        benchmark::RegisterBenchmark(("parseNumber/" + name).c_str(), parseNumberBench,
+                                     number.text);
+        benchmark::RegisterBenchmark(("strtold/" + name).c_str(), strtoldBench, number.text);
+    }
+    // 14.2 MHz in 150 m by 400 m: fitted at 31 after 14 passes; 1000 m by 1000 m: all 26.
+    const auto frequencyMHz = static_cast<Single>(14.2L);
+    benchmark::RegisterBenchmark("searchQuarterWaves/fitted-31", searchBench,
+                                 antennaEntries(frequencyMHz, 150.0f, 400.0f));
+    benchmark::RegisterBenchmark("searchQuarterWaves/outside-range", searchBench,
+                                 antennaEntries(frequencyMHz, 1000.0f, 1000.0f));
+    benchmark::RegisterBenchmark("calculation/keys-to-results", calculationBench);
 }
 
 }  // namespace
-
-BENCHMARK(formatNumberBench)->Apply(typicalNames);
-BENCHMARK(snprintfBench)->Apply(typicalNames);
-BENCHMARK(parseNumberBench)->Apply(typicalNames);
-BENCHMARK(strtoldBench)->Apply(typicalNames);
-BENCHMARK(searchBench)->ArgName("outsideRange")->Arg(0)->Arg(1);
-BENCHMARK(calculationBench);
-
 }  // namespace rhombic
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    rhombic::registerBenches();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

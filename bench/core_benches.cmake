@@ -6,5 +6,6 @@ add_executable(rhombic_core_bench ${CMAKE_CURRENT_LIST_DIR}/core_bench.cpp)
 rhombic_target(rhombic_core_bench)
 target_link_libraries(rhombic_core_bench PRIVATE rhombic_test_support benchmark::benchmark)
 add_test(NAME CoreBenchShort COMMAND rhombic_core_bench --benchmark_min_time=0.01)
+set_tests_properties(CoreBenchShort PROPERTIES LABELS bench)
 
 include(${PROJECT_SOURCE_DIR}/tests/soak/soak.cmake)

@@ -19,3 +19,4 @@ rhombic_target(rhombic_soak_bench)
 target_link_libraries(rhombic_soak_bench PRIVATE rhombic_soak_run)
 # A short pass so it keeps building and running; the full run is in bench/README.md.
 add_test(NAME SoakBenchShort COMMAND rhombic_soak_bench 200 20)
+set_tests_properties(SoakBenchShort PROPERTIES LABELS bench)

@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    std::printf("%.1f us per calculation round, whole run %.2f s\n",
-                1e6 * seconds / static_cast<double>(plan.calculations + plan.terminationRestarts),
-                seconds);
+    std::printf("whole run %.2f s: %.1f us per round of keys (restarts and calculations)\n", seconds,
+                1e6 * seconds / static_cast<double>(plan.calculations + plan.terminationRestarts));
     return 0;
 }
