@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -98,18 +99,14 @@ Decimal toDecimal(Binary magnitude) {
             return {magnitude.significand >> shift, 0};   // a whole number below 2^52
         }
     }
-    // The decade is chosen on the exact value; the estimate is at most one too low.
+    // The decade is chosen on the exact value. 2^binaryDecade <= magnitude < 2^(binaryDecade+1)
+    // puts its logarithm within 0.302 above the estimate: the estimate is at most one low.
     int q = floorLog10OfPowerOfTwo(binaryDecade) - 15;
-    for (;;) {
-        const RoundedQuotient scaled = scaleByPowerOfTen(magnitude, q);
-        if (scaled.whole < lowest16Digits) {
-            --q;
-        } else if (scaled.whole >= beyond16Digits) {
-            ++q;
-        } else {
-            return {scaled.whole + (scaled.roundUp ? 1u : 0u), q};   // may carry to 10^16
-        }
-    }
+    RoundedQuotient scaled = scaleByPowerOfTen(magnitude, q);
+    if (scaled.whole >= beyond16Digits) scaled = scaleByPowerOfTen(magnitude, ++q);
+    // 10^15 <= magnitude * 10^-q < 10^16
+    assert(scaled.whole >= lowest16Digits && scaled.whole < beyond16Digits);
+    return {scaled.whole + (scaled.roundUp ? 1u : 0u), q};   // may carry to 10^16
 }
 
 constexpr std::array<char, 200> digitPairs = [] {
