@@ -40,6 +40,8 @@ struct Binary {
 };
 
 Binary decompose(Extended magnitude) {
+    constexpr int exponentBias = 16383;
+    constexpr int fractionBits = 63;   // behind the explicit leading bit
     std::uint64_t significand = 0;
     std::uint16_t signAndExponent = 0;
     std::memcpy(&significand, &magnitude, sizeof significand);
@@ -48,7 +50,8 @@ Binary decompose(Extended magnitude) {
     const int biased = signAndExponent & 0x7fff;
     // a denormal has the exponent of the smallest normal and leading zero bits
     const int leadingZeros = std::countl_zero(significand);
-    return {significand << leadingZeros, (biased == 0 ? 1 : biased) - 16383 - 63 - leadingZeros};
+    const int exponent = (biased == 0 ? 1 : biased) - exponentBias - fractionBits;
+    return {significand << leadingZeros, exponent - leadingZeros};
 }
 
 // floor(power * log10(2)), exact for |power| <= 16500.
