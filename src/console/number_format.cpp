@@ -64,7 +64,8 @@ RoundedQuotient scaleByPowerOfTen(Binary magnitude, int q) {
     if (q <= 0 && -q < static_cast<int>(powersOfTen.size()) && magnitude.exponent < 0 &&
         magnitude.exponent > -128) {
         // The common case, from 1E-004 to below 1E+016: exact in 128 bits.
-        const Wide product = Wide{magnitude.significand} * powersOfTen[static_cast<std::size_t>(-q)];
+        const std::uint64_t scale = powersOfTen[static_cast<std::size_t>(-q)];
+        const Wide product = Wide{magnitude.significand} * scale;
         const int shift = -magnitude.exponent;
         const Wide fraction = product & ((Wide{1} << shift) - 1);
         const Wide half = Wide{1} << (shift - 1);

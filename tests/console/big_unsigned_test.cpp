@@ -35,7 +35,8 @@ Operand randomOperand(std::mt19937_64& random) {
     const auto lengthFactor = static_cast<int>(random() % 65);
     const std::uint64_t a = lengthA == 0 ? 0 : random() >> (64 - lengthA);
     const std::uint64_t factor = lengthFactor == 0 ? 0 : random() >> (64 - lengthFactor);
-    const auto shift = static_cast<int>(random() % static_cast<unsigned>(129 - lengthA - lengthFactor));
+    const auto room = static_cast<unsigned>(129 - lengthA - lengthFactor);   // up to 2^128
+    const auto shift = static_cast<int>(random() % room);
     Operand operand{BigUnsigned(a), (Wide{a} * factor) << shift};
     operand.big.multiply(factor);
     operand.big.shiftLeft(shift);
