@@ -311,7 +311,7 @@ void PosixTerminal::present(const ScreenBuffer& frame) {
 void PosixTerminal::readInput() {
     pollfd ready{input_, POLLIN, 0};
     if (::poll(&ready, 1, 0) <= 0) return;
-    unsigned char bytes[256];
+    unsigned char bytes[4096];   // a whole terminal input buffer at once
     const ssize_t count = ::read(input_, bytes, sizeof bytes);
     if (count > 0) {
         for (ssize_t i = 0; i < count; ++i) decoder_.feed(bytes[i]);
