@@ -59,8 +59,8 @@ int main(int argc, char** argv) {
     std::printf("start: peak RSS %ld kB\n", peakResidentKb());
     ResidentWatch run(plan);
     const auto start = std::chrono::steady_clock::now();
-    if (!runSoak(run)) {
-        std::fprintf(stderr, "the run did not end with its closing \"n\"\n");
+    if (!runSoak(run) || run.misplacedRounds() != 0) {
+        std::fprintf(stderr, "the run went out of step with its keys\n");
         return 1;
     }
     const double seconds =

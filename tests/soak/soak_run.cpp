@@ -32,6 +32,11 @@ const std::string calculationScripts[] = {
 
 std::vector<KeyPress> keys(std::string_view script) { return parseKeyScript(script); }
 
+// Where typing begins behind "What is the maximum power output PEP to be used? " at (8, 10)
+// and behind "What frequensy in MHz do you want to use? " at (14, 10).
+constexpr Position powerEntry{8, 59};
+constexpr Position frequencyEntry{14, 52};
+
 }  // namespace
 
 SoakTerminal::SoakTerminal(SoakPlan plan)
@@ -57,8 +62,11 @@ void SoakTerminal::roundDone(SoakPhase, std::size_t) {}
 // The round after the one just used up; the plan's end is the end of the keys.
 void SoakTerminal::startNextRound() {
     next_ = 0;
+    const Position waitingAt = frame().cursor();
+    const bool entryOpen = frame().cursorVisible();
     switch (stage_) {
     case Stage::Restarts:
+        if (!entryOpen || waitingAt != powerEntry) ++misplacedRounds_;
         roundDone(SoakPhase::TerminationRestarts, ++done_);
         [[fallthrough]];
     case Stage::Opening:
@@ -68,6 +76,7 @@ void SoakTerminal::startNextRound() {
         done_ = 0;
         return;
     case Stage::Calculations:
+        if (!entryOpen || waitingAt != frequencyEntry) ++misplacedRounds_;
         roundDone(SoakPhase::Calculations, ++done_);
         [[fallthrough]];
     case Stage::Continue:

@@ -31,6 +31,10 @@ public:
     std::optional<KeyPress> takeKey() override;
     void idle() override;
 
+    // Rounds after which the program was not waiting, cursor shown, where the next typed
+    // character of the power or the frequency goes: keys and screens out of step.
+    std::size_t misplacedRounds() const { return misplacedRounds_; }
+
 protected:
     // `done` rounds of `phase` are complete. Called from inside the program's key wait.
     virtual void roundDone(SoakPhase phase, std::size_t done);
@@ -51,6 +55,7 @@ private:
     const std::vector<KeyPress>* round_ = &opening_;
     std::size_t next_ = 0;
     std::size_t done_ = 0;   // rounds complete in the current stage
+    std::size_t misplacedRounds_ = 0;
 };
 
 // Runs the program on `terminal` until it ends; true when it ended with status 0 after the

@@ -50,6 +50,7 @@ TEST(Soak, HeapInUseStaysFlatOverLongRuns) {
         const std::size_t afterRun = heapBytesInUse();
         // Nothing above allocates once the run has begun; gtest's messages come after.
         ASSERT_TRUE(ended) << "the run did not end with its closing \"n\"";
+        EXPECT_EQ(run.misplacedRounds(), 0u) << "rounds that did not end at their prompt";
         ASSERT_TRUE(run.afterEarlyRestarts && run.afterAllRestarts && run.afterEarlyCalculations &&
                     run.afterAllCalculations)
             << "a measuring point was never reached";
