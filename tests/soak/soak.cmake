@@ -1,5 +1,6 @@
 # Long runs of the whole program: a test that the heap stays flat, and a benchmark that reports
 # peak resident memory. Both count the heap with their own global operator new.
+include(GoogleTest)
 set(rhombic_soak_dir ${PROJECT_SOURCE_DIR}/tests/soak)
 add_library(rhombic_soak_run STATIC ${rhombic_soak_dir}/soak_run.cpp)
 rhombic_target(rhombic_soak_run)
