@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -164,6 +165,16 @@ ProcessSample sampleProcess(pid_t pid) {
         double runNs = 0;
         schedstat >> runNs;   // time on the CPU, in nanoseconds
         sample.cpuMs = runNs / 1e6;
+    } else if (std::ifstream stat(base + "/stat"); stat) {
+        // Without schedstat: user and system time in clock ticks, fields 14 and 15.
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int index = 3; fields >> field && index <= 15; ++index) {
+            if (index >= 14) ticks += std::stod(field);
+        }
+        sample.cpuMs = ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
     }
     std::ifstream status(base + "/status");
     for (std::string line; std::getline(status, line);) {

@@ -107,7 +107,7 @@ capture() {
 blank_screen() {
     expected=()
     local row
-    for row in $(seq 1 25); do expected[row]=""; done
+    for ((row = 1; row <= 25; row++)); do expected[row]=""; done
     expected_cursor=""
 }
 
@@ -122,33 +122,36 @@ put() {
 # expect_cursor ROW COLUMN VISIBLE(1|0)
 expect_cursor() { expected_cursor="$1 $2 $3"; }
 
-rtrim() {
-    local text=$1
-    printf '%s' "${text%"${text##*[! ]}"}"
+# The expected rows with trailing blanks trimmed, as capture-pane gives them, into `wanted`.
+trim_expected() {
+    wanted=()
+    local row line
+    for ((row = 1; row <= 25; row++)); do
+        line=${expected[row]}
+        wanted[row]=${line%"${line##*[! ]}"}
+    done
 }
 
-# True when the pane shows exactly the expected screen (and cursor, if one is expected).
+# True when the pane shows exactly the trimmed expected screen (and the cursor, if one is
+# expected).
 screen_matches() {
     capture
-    local row
-    for row in $(seq 1 25); do
-        [ "${shown[row - 1]:-}" == "$(rtrim "${expected[row]}")" ] || return 1
-    done
     [ ${#shown[@]} -le 25 ] || return 1
+    local row
+    for ((row = 1; row <= 25; row++)); do
+        [ "${shown[row - 1]:-}" == "${wanted[row]}" ] || return 1
+    done
     [ -z "$expected_cursor" ] || [ "$cursor" == "$expected_cursor" ]
 }
 
 show_difference() {
     local row
     echo "row | expected | shown" >&2
-    for row in $(seq 1 25); do
-        local want got
-        want=$(rtrim "${expected[row]}")
-        got=${shown[row - 1]:-}
-        if [ "$want" == "$got" ]; then
-            printf '%2d   %s\n' "$row" "$got" >&2
+    for ((row = 1; row <= 25; row++)); do
+        if [ "${wanted[row]}" == "${shown[row - 1]:-}" ]; then
+            printf '%2d   %s\n' "$row" "${wanted[row]}" >&2
         else
-            printf '%2d - [%s]\n%2d + [%s]\n' "$row" "$want" "$row" "$got" >&2
+            printf '%2d - [%s]\n%2d + [%s]\n' "$row" "${wanted[row]}" "$row" "${shown[row - 1]:-}" >&2
         fi
     done
     echo "cursor (row column visible): expected '${expected_cursor:-any}', shown '$cursor'" >&2
@@ -157,6 +160,7 @@ show_difference() {
 # wait_screen DESCRIPTION: polls until the pane shows the expected screen.
 wait_screen() {
     local end=$((SECONDS + deadline_seconds))
+    trim_expected
     until screen_matches; do
         if [ $SECONDS -ge $end ]; then
             show_difference
