@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string_view>
 
 #include "console/console.hpp"
@@ -31,6 +32,8 @@ struct SearchCase {
     Single quarterWaves;
     SearchFlag flagAtEnd;
 };
+
+void PrintTo(const SearchCase& c, std::ostream* out) { *out << c.name; }
 
 class QuarterWaveSearchTest : public testing::TestWithParam<SearchCase> {};
 
@@ -147,6 +150,8 @@ struct OverflowCase {
     Single frequencyMHz;
     std::string_view report;
 };
+
+void PrintTo(const OverflowCase& c, std::ostream* out) { *out << c.name; }
 
 class QuarterWaveSearchOverflow : public testing::TestWithParam<OverflowCase> {
 protected:
