@@ -33,11 +33,20 @@ rhombic_gzip(${rhombic_doc_dir}/rhombic.1 rhombic.1)
 rhombic_gzip(${rhombic_doc_dir}/changelog.Debian changelog.Debian)
 add_custom_target(rhombic_docs ALL DEPENDS ${rhombic_gzipped})
 
+# A stripped install (the package's) also drops the compilers' notes in .comment.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/rhombic\"
+                    COMMAND_ERROR_IS_FATAL ANY)
+  endif()")
 install(FILES ${rhombic_pack_dir}/rhombic.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${rhombic_doc_dir}/copyright ${rhombic_pack_dir}/changelog.Debian.gz
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/rhombic)
+install(FILES ${rhombic_doc_dir}/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/rhombic)
+# Only the package carries these; a plain cmake --install leaves them out.
+install(FILES ${rhombic_pack_dir}/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/rhombic COMPONENT debian EXCLUDE_FROM_ALL)
 install(FILES ${rhombic_doc_dir}/lintian-overrides RENAME rhombic
-        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides)
+        DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides COMPONENT debian EXCLUDE_FROM_ALL)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rhombic)
@@ -60,6 +69,11 @@ keyboard alone.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 
+# One package holding the default install and the Debian-only files.
+set(CPACK_COMPONENTS_ALL Unspecified debian)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_GROUPING ALL_COMPONENTS_IN_ONE)
+set(CPACK_DEBIAN_PACKAGE_NAME rhombic)
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${RHOMBIC_DEBIAN_REVISION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)        # rhombic_<version>-<revision>_<arch>.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
