@@ -7,8 +7,17 @@ namespace rhombic {
 
 enum class SearchOutcome { Fitted, OutsideRange, TooWide, TooLong };
 
+// How a search ended, and how many passes it ran: at most 26.
+struct SearchRun {
+    SearchOutcome outcome;
+    int passes;
+};
+
 // Precondition: frequencyMHz, maxWidthM and maxLengthM > 0 and searchFlag "".
 // Fills the design fields and searchFlag; a store that overflows is the run failure.
 SearchOutcome searchQuarterWaves(Worksheet& sheet);
+
+// The same search, also telling how many passes it took.
+SearchRun runQuarterWaveSearch(Worksheet& sheet);
 
 }  // namespace rhombic

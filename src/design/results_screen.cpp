@@ -1,4 +1,60 @@
+// The results screen below the head: message block and eight result lines, rows by endLine.
 #include "design/results_screen.hpp"
+
+#include <array>
+#include <string_view>
+
+#include "design/texts.hpp"
+
 namespace rhombic {
-void showResults(Console&, const Worksheet&, SearchOutcome) {}
+namespace {
+
+struct ResultLine {
+    std::string_view label;
+    Extended value;          // shown as roundTo2 of it, never stored
+    std::string_view unit;   // empty: none
+    CheckSite site;
+};
+
+std::string_view messageOf(SearchOutcome outcome) {
+    switch (outcome) {
+    case SearchOutcome::OutsideRange: return outsideRangeMessage;
+    case SearchOutcome::TooWide: return tooWideMessage;
+    case SearchOutcome::TooLong: return tooLongMessage;
+    case SearchOutcome::Fitted: break;
+    }
+    return {};
+}
+
+}  // namespace
+
+void showResults(Console& console, const Worksheet& sheet, SearchOutcome outcome) {
+    // 1. message block: row 3 holds the message, or stays empty for Fitted
+    console.endLine();
+    if (outcome != SearchOutcome::Fitted) console.printText(messageOf(outcome));
+    console.endLine();
+    // 2. row 5, whatever the outcome
+    console.endLine();
+    // 3. the wire of a leg is twice the side, formed in Extended and never stored
+    const std::array<ResultLine, 8> lines{{
+        {quarterWavesLabel, Extended{sheet.quarterWaves}, {}, CheckSite::ShowQuarterWaves},
+        {legWireLabel, 2.0L * Extended{sheet.sideLengthM}, metresUnit, CheckSite::ShowLegWire},
+        {sideWireLabel, Extended{sheet.sideLengthM}, metresUnit, CheckSite::ShowSideWire},
+        {legAngleLabel, Extended{sheet.legAngleDeg}, degreesUnit, CheckSite::ShowLegAngle},
+        {gainUnterminatedLabel, Extended{sheet.gainUnterminatedDb}, {},
+         CheckSite::ShowGainUnterminated},
+        {gainTerminatedLabel, Extended{sheet.gainTerminatedDb}, {}, CheckSite::ShowGainTerminated},
+        {widthLabel, Extended{sheet.antennaWidthM}, metresUnit, CheckSite::ShowWidth},
+        {lengthLabel, Extended{sheet.antennaLengthM}, metresUnit, CheckSite::ShowLength},
+    }};
+    for (std::size_t at = 0; at < lines.size(); ++at) {
+        const ResultLine& line = lines[at];
+        console.printText(line.label);
+        console.printNumber(roundTo2(line.value), line.site);
+        if (!line.unit.empty()) console.printText(line.unit);
+        console.endLine();
+        if (at + 1 < lines.size()) console.endLine();   // an empty row between two lines
+    }
+}
+
 }  // namespace rhombic

@@ -1,0 +1,127 @@
+// The results screen of whole runs, row by row: message row, eight result lines, question.
+#include "design/results_screen.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "support/scripted_run.hpp"
+
+namespace rhombic {
+namespace {
+
+constexpr std::string_view title = "                     The RHOMBIC Calculation Program";
+constexpr std::string_view question = "            Do you want a new calculation?  < Y / N >";
+constexpr std::string_view outsideRange =
+    "The calculation was outside range - The number of quarterwaves is set to be 55";
+constexpr std::string_view tooWide =
+    "    The antenna is to wide using the minimum 9 quarterwaves sidelength.";
+constexpr std::string_view tooLong =
+    "    The antenna is to long using the minimum 9 quarterwaves sidelength.";
+
+// The eight lines up to the number: label, "=" in column 41; then the unit behind it.
+struct LineFrame {
+    std::string_view label;
+    std::string_view unit;
+};
+constexpr std::array<LineFrame, 8> lineFrames{{
+    {"            Number of Quarterwaves      =", ""},
+    {"            Wirelength on each leg      =", "m."},
+    {"            Wirelength on each side     =", "m."},
+    {"            The antennas Leg Angle      =", "degrees"},
+    {"            dB Gain without termination =", ""},
+    {"            dB Gain with termination    =", ""},
+    {"            The antennas maximum with   =", "m."},
+    {"            The antennas maximum length =", "m."},
+}};
+
+struct ResultsCase {
+    std::string_view name;
+    std::string_view script;
+    std::string_view message;               // row 3
+    std::array<std::string_view, 8> shown;  // the number texts, trailing blank trimmed
+};
+
+// The whole screen: title, message, the lines on rows 5 to 19, the question on row 23.
+std::string expectedScreen(const ResultsCase& c) {
+    std::array<std::string, 25> rows{};
+    rows[0] = title;
+    rows[2] = c.message;
+    for (std::size_t at = 0; at < lineFrames.size(); ++at) {
+        const LineFrame& frame = lineFrames[at];
+        rows[4 + 2 * at] = std::string(frame.label) + " " + std::string(c.shown[at]) +
+                           (frame.unit.empty() ? "" : " " + std::string(frame.unit));
+    }
+    rows[22] = question;
+    std::string text;
+    for (std::size_t at = 0; at < rows.size(); ++at) {
+        text += rows[at];
+        if (at + 1 < rows.size()) text += '\n';
+    }
+    return text;
+}
+
+void PrintTo(const ResultsCase& c, std::ostream* out) { *out << c.script; }
+
+class ResultsScreenTest : public ScriptedRun, public testing::WithParamInterface<ResultsCase> {};
+
+TEST_P(ResultsScreenTest, ShowsTheWholeScreen) {
+    run(GetParam().script);
+    EXPECT_EQ(screenText(), expectedScreen(GetParam()));
+    EXPECT_EQ(cursor(), (Position{24, 1}));
+    EXPECT_TRUE(waitingForKey());
+}
+
+template <class Case>
+std::string caseName(const testing::TestParamInfo<Case>& param) {
+    return std::string(param.param.name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachOutcome, ResultsScreenTest,
+    testing::Values(
+        ResultsCase{"Fitted", "n14.2<ret>150<ret>400<ret>", "",
+                    {"31", "327.46", "163.73", "54", "10.9", "16", "148.67", "291.77"}},
+        // 18.625 is halfway and goes to the even hundredth
+        ResultsCase{"OutsideRange", "n14.2<ret>1000<ret>1000<ret>", outsideRange,
+                    {"55", "580.99", "290.49", "43.5", "12.5", "18.62", "215.29", "539.63"}},
+        // the design of 9 quarter waves, which does not fit
+        ResultsCase{"TooWide", "n14.2<ret>60<ret>50<ret>", tooWide,
+                    {"9", "95.07", "47.54", "104", "5.2", "9", "74.92", "58.53"}},
+        ResultsCase{"TooLong", "n14.2<ret>100<ret>50<ret>", tooLong,
+                    {"9", "95.07", "47.54", "104", "5.2", "9", "74.92", "58.53"}}),
+    caseName<ResultsCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    TinyAntennas, ResultsScreenTest,
+    testing::Values(
+        // about 1e-27 m rounds to 0
+        ResultsCase{"RoundedToZero", "n1E30<ret>1<ret>1<ret>", outsideRange,
+                    {"55", "0", "0", "43.5", "12.5", "18.62", "0", "0"}}),
+    caseName<ResultsCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    NewCalculation, ResultsScreenTest,
+    testing::Values(
+        // the reset empties the "U" that the first search left
+        ResultsCase{"FitsAfterOutsideRange", "n14.2<ret>1000<ret>1000<ret>y14.2<ret>150<ret>400<ret>",
+                    "", {"31", "327.46", "163.73", "54", "10.9", "16", "148.67", "291.77"}},
+        ResultsCase{"FitsAfterTermination", "y1000<ret>10<ret>y14.2<ret>150<ret>400<ret>", "",
+                    {"31", "327.46", "163.73", "54", "10.9", "16", "148.67", "291.77"}}),
+    caseName<ResultsCase>);
+
+TEST_F(ScriptedRun, ResultsOverflowReportStandsBelowTheTitle) {
+    run("n1E-37<ret>1<ret>1<ret>");
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(exitStatus(), 0);
+    EXPECT_EQ(row(1), title);
+    EXPECT_EQ(row(2), "");
+    EXPECT_EQ(row(3), "Error 6  at pgm-ctr: 201");
+    EXPECT_EQ(row(5), "");
+}
+
+}  // namespace
+}  // namespace rhombic
