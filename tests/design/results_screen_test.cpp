@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     TinyAntennas, ResultsScreenTest,
     testing::Values(
+        // below 0.1: the exponent form
+        ResultsCase{"CentimetreWires", "n100000<ret>1<ret>1<ret>", outsideRange,
+                    {"55", "8E-002", "4E-002", "43.5", "12.5", "18.62", "3E-002", "8E-002"}},
         // about 1e-27 m rounds to 0
         ResultsCase{"RoundedToZero", "n1E30<ret>1<ret>1<ret>", outsideRange,
                     {"55", "0", "0", "43.5", "12.5", "18.62", "0", "0"}}),
@@ -123,6 +126,16 @@ TEST_F(ScriptedRun, ResultsOverflowReportStandsBelowTheTitle) {
     EXPECT_EQ(row(2), "");
     EXPECT_EQ(row(3), "Error 6  at pgm-ctr: 201");
     EXPECT_EQ(row(5), "");
+}
+
+TEST_F(ScriptedRun, ResultsShowALegWireBeyondTheLargestSingle) {
+    // 9 quarter waves of 2.2e37 m: the side, width and length are Singles, but twice the
+    // side, about 4e38 m, is only ever an Extended and is shown without a failure
+    run("n3.375E-36<ret>1<ret>1<ret>");
+    EXPECT_TRUE(waitingForKey());
+    EXPECT_EQ(row(3), tooWide);
+    // 2 x 1.999999936e38 (the Single side), rounded to hundredths in Extended
+    EXPECT_EQ(row(7), "            Wirelength on each leg      = 3.999999872114277E+038 m.");
 }
 
 TEST(ShowResults, WritesRows3To19AndLeavesTheCursorOnRow20) {
