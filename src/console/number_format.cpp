@@ -1,16 +1,209 @@
-// Placeholder number text until the exact conversion is in.
+// The number text, every digit exact: 16 significant digits, ties to even. No I/O.
 #include "console/number_format.hpp"
 
+#include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
-#include <cstdio>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "console/big_unsigned.hpp"
 
 namespace rhombic {
+namespace {
+
+// x87 extended: 8 bytes of significand with its leading bit explicit, then sign and exponent.
+static_assert(std::numeric_limits<Extended>::max_exponent == 16384);
+static_assert(std::endian::native == std::endian::little);
+
+__extension__ using Wide = unsigned __int128;
+
+constexpr std::array<std::uint64_t, 20> powersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;   // wraps once, after 10^19 is stored
+    }
+    return powers;
+}();
+constexpr std::uint64_t lowest16Digits = powersOfTen[15];
+constexpr std::uint64_t beyond16Digits = powersOfTen[16];
+
+// A finite non-zero magnitude as significand * 2^exponent, the significand's top bit set.
+struct Binary {
+    std::uint64_t significand;
+    int exponent;
+};
+
+Binary decompose(Extended magnitude) {
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &magnitude, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&magnitude) + 8,
+                sizeof signAndExponent);
+    const int biased = signAndExponent & 0x7fff;
+    // a denormal has the exponent of the smallest normal and leading zero bits
+    const int leadingZeros = std::countl_zero(significand);
+    return {significand << leadingZeros, (biased == 0 ? 1 : biased) - 16383 - 63 - leadingZeros};
+}
+
+// floor(power * log10(2)), exact for |power| <= 16500.
+int floorLog10OfPowerOfTwo(int power) {
+    return static_cast<int>((std::int64_t{power} * 330985980541) >> 40);
+}
+
+// magnitude * 10^-q: its whole part and how it rounds.
+RoundedQuotient scaleByPowerOfTen(Binary magnitude, int q) {
+    if (q <= 0 && -q < static_cast<int>(powersOfTen.size()) && magnitude.exponent < 0 &&
+        magnitude.exponent > -128) {
+        // The common case, from 1E-004 to below 1E+016: exact in 128 bits.
+        const Wide product = Wide{magnitude.significand} * powersOfTen[static_cast<std::size_t>(-q)];
+        const int shift = -magnitude.exponent;
+        const Wide fraction = product & ((Wide{1} << shift) - 1);
+        const Wide half = Wide{1} << (shift - 1);
+        RoundedQuotient scaled;
+        scaled.whole = static_cast<std::uint64_t>(product >> shift);
+        scaled.roundUp = fraction > half || (fraction == half && (scaled.whole & 1u) != 0);
+        return scaled;
+    }
+    BigUnsigned numerator(magnitude.significand);
+    BigUnsigned denominator(1);
+    if (magnitude.exponent > 0) {
+        numerator.shiftLeft(magnitude.exponent);
+    } else {
+        denominator.shiftLeft(-magnitude.exponent);
+    }
+    if (q < 0) {
+        numerator.multiplyPowerOfTen(-q);
+    } else {
+        denominator.multiplyPowerOfTen(q);
+    }
+    return divideRounded(numerator, denominator);
+}
+
+// The magnitude as digits * 10^q: 16 digits (17 after a carry to 10^16), or a whole number.
+struct Decimal {
+    std::uint64_t digits;
+    int q;
+};
+
+Decimal toDecimal(Binary magnitude) {
+    const int binaryDecade = magnitude.exponent + 63;   // 2^binaryDecade <= magnitude
+    if (binaryDecade >= 0 && binaryDecade < 52) {
+        const int shift = -magnitude.exponent;
+        if ((magnitude.significand & ((std::uint64_t{1} << shift) - 1)) == 0) {
+            return {magnitude.significand >> shift, 0};   // a whole number below 2^52
+        }
+    }
+    // The decade is chosen on the exact value; the estimate is at most one too low.
+    int q = floorLog10OfPowerOfTwo(binaryDecade) - 15;
+    for (;;) {
+        const RoundedQuotient scaled = scaleByPowerOfTen(magnitude, q);
+        if (scaled.whole < lowest16Digits) {
+            --q;
+        } else if (scaled.whole >= beyond16Digits) {
+            ++q;
+        } else {
+            return {scaled.whole + (scaled.roundUp ? 1u : 0u), q};   // may carry to 10^16
+        }
+    }
+}
+
+constexpr std::array<char, 200> digitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int n = 0; n < 100; ++n) {
+        pairs[static_cast<std::size_t>(2 * n)] = static_cast<char>('0' + n / 10);
+        pairs[static_cast<std::size_t>(2 * n + 1)] = static_cast<char>('0' + n % 10);
+    }
+    return pairs;
+}();
+
+// Writes the decimal digits of `value` ending just before `end`; gives their first.
+char* writeDigits(std::uint64_t value, char* end) {
+    while (value >= 100) {
+        end -= 2;
+        std::memcpy(end, &digitPairs[static_cast<std::size_t>(2 * (value % 100))], 2);
+        value /= 100;
+    }
+    if (value >= 10) {
+        end -= 2;
+        std::memcpy(end, &digitPairs[static_cast<std::size_t>(2 * value)], 2);
+    } else {
+        *--end = static_cast<char>('0' + value);
+    }
+    return end;
+}
+
+// The end of `first`..`last` without its trailing "0" digits.
+const char* withoutTrailingZeros(const char* first, const char* last) {
+    while (last != first && last[-1] == '0') --last;
+    return last;
+}
+
+// Appends the digit run `first`..`last` and gives the new end of the text.
+char* append(char* out, const char* first, const char* last) {
+    const auto count = static_cast<std::size_t>(last - first);
+    std::memcpy(out, first, count);
+    return out + count;
+}
+
+// Writes the number of `decimal`, without sign position or blank; gives the end.
+char* writeNumber(Decimal decimal, char* out) {
+    std::array<char, 20> buffer{};
+    const char* const last = buffer.data() + buffer.size();
+    const char* const first = writeDigits(decimal.digits, buffer.data() + buffer.size());
+    const auto count = static_cast<int>(last - first);
+    const int q = decimal.q;
+    if (q >= -16 && q <= -1) {   // fixed form with a point
+        // D=1762000000000000 q=-14 -> "17.62";  D=5000000000000000 q=-16 -> ".5"
+        // D=10000000000000000 q=-16 -> "1"
+        const char* const point = last + q;
+        out = append(out, first, point);
+        const char* const fractionEnd = withoutTrailingZeros(point, last);
+        if (fractionEnd != point) {
+            *out++ = '.';
+            out = append(out, point, fractionEnd);
+        }
+        return out;
+    }
+    if (q == 0) {                // whole number: D=1234567 q=0 -> "1234567"
+        return append(out, first, last);
+    }
+    // exponent: D=2500000000000000 q=1 -> "2.5E+016";  D=5000000000000000 q=-17 -> "5E-002"
+    *out++ = *first;
+    const char* const fractionEnd = withoutTrailingZeros(first + 1, last);
+    if (fractionEnd != first + 1) {
+        *out++ = '.';
+        out = append(out, first + 1, fractionEnd);
+    }
+    const int exponent = count - 1 + q;
+    *out++ = 'E';
+    *out++ = exponent < 0 ? '-' : '+';
+    // three digits; magnitudes from 1E+1000 or below 1E-999 get a fourth
+    const auto size = static_cast<std::uint64_t>(exponent < 0 ? -exponent : exponent);
+    std::array<char, 4> exponentDigits{'0', '0', '0', '0'};
+    char* const exponentEnd = exponentDigits.data() + exponentDigits.size();
+    const char* const exponentFirst = std::min(writeDigits(size, exponentEnd), exponentEnd - 3);
+    return append(out, exponentFirst, exponentEnd);
+}
+
+}  // namespace
 
 std::optional<std::string> formatNumber(Extended value) {
     if (!std::isfinite(value)) return std::nullopt;
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.16Lg", std::fabs(value));
-    return std::string(value < 0 ? "-" : " ") + digits + " ";
+    std::array<char, 32> text{};
+    char* out = text.data();
+    *out++ = value < 0 ? '-' : ' ';   // a negative zero gets the blank
+    if (value == 0) {
+        *out++ = '0';
+    } else {
+        out = writeNumber(toDecimal(decompose(std::fabs(value))), out);
+    }
+    *out++ = ' ';
+    return std::string(text.data(), out);
 }
 
 }  // namespace rhombic

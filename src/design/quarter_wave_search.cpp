@@ -14,10 +14,13 @@ constexpr double piApprox = 3.14159;  // the double itself, not pi
 constexpr Single smallestQuarterWaves = 9.0f;
 constexpr Single largestQuarterWaves = 55.0f;
 
+// A stored Single as the Extended that every formula works in; exact.
+constexpr Extended widen(Single value) { return static_cast<Extended>(value); }
+
 // One pass: side length, the design row of the current count (kept when there is none,
 // as at 57), then width and length. Each value is stored before the next formula uses it.
 void computeDesign(Worksheet& sheet) {
-    sheet.sideLengthM = storeSingle(Extended{sheet.quarterWaveM} * Extended{sheet.quarterWaves},
+    sheet.sideLengthM = storeSingle(widen(sheet.quarterWaveM) * widen(sheet.quarterWaves),
                                     CheckSite::SideLength);
     if (const std::optional<DesignRow> row = findDesignRow(sheet.quarterWaves)) {
         sheet.legAngleDeg = row->legAngleDeg;
@@ -26,22 +29,21 @@ void computeDesign(Worksheet& sheet) {
     }
     // 3.14159 rather than pi: every half angle comes out a little small, on purpose.
     const Extended halfAngleRad =
-        (Extended{piApprox} * (Extended{sheet.legAngleDeg} / 2.0L)) / 180.0L;
+        (static_cast<Extended>(piApprox) * (widen(sheet.legAngleDeg) / 2.0L)) / 180.0L;
     // std::sin and std::cos of an Extended are sinl and cosl.
-    sheet.antennaWidthM = storeSingle((Extended{sheet.sideLengthM} * 2.0L) * std::sin(halfAngleRad),
+    sheet.antennaWidthM = storeSingle((widen(sheet.sideLengthM) * 2.0L) * std::sin(halfAngleRad),
                                       CheckSite::AntennaWidth);
-    sheet.antennaLengthM =
-        storeSingle((Extended{sheet.sideLengthM} * 2.0L) * std::cos(halfAngleRad),
-                    CheckSite::AntennaLength);
+    sheet.antennaLengthM = storeSingle(
+        (widen(sheet.sideLengthM) * 2.0L) * std::cos(halfAngleRad), CheckSite::AntennaLength);
 }
 
 }  // namespace
 
 SearchRun runQuarterWaveSearch(Worksheet& sheet) {
     // 1-2. start at 9; the quarter wavelength is computed once per search
-    sheet.quarterWaves = storeSingle(Extended{smallestQuarterWaves}, CheckSite::QuarterWavesStart);
+    sheet.quarterWaves = storeSingle(widen(smallestQuarterWaves), CheckSite::QuarterWavesStart);
     sheet.quarterWaveM =
-        storeSingle((300.0L / Extended{sheet.frequencyMHz}) / 4.0L, CheckSite::QuarterWave);
+        storeSingle((300.0L / widen(sheet.frequencyMHz)) / 4.0L, CheckSite::QuarterWave);
     int passes = 0;
     for (;;) {
         // 3. pass
@@ -49,13 +51,15 @@ SearchRun runQuarterWaveSearch(Worksheet& sheet) {
         computeDesign(sheet);
         // 4. decision, each test on the values as they stand. Every "less than" is strict:
         // a width equal to the maximum width fits, and so does an equal length.
-        // 4.1 the pass after the cap: 55 recomputed, and 57 was never compared
-        if (sheet.searchFlag == SearchFlag::UpperBound) return {SearchOutcome::OutsideRange, passes};
+        // 4.1 the pass after the cap has recomputed 55; 57 was never compared
+        if (sheet.searchFlag == SearchFlag::UpperBound) {
+            return {SearchOutcome::OutsideRange, passes};
+        }
         // 4.2-4.3 past 55: back to 55, one more pass
         if (sheet.quarterWaves > largestQuarterWaves) {
             sheet.searchFlag = SearchFlag::UpperBound;
             sheet.quarterWaves =
-                storeSingle(Extended{largestQuarterWaves}, CheckSite::QuarterWavesCap);
+                storeSingle(widen(largestQuarterWaves), CheckSite::QuarterWavesCap);
         }
         if (sheet.searchFlag == SearchFlag::UpperBound) continue;
         // 4.4-4.5 already too big at 9: too wide wins over too long
@@ -72,14 +76,14 @@ SearchRun runQuarterWaveSearch(Worksheet& sheet) {
         // 4.8 still fits: two quarter waves more
         if (sheet.searchFlag == SearchFlag::Growing) {
             sheet.quarterWaves =
-                storeSingle(Extended{sheet.quarterWaves} + 2.0L, CheckSite::QuarterWavesUp);
+                storeSingle(widen(sheet.quarterWaves) + 2.0L, CheckSite::QuarterWavesUp);
             continue;
         }
         // 4.9 over: back to the count before, whose pass recomputes what fitted
         if (sheet.searchFlag == SearchFlag::Over) {
             sheet.searchFlag = SearchFlag::SteppedBack;
             sheet.quarterWaves =
-                storeSingle(Extended{sheet.quarterWaves} - 2.0L, CheckSite::QuarterWavesDown);
+                storeSingle(widen(sheet.quarterWaves) - 2.0L, CheckSite::QuarterWavesDown);
             continue;
         }
         // 4.10-4.11

@@ -9,6 +9,9 @@
 namespace rhombic {
 namespace {
 
+// A stored Single as the Extended that every formula works in; exact.
+constexpr Extended widen(Single value) { return static_cast<Extended>(value); }
+
 struct ResultLine {
     std::string_view label;
     Extended value;          // shown as roundTo2 of it, never stored
@@ -37,15 +40,15 @@ void showResults(Console& console, const Worksheet& sheet, SearchOutcome outcome
     console.endLine();
     // 3. the wire of a leg is twice the side, formed in Extended and never stored
     const std::array<ResultLine, 8> lines{{
-        {quarterWavesLabel, Extended{sheet.quarterWaves}, {}, CheckSite::ShowQuarterWaves},
-        {legWireLabel, 2.0L * Extended{sheet.sideLengthM}, metresUnit, CheckSite::ShowLegWire},
-        {sideWireLabel, Extended{sheet.sideLengthM}, metresUnit, CheckSite::ShowSideWire},
-        {legAngleLabel, Extended{sheet.legAngleDeg}, degreesUnit, CheckSite::ShowLegAngle},
-        {gainUnterminatedLabel, Extended{sheet.gainUnterminatedDb}, {},
+        {quarterWavesLabel, widen(sheet.quarterWaves), {}, CheckSite::ShowQuarterWaves},
+        {legWireLabel, 2.0L * widen(sheet.sideLengthM), metresUnit, CheckSite::ShowLegWire},
+        {sideWireLabel, widen(sheet.sideLengthM), metresUnit, CheckSite::ShowSideWire},
+        {legAngleLabel, widen(sheet.legAngleDeg), degreesUnit, CheckSite::ShowLegAngle},
+        {gainUnterminatedLabel, widen(sheet.gainUnterminatedDb), {},
          CheckSite::ShowGainUnterminated},
-        {gainTerminatedLabel, Extended{sheet.gainTerminatedDb}, {}, CheckSite::ShowGainTerminated},
-        {widthLabel, Extended{sheet.antennaWidthM}, metresUnit, CheckSite::ShowWidth},
-        {lengthLabel, Extended{sheet.antennaLengthM}, metresUnit, CheckSite::ShowLength},
+        {gainTerminatedLabel, widen(sheet.gainTerminatedDb), {}, CheckSite::ShowGainTerminated},
+        {widthLabel, widen(sheet.antennaWidthM), metresUnit, CheckSite::ShowWidth},
+        {lengthLabel, widen(sheet.antennaLengthM), metresUnit, CheckSite::ShowLength},
     }};
     for (std::size_t at = 0; at < lines.size(); ++at) {
         const ResultLine& line = lines[at];

@@ -14,13 +14,16 @@ namespace {
 
 constexpr Single minimumResistorCount = 8.0f;
 constexpr Extended powerDivisor = 2.0L;
-constexpr Extended strings = 4.0L;             // series strings, side by side in parallel
-constexpr Extended stringOhms = 3200.0L;       // each string adds up to this
+constexpr Extended stringCount = 4.0L;     // series strings, side by side in parallel
+constexpr Extended stringOhms = 3200.0L;    // each string adds up to this
 
 constexpr int resultColumn = 8;
 constexpr int firstResultRow = 15;
 constexpr int continueRow = 22;
 constexpr int continueColumn = 20;
+
+// A stored Single as the Extended that every formula works in; exact.
+constexpr Extended widen(Single value) { return static_cast<Extended>(value); }
 
 // The row of the last character written. Precondition: an item was just written; one that
 // ended in column 80 has already wrapped the cursor to column 1 of the next row.
@@ -39,6 +42,8 @@ int nextLineRow(int nominalRow, int previousEndRow) {
     return std::max(nominalRow, previousEndRow + 1);
 }
 
+// Below the entries, from where the watt-limit entry left the cursor: normally the message
+// on row 12 and the key prompt on row 15. Returns after any key.
 void showTooFew(Console& console) {
     console.endLine();
     console.printText(tooFewText);
@@ -79,19 +84,19 @@ int showResultLine(Console& console, int row, CheckSite moveSite,
 int showNetwork(Console& console, const Worksheet& sheet) {
     int endRow = showResultLine(
         console, firstResultRow, CheckSite::FirstResultMove,
-        {useText, ShownNumber{Extended{sheet.resistorCount}, CheckSite::ShowResistorCount},
+        {useText, ShownNumber{widen(sheet.resistorCount), CheckSite::ShowResistorCount},
          resistorsOfText,
          // shown rounded; resistorOhms itself keeps the unrounded quotient
-         ShownNumber{roundTo2(Extended{sheet.resistorOhms}), CheckSite::ShowResistorOhms},
+         ShownNumber{roundTo2(widen(sheet.resistorOhms)), CheckSite::ShowResistorOhms},
          ohmText});
     endRow = showResultLine(
         console, nextLineRow(firstResultRow + 1, endRow), CheckSite::SecondResultMove,
         {seriesText,
-         ShownNumber{Extended{sheet.resistorsPerString}, CheckSite::ShowResistorsPerString},
+         ShownNumber{widen(sheet.resistorsPerString), CheckSite::ShowResistorsPerString},
          putThemText});
     return showResultLine(
         console, nextLineRow(firstResultRow + 2, endRow), CheckSite::ThirdResultMove,
-        {parallelText, ShownNumber{Extended{sheet.totalOhms}, CheckSite::ShowTotalOhms},
+        {parallelText, ShownNumber{widen(sheet.totalOhms), CheckSite::ShowTotalOhms},
          ohmText});
 }
 
@@ -112,10 +117,10 @@ KeyAnswer runTermination(Console& console, Worksheet& sheet) {
 
         // 4-5. the counts are not rounded to whole resistors: 1000 W, 10 W gives 12.5 a string
         sheet.resistorCount =
-            storeSingle((Extended{sheet.pepWatts} / powerDivisor) / Extended{sheet.resistorWatts},
+            storeSingle((widen(sheet.pepWatts) / powerDivisor) / widen(sheet.resistorWatts),
                         CheckSite::ResistorCount);
         sheet.resistorsPerString =
-            storeSingle(Extended{sheet.resistorCount} / strings, CheckSite::ResistorsPerString);
+            storeSingle(widen(sheet.resistorCount) / stringCount, CheckSite::ResistorsPerString);
         // 6. exactly 8 goes on; the test comes first, so nothing below divides by 0
         if (sheet.resistorCount < minimumResistorCount) {   // too few resistors?
             showTooFew(console);
@@ -123,11 +128,12 @@ KeyAnswer runTermination(Console& console, Worksheet& sheet) {
         }
         // 7-9. the total comes out as 800 for every pair that gets here
         sheet.resistorOhms =
-            storeSingle(stringOhms / Extended{sheet.resistorsPerString}, CheckSite::ResistorOhms);
+            storeSingle(stringOhms / widen(sheet.resistorsPerString), CheckSite::ResistorOhms);
         sheet.totalOhms = storeSingle(
-            ((Extended{sheet.resistorsPerString} * Extended{sheet.resistorOhms}) / 2.0L) / 2.0L,
+            ((widen(sheet.resistorsPerString) * widen(sheet.resistorOhms)) / 2.0L) / 2.0L,
             CheckSite::TotalOhms);
-        sheet.totalOhms = storeSingle(roundTo2(Extended{sheet.totalOhms}), CheckSite::TotalOhmsRounded);
+        sheet.totalOhms =
+            storeSingle(roundTo2(widen(sheet.totalOhms)), CheckSite::TotalOhmsRounded);
         // 10-11.
         const int endRow = showNetwork(console, sheet);
         return askYesNo(console, nextLineRow(continueRow, endRow), continueColumn,

@@ -31,7 +31,8 @@ static_assert(parallelText.size() == 54);
 inline constexpr std::string_view tooFewText =
     "   The resistors is to few! Please increase the power output next time!";
 static_assert(tooFewText.size() == 71);
-inline constexpr std::string_view hitAnyKeyText = "                         Hit any key to continue";
+inline constexpr std::string_view hitAnyKeyText =
+    "                         Hit any key to continue";
 static_assert(hitAnyKeyText.size() == 48);
 
 // Two blanks before "<".

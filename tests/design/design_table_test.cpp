@@ -41,13 +41,13 @@ TEST(FindDesignRow, GivesNoRowOffTheKeys) {
 
 TEST(DesignTable, HoldsEachDecimalAsItsNearestSingle) {
     // gains without termination that have no exact Single, and ones that do
-    EXPECT_EQ(Extended{designTable[0].gainUnterminatedDb}, 5.19999980926513671875L);
-    EXPECT_EQ(Extended{designTable[20].gainUnterminatedDb}, 12.3500003814697265625L);
-    EXPECT_EQ(Extended{designTable[1].gainUnterminatedDb}, 6.5L);
+    EXPECT_EQ(static_cast<Extended>(designTable[0].gainUnterminatedDb), 5.19999980926513671875L);
+    EXPECT_EQ(static_cast<Extended>(designTable[20].gainUnterminatedDb), 12.3500003814697265625L);
+    EXPECT_EQ(static_cast<Extended>(designTable[1].gainUnterminatedDb), 6.5L);
     // the multiples of 1/8 that the results screen rounds half to even
-    EXPECT_EQ(Extended{designTable[15].gainTerminatedDb}, 17.125L);
-    EXPECT_EQ(Extended{designTable[23].gainTerminatedDb}, 18.625L);
-    EXPECT_EQ(Extended{designTable[17].legAngleDeg}, 46.5L);
+    EXPECT_EQ(static_cast<Extended>(designTable[15].gainTerminatedDb), 17.125L);
+    EXPECT_EQ(static_cast<Extended>(designTable[23].gainTerminatedDb), 18.625L);
+    EXPECT_EQ(static_cast<Extended>(designTable[17].legAngleDeg), 46.5L);
 }
 
 }  // namespace

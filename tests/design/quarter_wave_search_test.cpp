@@ -138,10 +138,10 @@ TEST(QuarterWaveSearch, LeavesTheDesignOfNineWhenNineDoesNotFit) {
 TEST(QuarterWaveSearch, HandlesLengthsFarBelowAMetre) {
     Worksheet sheet = site(1e30f, 1.0f, 1.0f);
     searchQuarterWaves(sheet);
-    EXPECT_GT(sheet.antennaLengthM, 1e-27f);
-    EXPECT_LT(sheet.antennaLengthM, 1e-26f);
-    EXPECT_GT(sheet.antennaWidthM, 1e-28f);
-    EXPECT_LT(sheet.antennaWidthM, 1e-26f);
+    EXPECT_EQ(sheet.quarterWaveM, 7.49999972e-29f);
+    EXPECT_EQ(sheet.sideLengthM, 4.1249999e-27f);
+    EXPECT_EQ(sheet.antennaWidthM, 3.05709639e-27f);
+    EXPECT_EQ(sheet.antennaLengthM, 7.66267975e-27f);
 }
 
 // A store past the largest Single ends the program with the report, before any result.

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/console.hpp"
+#include "console/headless_terminal.hpp"
 #include "support/scripted_run.hpp"
 
 namespace rhombic {
@@ -98,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     TinyAntennas, ResultsScreenTest,
     testing::Values(
+        // below 0.1: the exponent form
+        ResultsCase{"CentimetreWires", "n100000<ret>1<ret>1<ret>", outsideRange,
+                    {"55", "8E-002", "4E-002", "43.5", "12.5", "18.62", "3E-002", "8E-002"}},
         // about 1e-27 m rounds to 0
         ResultsCase{"RoundedToZero", "n1E30<ret>1<ret>1<ret>", outsideRange,
                     {"55", "0", "0", "43.5", "12.5", "18.62", "0", "0"}}),
@@ -107,8 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
     NewCalculation, ResultsScreenTest,
     testing::Values(
         // the reset empties the "U" that the first search left
-        ResultsCase{"FitsAfterOutsideRange", "n14.2<ret>1000<ret>1000<ret>y14.2<ret>150<ret>400<ret>",
-                    "", {"31", "327.46", "163.73", "54", "10.9", "16", "148.67", "291.77"}},
+        ResultsCase{"FitsAfterOutsideRange",
+                    "n14.2<ret>1000<ret>1000<ret>" "y14.2<ret>150<ret>400<ret>", "", {"31", "327.46", "163.73", "54", "10.9", "16", "148.67", "291.77"}},
         ResultsCase{"FitsAfterTermination", "y1000<ret>10<ret>y14.2<ret>150<ret>400<ret>", "",
                     {"31", "327.46", "163.73", "54", "10.9", "16", "148.67", "291.77"}}),
     caseName<ResultsCase>);
@@ -121,6 +126,33 @@ TEST_F(ScriptedRun, ResultsOverflowReportStandsBelowTheTitle) {
     EXPECT_EQ(row(2), "");
     EXPECT_EQ(row(3), "Error 6  at pgm-ctr: 201");
     EXPECT_EQ(row(5), "");
+}
+
+TEST_F(ScriptedRun, ResultsShowALegWireBeyondTheLargestSingle) {
+    // 9 quarter waves of 2.2e37 m: the side, width and length are Singles, but twice the
+    // side, about 4e38 m, is only ever an Extended and is shown without a failure
+    run("n3.375E-36<ret>1<ret>1<ret>");
+    EXPECT_TRUE(waitingForKey());
+    EXPECT_EQ(row(3), tooWide);
+    // 2 x 1.999999936e38 (the Single side), rounded to hundredths in Extended
+    EXPECT_EQ(row(7), "            Wirelength on each leg      = 3.999999872114277E+038 m.");
+}
+
+TEST(ShowResults, WritesRows3To19AndLeavesTheCursorOnRow20) {
+    HeadlessTerminal terminal;
+    Console console(terminal);
+    Worksheet sheet;
+    sheet.frequencyMHz = 14.2f;
+    sheet.maxWidthM = 60.0f;
+    sheet.maxLengthM = 50.0f;
+    const SearchOutcome outcome = searchQuarterWaves(sheet);
+    console.moveCursor(2, 1, CheckSite::PromptMove);
+    showResults(console, sheet, outcome);
+    EXPECT_EQ(terminal.frame().cursor(), (Position{20, 1}));
+    EXPECT_EQ(trimmedRow(terminal.frame(), 2), "");
+    EXPECT_EQ(trimmedRow(terminal.frame(), 3), tooWide);
+    EXPECT_EQ(trimmedRow(terminal.frame(), 19).substr(0, 41), lineFrames[7].label);
+    for (int n = 20; n <= 25; ++n) EXPECT_EQ(trimmedRow(terminal.frame(), n), "") << "row " << n;
 }
 
 }  // namespace
