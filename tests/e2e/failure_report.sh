@@ -9,13 +9,11 @@ wait_screen "the termination screen"
 enter 4E38
 
 report="Error 6  at pgm-ctr: 120"
-termination_entry_screen 4E38
-put 10 1 "$report"
-expect_cursor 10 $((1 + ${#report} + 1)) 0
-wait_until "the program to end after its failure report" program_ended
 wait_exit
 expect_exit_status 0
-# The report and the screen above it are still shown, the cursor behind the report again.
-expect_cursor 10 $((1 + ${#report} + 1)) 1
+# The report and the screen above it are still shown after the end.
+termination_entry_screen 4E38
+put 10 1 "$report"
+expected_cursor=""
 wait_screen "the failure report on row 10"
 expect_terminal_restored

@@ -67,7 +67,7 @@ keys BSpace
 antenna_screen "${long:0:28}"
 wait_screen "Backspace back over the end of row 14"
 keys Enter
-antenna_screen 14.2 ""
+antenna_screen "${long:0:28}" ""
 wait_screen "the width prompt after the corrected frequency"
 
 enter 150

@@ -12,7 +12,8 @@ wait_screen "a width being typed"
 tmx resize-window -t e2e -x 60 -y 20
 notice_shown() {
     capture
-    [ ${#shown[@]} -eq 20 ] && printf '%s\n' "${shown[@]}" | grep -q '80.*24'
+    # the notice may be wrapped to the narrow window: read its rows as one text
+    [ ${#shown[@]} -eq 20 ] && [[ "${shown[*]}" =~ 80.*24 ]]
 }
 wait_until "a notice asking for at least 80x24" notice_shown
 
