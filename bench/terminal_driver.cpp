@@ -242,7 +242,7 @@ Options parseOptions(int argc, char** argv) {
 void printRow(std::string_view what, const std::string& program, const std::string& floor,
               std::string_view target) {
     std::printf("%-40s %14s %10s   %s\n", std::string(what).c_str(), program.c_str(),
-                floor.c_str(), std::string(target).c_str());
+                floor.empty() ? "-" : floor.c_str(), std::string(target).c_str());
 }
 
 std::string number(double value, int decimals = 1) {
