@@ -164,9 +164,9 @@ void KeyDecoder::csi(unsigned char byte) {
     if (first && byte == vt::linuxFunctionIntroducer) {
         state_ = State::LinuxFunction;
     } else if (byte >= '0' && byte <= '9') {
-        if (parameterIndex_ == 0) {
+        if (parameterIndex_ == 0 && !unusualSequence_) {
             firstParameter_ = firstParameter_ * 10 + (byte - '0');
-            if (firstParameter_ > largestParameter) unusualSequence_ = true;
+            if (firstParameter_ > largestParameter) unusualSequence_ = true;   // no key is numbered so
         }
     } else if (byte == ';') {
         ++parameterIndex_;

@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <initializer_list>
 #include <string_view>
 #include <vector>
 
@@ -29,19 +30,22 @@ constexpr int leastRows = scrollRows;   // 24: row 25 is blank on every screen t
 constexpr std::array endingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};
 constexpr std::array otherSignals{SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
 
-// The bytes that give back the display modes, built at compile time so a signal handler can
-// send them: plain attributes, the whole screen scrolling again (DECSC/DECRC around it, since
-// DECSTBM sends the cursor home), autowrap on, cursor visible.
-constexpr std::string_view undoDisplay =
-    "\x1b[0m"     // vt::plainAttributes
-    "\x1b" "7"    // vt::saveCursor
-    "\x1b[r"      // vt::resetScrollRegion
-    "\x1b" "8"    // vt::restoreCursor
-    "\x1b[?7h"    // vt::autowrapOn
-    "\x1b[?25h";  // vt::showCursor
-static_assert(undoDisplay.size() == vt::plainAttributes.size() + vt::saveCursor.size() +
-                                        vt::resetScrollRegion.size() + vt::restoreCursor.size() +
-                                        vt::autowrapOn.size() + vt::showCursor.size());
+// Control sequences joined at compile time, so that a signal handler can send them whole.
+struct FixedBytes {
+    std::array<char, 64> bytes{};
+    std::size_t size = 0;
+    constexpr FixedBytes(std::initializer_list<std::string_view> parts) {
+        for (std::string_view part : parts) {
+            for (char byte : part) bytes[size++] = byte;
+        }
+    }
+    std::string_view view() const { return std::string_view(bytes.data(), size); }
+};
+
+// Gives back the display modes: plain attributes, the whole screen scrolling again (with the
+// cursor kept, since DECSTBM sends it home), autowrap on, cursor visible.
+constexpr FixedBytes undoDisplay{vt::plainAttributes, vt::saveCursor, vt::resetScrollRegion,
+                                 vt::restoreCursor, vt::autowrapOn, vt::showCursor};
 
 // What the run has changed on the terminal, each change with its undo; shared with the signal
 // handlers, so only flags of sig_atomic_t and data written before the flag that guards it.
@@ -61,30 +65,32 @@ struct Changes {
 };
 Changes changes;
 
-// Async-signal-safe: write() only; gives up on a terminal that is gone.
-void writeAll(int fd, const char* bytes, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(fd, bytes, size);
+// Async-signal-safe: write() (and poll() when the output would block). False when the
+// terminal is gone.
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
         if (written > 0) {
-            bytes += written;
-            size -= static_cast<std::size_t>(written);
+            bytes.remove_prefix(static_cast<std::size_t>(written));
         } else if (written < 0 && errno == EINTR) {
             continue;
         } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             pollfd ready{fd, POLLOUT, 0};
             ::poll(&ready, 1, -1);
         } else {
-            return;
+            return false;
         }
     }
+    return true;
 }
 
 // Async-signal-safe (tcsetattr and write only): undoes every change still recorded, once.
 void undoChanges() {
     if (changes.displayModes) {
         changes.displayModes = 0;
-        writeAll(changes.outputFd, undoDisplay.data(), undoDisplay.size());
-        if (changes.cursorMidLine) writeAll(changes.outputFd, vt::newLine.data(), vt::newLine.size());
+        if (writeAll(changes.outputFd, undoDisplay.view()) && changes.cursorMidLine) {
+            writeAll(changes.outputFd, vt::newLine);
+        }
     }
     if (changes.rawMode) {
         changes.rawMode = 0;
@@ -195,6 +201,8 @@ PosixTerminal::PosixTerminal(int inputFd, int outputFd) : input_(inputFd), outpu
     setAction(SIGCONT, onResumeSignal);
     setAction(SIGWINCH, onResizeSignal);
     setAction(SIGPIPE, SIG_IGN);   // a closed output shows up as a failed write instead
+    // The modes found at start are the undo of raw mode, now and after every resume.
+    modesKnown_ = ::tcgetattr(input_, &changes.modesFound) == 0;
     enterRawMode();
     measureWindow();
 }
@@ -211,10 +219,7 @@ PosixTerminal::~PosixTerminal() {
 }
 
 void PosixTerminal::enterRawMode() {
-    if (!changes.rawMode) {
-        // Input that is not a terminal gives its bytes as they come.
-        if (::tcgetattr(input_, &changes.modesFound) != 0) return;
-    }
+    if (!modesKnown_) return;   // input that is not a terminal gives its bytes as they come
     termios raw = changes.modesFound;
     raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | ISIG | IEXTEN);   // Ctrl-C is key 3
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
@@ -290,21 +295,7 @@ void PosixTerminal::show() {
 }
 
 void PosixTerminal::send(const std::string& bytes) {
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = ::write(output_, bytes.data() + done, bytes.size() - done);
-        if (written > 0) {
-            done += static_cast<std::size_t>(written);
-        } else if (written < 0 && errno == EINTR) {
-            continue;
-        } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd ready{output_, POLLOUT, 0};
-            ::poll(&ready, 1, -1);
-        } else {   // the terminal is gone
-            if (!ending_) endProcess(0);
-            return;
-        }
-    }
+    if (!writeAll(output_, bytes) && !ending_) endProcess(0);   // the terminal is gone
 }
 
 void PosixTerminal::present(const ScreenBuffer& frame) {

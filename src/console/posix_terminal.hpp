@@ -52,6 +52,7 @@ private:
     KeyDecoder decoder_;
     Renderer renderer_;
     ScreenBuffer frame_;
+    bool modesKnown_ = false;      // the input is a terminal, its modes found at start
     bool presented_ = false;       // frame_ holds what the program last drew
     bool setupSent_ = false;       // autowrap off and plain attributes are in force
     bool windowTooSmall_ = false;
