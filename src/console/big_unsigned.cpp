@@ -58,14 +58,18 @@ void BigUnsigned::shiftLeft(int bits) {
     if (used_ == 0) return;
     const auto limbShift = static_cast<std::size_t>(bits / 32);
     const int bitShift = bits % 32;
-    const std::size_t grown = used_ + limbShift + (bitShift != 0 ? 1 : 0);
-    // the result stays within the capacity
-    assert(grown <= capacityLimbs);
+    std::size_t grown = used_ + limbShift;
     if (bitShift == 0) {
+        // the result stays within the capacity
+        assert(grown <= capacityLimbs);
         std::copy_backward(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(used_),
-                           limbs_.begin() + static_cast<std::ptrdiff_t>(used_ + limbShift));
+                           limbs_.begin() + static_cast<std::ptrdiff_t>(grown));
     } else {
-        limbs_[used_ + limbShift] = limbs_[used_ - 1] >> (32 - bitShift);
+        const std::uint32_t spill = limbs_[used_ - 1] >> (32 - bitShift);
+        if (spill != 0) ++grown;
+        // the result stays within the capacity
+        assert(grown <= capacityLimbs);
+        if (spill != 0) limbs_[used_ + limbShift] = spill;
         for (std::size_t i = used_ - 1; i > 0; --i) {
             limbs_[i + limbShift] = (limbs_[i] << bitShift) | (limbs_[i - 1] >> (32 - bitShift));
         }
@@ -73,7 +77,6 @@ void BigUnsigned::shiftLeft(int bits) {
     }
     std::fill_n(limbs_.begin(), limbShift, 0u);
     used_ = grown;
-    trim();
 }
 
 void BigUnsigned::shiftRightOne() {
