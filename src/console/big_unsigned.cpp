@@ -6,6 +6,9 @@
 #include <cassert>
 
 namespace rhombic {
+namespace {
+__extension__ using Wide = unsigned __int128;
+}  // namespace
 
 BigUnsigned::BigUnsigned(std::uint64_t value) {
     while (value != 0) {
@@ -28,28 +31,34 @@ void BigUnsigned::trim() {
     while (used_ > 0 && limbs_[used_ - 1] == 0) --used_;
 }
 
-void BigUnsigned::multiplySmall(std::uint32_t factor) {
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < used_; ++i) {
-        const std::uint64_t product = std::uint64_t{limbs_[i]} * factor + carry;
-        limbs_[i] = static_cast<std::uint32_t>(product);
-        carry = product >> 32;
+void BigUnsigned::multiply(std::uint64_t factor) {
+    if (factor == 0) {
+        used_ = 0;
+        return;
     }
-    if (carry != 0) {
+    std::uint64_t carry = 0;   // below 2^64: a limb times the factor plus carry fits 96 bits
+    for (std::size_t i = 0; i < used_; ++i) {
+        const Wide product = Wide{limbs_[i]} * factor + carry;
+        limbs_[i] = static_cast<std::uint32_t>(product);
+        carry = static_cast<std::uint64_t>(product >> 32);
+    }
+    for (; carry != 0; carry >>= 32) {
         // the result stays within the capacity
         assert(used_ < capacityLimbs);
         limbs_[used_++] = static_cast<std::uint32_t>(carry);
     }
-    if (factor == 0) used_ = 0;
 }
 
 void BigUnsigned::multiplyPowerOfTen(int exponent) {
     // exponent >= 0
     assert(exponent >= 0);
-    constexpr std::array<std::uint32_t, 10> smallPowers{
-        1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
-    for (; exponent >= 9; exponent -= 9) multiplySmall(smallPowers[9]);
-    if (exponent > 0) multiplySmall(smallPowers[static_cast<std::size_t>(exponent)]);
+    constexpr int widestPower = 19;   // 10^19 < 2^64
+    std::uint64_t power = 1;
+    for (int n = 0; n < widestPower; ++n) power *= 10;
+    for (; exponent >= widestPower; exponent -= widestPower) multiply(power);
+    power = 1;
+    for (; exponent > 0; --exponent) power *= 10;
+    if (power != 1) multiply(power);
 }
 
 void BigUnsigned::shiftLeft(int bits) {
@@ -77,16 +86,6 @@ void BigUnsigned::shiftLeft(int bits) {
     }
     std::fill_n(limbs_.begin(), limbShift, 0u);
     used_ = grown;
-}
-
-void BigUnsigned::shiftRightOne() {
-    for (std::size_t i = 0; i + 1 < used_; ++i) {
-        limbs_[i] = (limbs_[i] >> 1) | (limbs_[i + 1] << 31);
-    }
-    if (used_ > 0) {
-        limbs_[used_ - 1] >>= 1;
-        trim();
-    }
 }
 
 void BigUnsigned::subtract(const BigUnsigned& subtrahend) {
@@ -124,26 +123,39 @@ std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b) {
     return std::strong_ordering::equal;
 }
 
+std::uint64_t BigUnsigned::bits64From(int lowest) const {
+    const auto first = static_cast<std::size_t>(lowest / 32);
+    const int offset = lowest % 32;
+    Wide window = 0;   // three limbs from `first` hold the 64 bits
+    for (std::size_t i = 3; i > 0; --i) {
+        const std::size_t at = first + i - 1;
+        window = (window << 32) | (at < used_ ? limbs_[at] : 0u);
+    }
+    return static_cast<std::uint64_t>(window >> offset);
+}
+
 RoundedQuotient divideRounded(BigUnsigned& numerator, const BigUnsigned& denominator) {
     // denominator is not zero
     assert(!denominator.isZero());
-    RoundedQuotient quotient;
-    const int span = numerator.bitLength() - denominator.bitLength();
-    if (span >= 0) {
-        // Long division, one quotient bit at a time; bit 64 and up must come out 0.
-        const int top = std::min(span, 63);
-        BigUnsigned step(denominator);
-        step.shiftLeft(top);
-        for (int bit = top; bit >= 0; --bit) {
-            if (step <= numerator) {
-                numerator.subtract(step);
-                quotient.whole |= std::uint64_t{1} << bit;
-            }
-            if (bit > 0) step.shiftRightOne();
-        }
-    }
+    // The quotient from the top bits: with the denominator's top 64 bits d1 (top bit set)
+    // and the numerator's bits from the same place, n1 / (d1 + 1) falls at most 3 short.
+    const int lowest = std::max(denominator.bitLength() - 64, 0);
+    const Wide numeratorTop = (Wide{numerator.bits64From(lowest + 64)} << 64) |
+                              numerator.bits64From(lowest);
+    const std::uint64_t denominatorTop = denominator.bits64From(lowest);
     // the quotient is below 2^64
-    assert(numerator < denominator);
+    assert(numerator.bitLength() <= lowest + 128);
+    assert((numeratorTop >> 64) < (lowest == 0 ? denominatorTop : denominatorTop + Wide{1}));
+    RoundedQuotient quotient;
+    quotient.whole = static_cast<std::uint64_t>(
+        lowest == 0 ? numeratorTop / denominatorTop : numeratorTop / (Wide{denominatorTop} + 1));
+    BigUnsigned product(denominator);
+    product.multiply(quotient.whole);
+    numerator.subtract(product);
+    while (numerator >= denominator) {
+        numerator.subtract(denominator);
+        ++quotient.whole;
+    }
     // Remainder against half the denominator: 2r > d rounds up, 2r == d is the tie.
     numerator.shiftLeft(1);
     const std::strong_ordering half = numerator <=> denominator;

@@ -20,11 +20,10 @@ public:
     BigUnsigned& operator=(const BigUnsigned& other);
 
     // Precondition for the three below: the result stays within capacityBits (asserted).
-    void multiplySmall(std::uint32_t factor);
+    void multiply(std::uint64_t factor);
     void multiplyPowerOfTen(int exponent);   // exponent >= 0
     void shiftLeft(int bits);                // bits >= 0
 
-    void shiftRightOne();
     // Precondition: subtrahend <= *this.
     void subtract(const BigUnsigned& subtrahend);
 
@@ -33,6 +32,8 @@ public:
     int bitLength() const;
     // The value when it is below 2^64. Precondition: bitLength() <= 64.
     std::uint64_t low64() const;
+    // The 64 bits from bit `lowest` up (bit 0 the least significant), zeros beyond the top.
+    std::uint64_t bits64From(int lowest) const;
 
     friend std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b);
     friend bool operator==(const BigUnsigned& a, const BigUnsigned& b) {

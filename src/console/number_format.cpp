@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -39,6 +40,8 @@ struct Binary {
 };
 
 Binary decompose(Extended magnitude) {
+    constexpr int exponentBias = 16383;
+    constexpr int fractionBits = 63;   // behind the explicit leading bit
     std::uint64_t significand = 0;
     std::uint16_t signAndExponent = 0;
     std::memcpy(&significand, &magnitude, sizeof significand);
@@ -47,7 +50,8 @@ Binary decompose(Extended magnitude) {
     const int biased = signAndExponent & 0x7fff;
     // a denormal has the exponent of the smallest normal and leading zero bits
     const int leadingZeros = std::countl_zero(significand);
-    return {significand << leadingZeros, (biased == 0 ? 1 : biased) - 16383 - 63 - leadingZeros};
+    const int exponent = (biased == 0 ? 1 : biased) - exponentBias - fractionBits;
+    return {significand << leadingZeros, exponent - leadingZeros};
 }
 
 // floor(power * log10(2)), exact for |power| <= 16500.
@@ -60,7 +64,8 @@ RoundedQuotient scaleByPowerOfTen(Binary magnitude, int q) {
     if (q <= 0 && -q < static_cast<int>(powersOfTen.size()) && magnitude.exponent < 0 &&
         magnitude.exponent > -128) {
         // The common case, from 1E-004 to below 1E+016: exact in 128 bits.
-        const Wide product = Wide{magnitude.significand} * powersOfTen[static_cast<std::size_t>(-q)];
+        const std::uint64_t scale = powersOfTen[static_cast<std::size_t>(-q)];
+        const Wide product = Wide{magnitude.significand} * scale;
         const int shift = -magnitude.exponent;
         const Wide fraction = product & ((Wide{1} << shift) - 1);
         const Wide half = Wide{1} << (shift - 1);
@@ -98,18 +103,14 @@ Decimal toDecimal(Binary magnitude) {
             return {magnitude.significand >> shift, 0};   // a whole number below 2^52
         }
     }
-    // The decade is chosen on the exact value; the estimate is at most one too low.
+    // The decade is chosen on the exact value. 2^binaryDecade <= magnitude < 2^(binaryDecade+1)
+    // puts its logarithm within 0.302 above the estimate: the estimate is at most one low.
     int q = floorLog10OfPowerOfTwo(binaryDecade) - 15;
-    for (;;) {
-        const RoundedQuotient scaled = scaleByPowerOfTen(magnitude, q);
-        if (scaled.whole < lowest16Digits) {
-            --q;
-        } else if (scaled.whole >= beyond16Digits) {
-            ++q;
-        } else {
-            return {scaled.whole + (scaled.roundUp ? 1u : 0u), q};   // may carry to 10^16
-        }
-    }
+    RoundedQuotient scaled = scaleByPowerOfTen(magnitude, q);
+    if (scaled.whole >= beyond16Digits) scaled = scaleByPowerOfTen(magnitude, ++q);
+    // 10^15 <= magnitude * 10^-q < 10^16
+    assert(scaled.whole >= lowest16Digits && scaled.whole < beyond16Digits);
+    return {scaled.whole + (scaled.roundUp ? 1u : 0u), q};   // may carry to 10^16
 }
 
 constexpr std::array<char, 200> digitPairs = [] {

@@ -20,18 +20,8 @@ void PrintTo(const BigUnsigned& number, std::ostream* out) {
 
 namespace {
 
-// The low 128 bits of `number`, read bit by bit through the public operations.
-Wide low128(BigUnsigned number) {
-    Wide value = 0;
-    for (int bit = 0; bit < 128 && !number.isZero(); ++bit) {
-        BigUnsigned half(number);
-        half.shiftRightOne();
-        BigUnsigned twice(half);
-        twice.shiftLeft(1);
-        if (twice != number) value |= Wide{1} << bit;
-        number = half;
-    }
-    return value;
+Wide low128(const BigUnsigned& number) {
+    return (Wide{number.bits64From(64)} << 64) | number.bits64From(0);
 }
 
 // A random value below 2^128 built as (a * factor) << shift, both as big and as Wide.
@@ -41,11 +31,14 @@ struct Operand {
 };
 
 Operand randomOperand(std::mt19937_64& random) {
-    const std::uint64_t a = random() >> (random() % 64);
-    const auto factor = static_cast<std::uint32_t>(random() >> (random() % 32));
-    const int shift = static_cast<int>(random() % 33);
+    const auto lengthA = static_cast<int>(random() % 65);
+    const auto lengthFactor = static_cast<int>(random() % 65);
+    const std::uint64_t a = lengthA == 0 ? 0 : random() >> (64 - lengthA);
+    const std::uint64_t factor = lengthFactor == 0 ? 0 : random() >> (64 - lengthFactor);
+    const auto room = static_cast<unsigned>(129 - lengthA - lengthFactor);   // up to 2^128
+    const auto shift = static_cast<int>(random() % room);
     Operand operand{BigUnsigned(a), (Wide{a} * factor) << shift};
-    operand.big.multiplySmall(factor);
+    operand.big.multiply(factor);
     operand.big.shiftLeft(shift);
     return operand;
 }
@@ -72,15 +65,21 @@ TEST(BigUnsigned, MatchesWideArithmeticOnRandomValues) {
 }
 
 TEST(BigUnsigned, ShiftsAcrossLimbsUpToTheCapacity) {
-    for (const int shift : {0, 1, 31, 32, 33, 64, 1000, BigUnsigned::capacityBits - 1}) {
+    for (const int shift : {0, 1, 31, 32, 33, 64, 1000, BigUnsigned::capacityBits - 64,
+                            BigUnsigned::capacityBits - 1}) {
         SCOPED_TRACE(shift);
+        if (shift + 64 <= BigUnsigned::capacityBits) {
+            BigUnsigned ends(0x8000000000000001u);   // both end bits set
+            ends.shiftLeft(shift);
+            EXPECT_EQ(ends.bitLength(), shift + 64);
+            EXPECT_EQ(ends.bits64From(shift), 0x8000000000000001u);
+            EXPECT_EQ(ends.bits64From(shift + 1), 0x4000000000000000u);
+        }
         BigUnsigned one(1);
         one.shiftLeft(shift);
         EXPECT_EQ(one.bitLength(), shift + 1);
-        for (int n = 0; n < shift; ++n) one.shiftRightOne();
-        EXPECT_EQ(one, BigUnsigned(1));
-        one.shiftRightOne();
-        EXPECT_TRUE(one.isZero());
+        EXPECT_EQ(one.bits64From(shift), 1u);
+        EXPECT_EQ(one.bits64From(shift > 0 ? shift - 1 : 0), shift > 0 ? 2u : 1u);
     }
     BigUnsigned zero;
     zero.shiftLeft(100);
@@ -94,7 +93,7 @@ TEST(BigUnsigned, PowersOfTenAreExact) {
     power.multiplyPowerOfTen(19);
     EXPECT_EQ(power.low64(), 10000000000000000000u);
     BigUnsigned stepwise(1);
-    for (int n = 0; n < 400; ++n) stepwise.multiplySmall(10);
+    for (int n = 0; n < 400; ++n) stepwise.multiply(10);
     BigUnsigned atOnce(1);
     atOnce.multiplyPowerOfTen(400);
     EXPECT_EQ(atOnce, stepwise);

@@ -179,7 +179,8 @@ TEST_F(FormatAgainstOracle, ExactHalvesInTheSixteenthDigit) {
         };
         std::uniform_int_distribution<std::uint64_t> pick(bound(decade) + 1, bound(decade + 1) - 1);
         for (int i = 0; i < 20; ++i) {
-            const Extended value = std::ldexp(static_cast<Extended>(pick(random) | 1u), decade - 16);
+            const auto odd = static_cast<Extended>(pick(random) | 1u);
+            const Extended value = std::ldexp(odd, decade - 16);
             std::string digits = exactDecimal(value);
             digits.erase(digits.find('.'), 1);
             digits.erase(0, digits.find_first_not_of('0'));
