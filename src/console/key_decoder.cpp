@@ -62,7 +62,9 @@ std::optional<KeyPress> numberedKey(int number) {
 
 // SS3 in application keypad mode: the keys are what is printed on them.
 std::optional<KeyPress> keypadKey(unsigned char final) {
-    if (final >= 'p' && final <= 'y') return character(static_cast<unsigned char>('0' + (final - 'p')));
+    if (final >= 'p' && final <= 'y') {   // SS3 p..y: the digits 0..9
+        return character(static_cast<unsigned char>('0' + (final - 'p')));
+    }
     switch (final) {
     case 'M': return character(charcode::enter);
     case 'I': return character(charcode::tab);
@@ -92,7 +94,9 @@ void KeyDecoder::feed(unsigned char byte) {
             break;
         }
         // ESC [ [ A..E are F1..F5; anything else is dropped
-        if (byte >= 'A' && byte <= 'E') push(special(static_cast<std::uint8_t>(scan::f1 + (byte - 'A'))));
+        if (byte >= 'A' && byte <= 'E') {
+            push(special(static_cast<std::uint8_t>(scan::f1 + (byte - 'A'))));
+        }
         state_ = State::Ground;
         break;
     case State::Utf8:
@@ -166,7 +170,8 @@ void KeyDecoder::csi(unsigned char byte) {
     } else if (byte >= '0' && byte <= '9') {
         if (parameterIndex_ == 0 && !unusualSequence_) {
             firstParameter_ = firstParameter_ * 10 + (byte - '0');
-            if (firstParameter_ > largestParameter) unusualSequence_ = true;   // no key is numbered so
+            // no key has so large a number; stop counting before int would overflow
+            if (firstParameter_ > largestParameter) unusualSequence_ = true;
         }
     } else if (byte == ';') {
         ++parameterIndex_;

@@ -100,7 +100,8 @@ void undoChanges() {
 
 void wake() {
     const char byte = 0;
-    [[maybe_unused]] const ssize_t ignored = ::write(changes.wakeWrite, &byte, 1);   // full: awake anyway
+    // A full pipe already wakes poll(): a failed write loses nothing.
+    [[maybe_unused]] const ssize_t ignored = ::write(changes.wakeWrite, &byte, 1);
 }
 
 void setAction(int signal, void (*handler)(int)) {
@@ -237,7 +238,9 @@ void PosixTerminal::measureWindow() {
     windowRows_ = size.ws_row == 0 ? screenRows : size.ws_row;
     windowColumns_ = size.ws_col == 0 ? screenColumns : size.ws_col;
     windowTooSmall_ = windowRows_ < leastRows || windowColumns_ < screenColumns;
-    if (!windowTooSmall_) renderer_.setShownRows(windowRows_ >= screenRows ? screenRows : scrollRows);
+    if (!windowTooSmall_) {
+        renderer_.setShownRows(windowRows_ >= screenRows ? screenRows : scrollRows);
+    }
 }
 
 bool PosixTerminal::serviceSignals() {
@@ -308,7 +311,7 @@ void PosixTerminal::present(const ScreenBuffer& frame) {
 void PosixTerminal::readInput() {
     pollfd ready{input_, POLLIN, 0};
     if (::poll(&ready, 1, 0) <= 0) return;
-    unsigned char bytes[256];
+    unsigned char bytes[4096];   // a whole terminal input buffer at once
     const ssize_t count = ::read(input_, bytes, sizeof bytes);
     if (count > 0) {
         for (ssize_t i = 0; i < count; ++i) decoder_.feed(bytes[i]);

@@ -2,6 +2,7 @@
 #include "console/renderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <optional>
 #include <vector>
@@ -18,8 +19,37 @@ struct TerminalCursor {
     Position at{};
 };
 
-bool sameDrawn(const Cell& a, const Cell& b) {
-    return drawnCharacter(a.character) == drawnCharacter(b.character);
+// The characters a frame shows, row by row: what the terminal holds, and what it should.
+using DrawnRow = std::array<char, screenColumns>;
+using Drawn = std::array<DrawnRow, screenRows>;
+
+Drawn drawn(const ScreenBuffer& frame) {
+    Drawn rows{};
+    for (int row = 1; row <= screenRows; ++row) {
+        const Cell* cells = &frame.cell(row, 1);   // a row's 80 cells lie side by side
+        std::transform(cells, cells + screenColumns,
+                       rows[static_cast<std::size_t>(row - 1)].begin(),
+                       [](const Cell& cell) { return drawnCharacter(cell.character); });
+    }
+    return rows;
+}
+
+Drawn blankDrawn() {
+    Drawn rows{};
+    for (DrawnRow& row : rows) row.fill(' ');
+    return rows;
+}
+
+char at(const Drawn& frame, int row, int column) {
+    return frame[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+}
+
+const DrawnRow& rowOf(const Drawn& frame, int row) {
+    return frame[static_cast<std::size_t>(row - 1)];
+}
+
+bool blankRow(const DrawnRow& row) {
+    return std::all_of(row.begin(), row.end(), [](char character) { return character == ' '; });
 }
 
 // The cursor of `frame` as far as a window of `rows` rows can show it.
@@ -31,7 +61,7 @@ Position placed(Position cursor, int rows) {
 // it passes over already shows `next`, so moving right may simply write those cells again.
 class Writer {
 public:
-    Writer(const ScreenBuffer& next, TerminalCursor cursor) : next_(next), cursor_(cursor) {}
+    Writer(const Drawn& next, TerminalCursor cursor) : next_(next), cursor_(cursor) {}
 
     void moveTo(Position target) {
         if (cursor_.known && cursor_.at == target) return;
@@ -81,24 +111,22 @@ public:
     const std::string& bytes() const { return bytes_; }
 
 private:
-    void drawCell(int row, int column) {
-        bytes_ += drawnCharacter(next_.cell(row, column).character);
-    }
+    void drawCell(int row, int column) { bytes_ += at(next_, row, column); }
 
-    const ScreenBuffer& next_;
+    const Drawn& next_;
     TerminalCursor cursor_;
     std::string bytes_;
 };
 
 // The changed cells of one row, left to right. When the row ends in blanks where the terminal
 // still has characters, an EL from the first of them may be cheaper than writing blanks.
-Writer drawRow(const ScreenBuffer& have, const ScreenBuffer& next, int row, TerminalCursor cursor) {
+Writer drawRow(const Drawn& have, const Drawn& next, int row, TerminalCursor cursor) {
     std::vector<int> changed;
     changed.reserve(screenColumns);
     int lastKept = 0;   // the last column that is not blank in next
     for (int column = 1; column <= screenColumns; ++column) {
-        if (!sameDrawn(have.cell(row, column), next.cell(row, column))) changed.push_back(column);
-        if (drawnCharacter(next.cell(row, column).character) != ' ') lastKept = column;
+        if (at(have, row, column) != at(next, row, column)) changed.push_back(column);
+        if (at(next, row, column) != ' ') lastKept = column;
     }
     Writer plain(next, cursor);
     for (int column : changed) plain.write(Position{row, column});
@@ -112,40 +140,29 @@ Writer drawRow(const ScreenBuffer& have, const ScreenBuffer& next, int row, Term
     return erasing.bytes().size() < plain.bytes().size() ? std::move(erasing) : std::move(plain);
 }
 
-bool sameRow(const ScreenBuffer& a, int rowA, const ScreenBuffer& b, int rowB) {
-    for (int column = 1; column <= screenColumns; ++column) {
-        if (!sameDrawn(a.cell(rowA, column), b.cell(rowB, column))) return false;
-    }
-    return true;
-}
-
-bool blankRow(const ScreenBuffer& frame, int row) {
-    for (int column = 1; column <= screenColumns; ++column) {
-        if (drawnCharacter(frame.cell(row, column).character) != ' ') return false;
-    }
-    return true;
-}
-
 // The cells, then the cursor's place.
-std::string drawCells(const ScreenBuffer& have, TerminalCursor cursor, const ScreenBuffer& next,
-                      int rows) {
+std::string drawCells(const Drawn& have, TerminalCursor cursor, const Drawn& next,
+                      Position nextCursor, int rows) {
     Writer out(next, cursor);
     for (int row = 1; row <= rows; ++row) {
-        if (!sameRow(have, row, next, row)) out.append(drawRow(have, next, row, out.cursor()));
+        if (rowOf(have, row) != rowOf(next, row)) {
+            out.append(drawRow(have, next, row, out.cursor()));
+        }
     }
-    out.moveTo(placed(next.cursor(), rows));
+    out.moveTo(placed(nextCursor, rows));
     return out.bytes();
 }
 
 // The scroll of rows 1-24 by which most of next's rows are found in place: 0 when none helps.
-int likelyScroll(const ScreenBuffer& have, const ScreenBuffer& next) {
+int likelyScroll(const Drawn& have, const Drawn& next) {
     int best = 0;
     int bestGain = 0;
     for (int by = 1; by < scrollRows; ++by) {
         int gain = 0;
         for (int row = 1; row + by <= scrollRows; ++row) {
-            if (!blankRow(next, row) && !sameRow(have, row, next, row) &&
-                sameRow(have, row + by, next, row)) {
+            const DrawnRow& wanted = rowOf(next, row);
+            if (!blankRow(wanted) && rowOf(have, row) != wanted &&
+                rowOf(have, row + by) == wanted) {
                 ++gain;
             }
         }
@@ -157,6 +174,16 @@ int likelyScroll(const ScreenBuffer& have, const ScreenBuffer& next) {
     return best;
 }
 
+// Rows 1-24 of `frame` after a scroll by `by` rows; row 25 stays.
+Drawn scrolled(const Drawn& frame, int by) {
+    Drawn rows = frame;
+    std::copy(frame.begin() + by, frame.begin() + scrollRows, rows.begin());
+    for (int row = scrollRows - by + 1; row <= scrollRows; ++row) {
+        rows[static_cast<std::size_t>(row - 1)].fill(' ');
+    }
+    return rows;
+}
+
 // Rows 1-24 move up `by` rows inside a scroll region, so row 25 stays; the cursor ends unknown.
 std::string scrollBytes(int by) {
     return vt::scrollRegion(1, scrollRows) + vt::cursorTo(scrollRows, 1) +
@@ -166,24 +193,24 @@ std::string scrollBytes(int by) {
 
 // From the terminal as described to `next`: the cheapest of writing the changed cells, erasing
 // the display first, or scrolling first; then the cursor shown or hidden.
-std::string renderFrom(const ScreenBuffer& have, TerminalCursor cursor,
-                       std::optional<bool> visible, const ScreenBuffer& next, int rows) {
-    std::string best = drawCells(have, cursor, next, rows);
+std::string renderFrom(const Drawn& have, TerminalCursor cursor, std::optional<bool> visible,
+                       const ScreenBuffer& next, int rows) {
+    const Drawn wanted = drawn(next);
+    std::string best = drawCells(have, cursor, wanted, next.cursor(), rows);
     if (best.size() > vt::eraseDisplay.size()) {
         bool haveBlank = true;
-        for (int row = 1; row <= rows && haveBlank; ++row) haveBlank = blankRow(have, row);
+        for (int row = 1; row <= rows && haveBlank; ++row) haveBlank = blankRow(rowOf(have, row));
         if (!haveBlank) {   // a clear of a busy screen?
-            std::string erased =
-                std::string(vt::eraseDisplay) + drawCells(ScreenBuffer{}, cursor, next, rows);
+            std::string erased = std::string(vt::eraseDisplay) +
+                                 drawCells(blankDrawn(), cursor, wanted, next.cursor(), rows);
             if (erased.size() < best.size()) best = std::move(erased);
         }
     }
     if (best.size() > scrollBytes(1).size()) {
-        if (const int by = likelyScroll(have, next); by > 0) {
-            ScreenBuffer scrolled = have;
-            for (int i = 0; i < by; ++i) scrolled.scrollUp();
+        if (const int by = likelyScroll(have, wanted); by > 0) {
             std::string viaScroll =
-                scrollBytes(by) + drawCells(scrolled, TerminalCursor{}, next, rows);
+                scrollBytes(by) +
+                drawCells(scrolled(have, by), TerminalCursor{}, wanted, next.cursor(), rows);
             if (viaScroll.size() < best.size()) best = std::move(viaScroll);
         }
     }
@@ -203,7 +230,7 @@ char drawnCharacter(char character) {
 std::string renderDiff(const ScreenBuffer& shown, const ScreenBuffer& next, int shownRows) {
     // 24 or 25 rows
     assert(shownRows == scrollRows || shownRows == screenRows);
-    return renderFrom(shown, TerminalCursor{true, placed(shown.cursor(), shownRows)},
+    return renderFrom(drawn(shown), TerminalCursor{true, placed(shown.cursor(), shownRows)},
                       shown.cursorVisible(), next, shownRows);
 }
 
@@ -223,7 +250,7 @@ std::string Renderer::render(const ScreenBuffer& next) {
     std::string bytes =
         known_ ? renderDiff(shown_, next, shownRows_)
                : std::string(vt::eraseDisplay) +
-                     renderFrom(ScreenBuffer{}, TerminalCursor{}, std::nullopt, next, shownRows_);
+                     renderFrom(blankDrawn(), TerminalCursor{}, std::nullopt, next, shownRows_);
     shown_ = next;
     known_ = true;
     return bytes;

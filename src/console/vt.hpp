@@ -8,30 +8,37 @@
 namespace rhombic::vt {
 
 // Output: what the renderer and the terminal host send.
-inline constexpr std::string_view hideCursor = "\x1b[?25l";      // DECTCEM reset: cursor invisible
-inline constexpr std::string_view showCursor = "\x1b[?25h";      // DECTCEM set: cursor visible
-inline constexpr std::string_view autowrapOff = "\x1b[?7l";      // DECAWM reset: a character in the
-                                                                 // last column leaves the cursor there
-inline constexpr std::string_view autowrapOn = "\x1b[?7h";       // DECAWM set: the usual wrap
-inline constexpr std::string_view plainAttributes = "\x1b[0m";   // SGR 0: default colours, no bold
-inline constexpr std::string_view eraseDisplay = "\x1b[2J";      // ED 2: every cell blank; cursor stays
-inline constexpr std::string_view eraseLineEnd = "\x1b[K";       // EL 0: blank from the cursor to the
-                                                                 // end of its row; cursor stays
-inline constexpr std::string_view cursorHome = "\x1b[H";         // CUP without parameters: (1, 1)
-inline constexpr std::string_view resetScrollRegion = "\x1b[r";  // DECSTBM without parameters: the
-                                                                 // whole screen scrolls; cursor home
-inline constexpr std::string_view saveCursor = "\x1b" "7";       // DECSC: remember cursor and attributes
-inline constexpr std::string_view restoreCursor = "\x1b" "8";    // DECRC: go back to what DECSC kept
+// DECTCEM reset / set: the cursor invisible / visible.
+inline constexpr std::string_view hideCursor = "\x1b[?25l";
+inline constexpr std::string_view showCursor = "\x1b[?25h";
+// DECAWM reset: a character in the last column leaves the cursor there. Set: the usual wrap.
+inline constexpr std::string_view autowrapOff = "\x1b[?7l";
+inline constexpr std::string_view autowrapOn = "\x1b[?7h";
+// SGR 0: default colours, no bold, underline or reverse.
+inline constexpr std::string_view plainAttributes = "\x1b[0m";
+// ED 2: every cell of the window blank; the cursor stays where it is.
+inline constexpr std::string_view eraseDisplay = "\x1b[2J";
+// EL 0: blank from the cursor to the end of its row; the cursor stays.
+inline constexpr std::string_view eraseLineEnd = "\x1b[K";
+// CUP without parameters: the cursor to (1, 1).
+inline constexpr std::string_view cursorHome = "\x1b[H";
+// DECSTBM without parameters: the whole window scrolls again; the cursor goes home.
+inline constexpr std::string_view resetScrollRegion = "\x1b[r";
+// DECSC / DECRC: remember the cursor position and attributes / go back to them.
+inline constexpr std::string_view saveCursor = "\x1b" "7";
+inline constexpr std::string_view restoreCursor = "\x1b" "8";
 inline constexpr char carriageReturn = '\r';  // CR: column 1 of the same row
-inline constexpr char lineFeed = '\n';        // LF: one row down; on the bottom margin the scroll
-                                              // region moves up one row instead
+inline constexpr char lineFeed = '\n';        // LF: one row down; on the bottom margin of the
+                                              // scroll region the region moves up a row instead
 inline constexpr char backspace = '\b';       // BS: one column left; nothing at column 1
 inline constexpr std::string_view newLine = "\r\n";  // CR LF: column 1 of the next row
 
 // CUP: the cursor to (row, column), 1-based, in its shortest form:
 // (1, 1) -> "\x1b[H";  (5, 1) -> "\x1b[5H";  (5, 12) -> "\x1b[5;12H".
 inline std::string cursorTo(int row, int column) {
-    if (column == 1) return row == 1 ? std::string(cursorHome) : "\x1b[" + std::to_string(row) + "H";
+    if (column == 1) {
+        return row == 1 ? std::string(cursorHome) : "\x1b[" + std::to_string(row) + "H";
+    }
     return "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
 }
 
@@ -42,9 +49,9 @@ inline std::string scrollRegion(int top, int bottom) {
 }
 
 // Input: the bytes that open the keyboard's escape sequences.
-inline constexpr unsigned char escape = 0x1b;              // ESC: starts a sequence, or the Esc key
-inline constexpr unsigned char csiIntroducer = '[';        // ESC [ : CSI, parameters then a final byte
-inline constexpr unsigned char ss3Introducer = 'O';        // ESC O : SS3, one final byte
-inline constexpr unsigned char linuxFunctionIntroducer = '[';  // ESC [ [ : F1-F5 on the Linux console
+inline constexpr unsigned char escape = 0x1b;          // ESC: starts a sequence, or the Esc key
+inline constexpr unsigned char csiIntroducer = '[';    // ESC [ : CSI, parameters, a final byte
+inline constexpr unsigned char ss3Introducer = 'O';    // ESC O : SS3, one final byte
+inline constexpr unsigned char linuxFunctionIntroducer = '[';  // ESC [ [ A-E: Linux F1-F5
 
 }  // namespace rhombic::vt

@@ -25,7 +25,8 @@ ScreenBuffer busyFrame() {
     ScreenBuffer frame;
     for (int row = 1; row <= scrollRows; ++row) {
         std::string text = "row " + std::to_string(row) + " ";
-        while (text.size() < 70) text += static_cast<char>('a' + (row + static_cast<int>(text.size())) % 26);
+        while (text.size() < 70)
+            text += static_cast<char>('a' + (row + static_cast<int>(text.size())) % 26);
         writeAt(frame, Position{row, 1}, text);
     }
     return frame;
@@ -47,38 +48,89 @@ std::vector<FramePair> framePairs() {
     };
     return {
         {"EchoDigit", typing, [](ScreenBuffer& f) { f.putCharacter('2'); }},
-        {"EraseBack", typing, [](ScreenBuffer& f) { f.stepBack(); f.putCharacter(' '); f.stepBack(); }},
-        {"EchoInColumn80", [](ScreenBuffer& f) { writeAt(f, Position{6, 70}, "123456789"); f.setCursorVisible(true); },
-         [](ScreenBuffer& f) { f.putCharacter('0'); f.putCharacter('1'); }},
+        {"EraseBack", typing,
+         [](ScreenBuffer& f) {
+             f.stepBack();
+             f.putCharacter(' ');
+             f.stepBack();
+         }},
+        {"EchoInColumn80",
+         [](ScreenBuffer& f) {
+             writeAt(f, Position{6, 70}, "123456789");
+             f.setCursorVisible(true);
+         },
+         [](ScreenBuffer& f) {
+             f.putCharacter('0');
+             f.putCharacter('1');
+         }},
         {"TextEndingInColumn80OnEveryKindOfRow", [](ScreenBuffer&) {},
          [](ScreenBuffer& f) {
              writeAt(f, Position{1, 75}, "abcdef");
              writeAt(f, Position{23, 71}, "0123456789");
              writeAt(f, Position{25, 61}, std::string(20, 'z'));
          }},
-        {"WriteInColumn80OfRow24Scrolls", [](ScreenBuffer& f) { f.setCursor(Position{24, 1}); },
-         [](ScreenBuffer& f) { writeAt(f, Position{24, 1}, std::string(80, 'w') + "next"); }},
-        {"ClearBusyScreen", [](ScreenBuffer& f) { f = busyFrame(); }, [](ScreenBuffer& f) { f.clear(); }},
+        {"WriteInColumn80OfRow24Scrolls",
+         [](ScreenBuffer& f) {
+             f.setCursor(Position{24, 1});
+         },
+         [](ScreenBuffer& f) {
+             writeAt(f, Position{24, 1}, std::string(80, 'w') + "next");
+         }},
+        {"ClearBusyScreen", [](ScreenBuffer& f) { f = busyFrame(); },
+         [](ScreenBuffer& f) { f.clear(); }},
         {"ClearAndTitle", [](ScreenBuffer& f) { f = busyFrame(); },
-         [](ScreenBuffer& f) { f.clear(); writeAt(f, Position{1, 22}, "The RHOMBIC Calculation Program"); }},
+         [](ScreenBuffer& f) {
+             f.clear();
+             writeAt(f, Position{1, 22}, "The RHOMBIC Calculation Program");
+         }},
         {"ScrollOneRow", [](ScreenBuffer& f) { f = busyFrame(); },
-         [](ScreenBuffer& f) { f.lineBreak(); writeAt(f, Position{24, 1}, "a new last row"); }},
-        {"ScrollThreeRowsKeepingRow25", [](ScreenBuffer& f) { f = busyFrame(); writeAt(f, Position{25, 1}, "bottom"); },
-         [](ScreenBuffer& f) { f.setCursor(Position{24, 1}); f.lineBreak(); f.lineBreak(); f.lineBreak(); }},
-        {"LongRowBecomesShort", [](ScreenBuffer& f) { writeAt(f, Position{5, 1}, std::string(79, 'x')); },
-         [](ScreenBuffer& f) { writeAt(f, Position{5, 1}, "short"); for (int c = 6; c <= 79; ++c) writeAt(f, Position{5, c}, " "); }},
-        {"ShowCursorOnly", [](ScreenBuffer& f) { f.setCursor(Position{12, 30}); },
+         [](ScreenBuffer& f) {
+             f.lineBreak();
+             writeAt(f, Position{24, 1}, "a new last row");
+         }},
+        {"ScrollThreeRowsKeepingRow25",
+         [](ScreenBuffer& f) {
+             f = busyFrame();
+             writeAt(f, Position{25, 1}, "bottom");
+         },
+         [](ScreenBuffer& f) {
+             f.setCursor(Position{24, 1});
+             f.lineBreak();
+             f.lineBreak();
+             f.lineBreak();
+         }},
+        {"LongRowBecomesShort",
+         [](ScreenBuffer& f) {
+             writeAt(f, Position{5, 1}, std::string(79, 'x'));
+         },
+         [](ScreenBuffer& f) {
+             writeAt(f, Position{5, 1}, "short");
+             for (int c = 6; c <= 79; ++c) writeAt(f, Position{5, c}, " ");
+         }},
+        {"ShowCursorOnly",
+         [](ScreenBuffer& f) {
+             f.setCursor(Position{12, 30});
+         },
          [](ScreenBuffer& f) { f.setCursorVisible(true); }},
-        {"HideAndMoveCursor", typing, [](ScreenBuffer& f) { f.setCursorVisible(false); f.setCursor(Position{22, 1}); }},
-        {"CursorToRow25", [](ScreenBuffer&) {}, [](ScreenBuffer& f) { writeAt(f, Position{25, 1}, "x"); }},
+        {"HideAndMoveCursor", typing,
+         [](ScreenBuffer& f) {
+             f.setCursorVisible(false);
+             f.setCursor(Position{22, 1});
+         }},
+        {"CursorToRow25", [](ScreenBuffer&) {},
+         [](ScreenBuffer& f) {
+             writeAt(f, Position{25, 1}, "x");
+         }},
         {"NonPrintableCellsDrawnAsQuestionMarks", [](ScreenBuffer&) {},
-         [](ScreenBuffer& f) { writeAt(f, Position{3, 3}, "a\x1b[2Jb\x7f\xe9"); }},
+         [](ScreenBuffer& f) {
+             writeAt(f, Position{3, 3}, "a\x1b[2Jb\x7f\xe9");
+         }},
         {"Unchanged", typing, [](ScreenBuffer&) {}},
     };
 }
 
-const VtReplay::Window windows[] = {
-    {25, 80, false}, {25, 80, true}, {30, 100, false}, {30, 100, true}, {24, 80, false}, {24, 80, true}};
+const VtReplay::Window windows[] = {{25, 80, false}, {25, 80, true},  {30, 100, false},
+                                    {30, 100, true}, {24, 80, false}, {24, 80, true}};
 
 class RenderDiffPairs : public testing::TestWithParam<FramePair> {};
 
@@ -99,33 +151,48 @@ TEST_P(RenderDiffPairs, ReplayedOntoTheShownFrameGivesTheNextInEveryWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ConsoleChanges, RenderDiffPairs, testing::ValuesIn(framePairs()),
-                         [](const testing::TestParamInfo<FramePair>& pair) { return pair.param.name; });
+                         [](const testing::TestParamInfo<FramePair>& pair) {
+                             return pair.param.name;
+                         });
 
 TEST(RenderDiff, RandomConsoleChangesReplayExactly) {
     std::mt19937 random(7);
-    const auto pick = [&](int low, int high) { return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1)); };
+    const auto pick = [&](int low, int high) {
+        return low + static_cast<int>(random() % static_cast<unsigned>(high - low + 1));
+    };
     ScreenBuffer shown;
     for (int round = 0; round < 400; ++round) {
         ScreenBuffer next = shown;
         for (int edits = pick(1, 4); edits > 0; --edits) {
             switch (pick(0, 9)) {
-            case 0: next.clear(); break;
-            case 1: next.lineBreak(); break;
-            case 2: next.setCursorVisible(!next.cursorVisible()); break;
-            case 3: next.stepBack(); next.putCharacter(' '); next.stepBack(); break;
-            default: {
-                next.setCursor(Position{pick(1, screenRows), pick(1, screenColumns)});
-                std::string text(static_cast<std::size_t>(pick(1, 90)), ' ');
-                for (char& c : text) c = static_cast<char>(pick(' ', '~'));
-                for (char c : text) next.putCharacter(c);
-            }
+                case 0:
+                    next.clear();
+                    break;
+                case 1:
+                    next.lineBreak();
+                    break;
+                case 2:
+                    next.setCursorVisible(!next.cursorVisible());
+                    break;
+                case 3:
+                    next.stepBack();
+                    next.putCharacter(' ');
+                    next.stepBack();
+                    break;
+                default: {
+                    next.setCursor(Position{pick(1, screenRows), pick(1, screenColumns)});
+                    std::string text(static_cast<std::size_t>(pick(1, 90)), ' ');
+                    for (char& c : text) c = static_cast<char>(pick(' ', '~'));
+                    for (char c : text) next.putCharacter(c);
+                }
             }
         }
         for (const VtReplay::Window& window : {windows[1], windows[2], windows[4]}) {
             const int shownRows = window.rows == scrollRows ? scrollRows : screenRows;
             VtReplay terminal(shown, window);
             terminal.apply(renderDiff(shown, next, shownRows));
-            ASSERT_EQ(terminal.differenceFrom(next), "") << "round " << round << ", " << window.rows << " rows";
+            ASSERT_EQ(terminal.differenceFrom(next), "")
+                << "round " << round << ", " << window.rows << " rows";
         }
         shown = next;
     }
@@ -139,21 +206,43 @@ struct ByteCost {
 };
 
 TEST(RenderDiff, CostsTheFewestBytesForTheCommonChanges) {
-    const auto typing = [](ScreenBuffer& f) { writeAt(f, Position{8, 5}, "PEP in Watt ? 1"); f.setCursorVisible(true); };
+    const auto typing = [](ScreenBuffer& f) {
+        writeAt(f, Position{8, 5}, "PEP in Watt ? 1");
+        f.setCursorVisible(true);
+    };
     const ByteCost cases[] = {
-        {"an echoed digit where the cursor stands", typing, [](ScreenBuffer& f) { f.putCharacter('0'); }, "0"},
+        {"an echoed digit where the cursor stands", typing,
+         [](ScreenBuffer& f) { f.putCharacter('0'); }, "0"},
         {"an unchanged frame", typing, [](ScreenBuffer&) {}, ""},
         {"a backspace at the end of the typed line", typing,
-         [](ScreenBuffer& f) { f.stepBack(); f.putCharacter(' '); f.stepBack(); }, "\b \b"},
-        {"the cursor shown where it stands", [](ScreenBuffer&) {}, [](ScreenBuffer& f) { f.setCursorVisible(true); },
-         "\x1b[?25h"},
-        {"a move right over two unchanged cells", typing, [](ScreenBuffer& f) { f.setCursor(Position{8, 22}); },
+         [](ScreenBuffer& f) {
+             f.stepBack();
+             f.putCharacter(' ');
+             f.stepBack();
+         },
+         "\b \b"},
+        {"the cursor shown where it stands", [](ScreenBuffer&) {},
+         [](ScreenBuffer& f) { f.setCursorVisible(true); }, "\x1b[?25h"},
+        {"a move right over two unchanged cells", typing,
+         [](ScreenBuffer& f) {
+             f.setCursor(Position{8, 22});
+         },
          "  "},
-        {"a move to another row", typing, [](ScreenBuffer& f) { f.setCursor(Position{10, 5}); }, "\x1b[10;5H"},
-        {"a busy screen cleared", [](ScreenBuffer& f) { f = busyFrame(); }, [](ScreenBuffer& f) { f.clear(); },
-         "\x1b[2J\x1b[H"},
-        {"a row cut short", [](ScreenBuffer& f) { writeAt(f, Position{3, 1}, "abcdefghijklmnop"); },
-         [](ScreenBuffer& f) { writeAt(f, Position{3, 4}, std::string(13, ' ')); f.setCursor(Position{3, 4}); },
+        {"a move to another row", typing,
+         [](ScreenBuffer& f) {
+             f.setCursor(Position{10, 5});
+         },
+         "\x1b[10;5H"},
+        {"a busy screen cleared", [](ScreenBuffer& f) { f = busyFrame(); },
+         [](ScreenBuffer& f) { f.clear(); }, "\x1b[2J\x1b[H"},
+        {"a row cut short",
+         [](ScreenBuffer& f) {
+             writeAt(f, Position{3, 1}, "abcdefghijklmnop");
+         },
+         [](ScreenBuffer& f) {
+             writeAt(f, Position{3, 4}, std::string(13, ' '));
+             f.setCursor(Position{3, 4});
+         },
          "\rabc\x1b[K"},
     };
     for (const ByteCost& c : cases) {
@@ -213,5 +302,5 @@ TEST(Renderer, FollowsFramesAndStartsOverAfterForgetOrAnotherHeight) {
     EXPECT_EQ(shorter.cursor(), (Position{24, 10}));
 }
 
-}  // namespace
-}  // namespace rhombic
+}   // namespace
+}   // namespace rhombic
