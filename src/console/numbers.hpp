@@ -13,6 +13,9 @@ static_assert(std::numeric_limits<Single>::digits == 24);
 // (2 - 2^-24) * 2^127: the smallest magnitude that rounds past the largest Single.
 inline constexpr Extended singleOverflowAt = 0x1.ffffffp+127L;
 
+// A stored value as an operand: exact, and written out so no promotion goes unseen.
+constexpr Extended widen(Single value) { return static_cast<Extended>(value); }
+
 enum class CheckSite : int;
 
 // Nearest Single, ties to even; from singleOverflowAt up, the overflow failure at `site`.

@@ -19,17 +19,24 @@ struct TerminalCursor {
     Position at{};
 };
 
-// The characters a frame shows, row by row: what the terminal holds, and what it should.
-using DrawnRow = std::array<char, screenColumns>;
-using Drawn = std::array<DrawnRow, screenRows>;
+// drawnCharacter for every code, looked up once per cell.
+constexpr std::array<char, 256> drawnTable = [] {
+    std::array<char, 256> table{};
+    for (int code = 0; code < 256; ++code) {
+        const char character = static_cast<char>(code);
+        table[static_cast<std::size_t>(code)] = character >= ' ' && character <= '~' ? character : '?';
+    }
+    return table;
+}();
 
 Drawn drawn(const ScreenBuffer& frame) {
-    Drawn rows{};
+    Drawn rows;
     for (int row = 1; row <= screenRows; ++row) {
         const Cell* cells = &frame.cell(row, 1);   // a row's 80 cells lie side by side
-        std::transform(cells, cells + screenColumns,
-                       rows[static_cast<std::size_t>(row - 1)].begin(),
-                       [](const Cell& cell) { return drawnCharacter(cell.character); });
+        DrawnRow& out = rows[static_cast<std::size_t>(row - 1)];
+        for (std::size_t column = 0; column < screenColumns; ++column) {
+            out[column] = drawnTable[static_cast<unsigned char>(cells[column].character)];
+        }
     }
     return rows;
 }
@@ -174,6 +181,15 @@ int likelyScroll(const Drawn& have, const Drawn& next) {
     return best;
 }
 
+// How many of rows 1-24 differ.
+int changedRows(const Drawn& have, const Drawn& next) {
+    int count = 0;
+    for (int row = 1; row <= scrollRows; ++row) {
+        if (rowOf(have, row) != rowOf(next, row)) ++count;
+    }
+    return count;
+}
+
 // Rows 1-24 of `frame` after a scroll by `by` rows; row 25 stays.
 Drawn scrolled(const Drawn& frame, int by) {
     Drawn rows = frame;
@@ -194,8 +210,7 @@ std::string scrollBytes(int by) {
 // From the terminal as described to `next`: the cheapest of writing the changed cells, erasing
 // the display first, or scrolling first; then the cursor shown or hidden.
 std::string renderFrom(const Drawn& have, TerminalCursor cursor, std::optional<bool> visible,
-                       const ScreenBuffer& next, int rows) {
-    const Drawn wanted = drawn(next);
+                       const ScreenBuffer& next, const Drawn& wanted, int rows) {
     std::string best = drawCells(have, cursor, wanted, next.cursor(), rows);
     if (best.size() > vt::eraseDisplay.size()) {
         bool haveBlank = true;
@@ -206,7 +221,8 @@ std::string renderFrom(const Drawn& have, TerminalCursor cursor, std::optional<b
             if (erased.size() < best.size()) best = std::move(erased);
         }
     }
-    if (best.size() > scrollBytes(1).size()) {
+    // a scroll moves many rows: with fewer than two changed, writing them is as cheap
+    if (changedRows(have, wanted) >= 2 && best.size() > scrollBytes(1).size()) {
         if (const int by = likelyScroll(have, wanted); by > 0) {
             std::string viaScroll =
                 scrollBytes(by) +
@@ -223,15 +239,13 @@ std::string renderFrom(const Drawn& have, TerminalCursor cursor, std::optional<b
 
 }  // namespace
 
-char drawnCharacter(char character) {
-    return character >= ' ' && character <= '~' ? character : '?';
-}
+char drawnCharacter(char character) { return drawnTable[static_cast<unsigned char>(character)]; }
 
 std::string renderDiff(const ScreenBuffer& shown, const ScreenBuffer& next, int shownRows) {
     // 24 or 25 rows
     assert(shownRows == scrollRows || shownRows == screenRows);
     return renderFrom(drawn(shown), TerminalCursor{true, placed(shown.cursor(), shownRows)},
-                      shown.cursorVisible(), next, shownRows);
+                      shown.cursorVisible(), next, drawn(next), shownRows);
 }
 
 Renderer::Renderer(int shownRows) : shownRows_(shownRows) {
@@ -247,11 +261,14 @@ void Renderer::setShownRows(int rows) {
 }
 
 std::string Renderer::render(const ScreenBuffer& next) {
+    const Drawn wanted = drawn(next);
     std::string bytes =
-        known_ ? renderDiff(shown_, next, shownRows_)
-               : std::string(vt::eraseDisplay) +
-                     renderFrom(blankDrawn(), TerminalCursor{}, std::nullopt, next, shownRows_);
+        known_ ? renderFrom(shownCells_, TerminalCursor{true, placed(shown_.cursor(), shownRows_)},
+                            shown_.cursorVisible(), next, wanted, shownRows_)
+               : std::string(vt::eraseDisplay) + renderFrom(blankDrawn(), TerminalCursor{},
+                                                            std::nullopt, next, wanted, shownRows_);
     shown_ = next;
+    shownCells_ = wanted;
     known_ = true;
     return bytes;
 }

@@ -1,6 +1,7 @@
 // Two frames -> the escape bytes that turn the first into the second. Pure.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "console/screen_buffer.hpp"
@@ -10,6 +11,10 @@ namespace rhombic {
 // The character a cell is drawn with: printable ASCII as itself, anything else as '?', so no
 // stray byte can start a control sequence on the terminal.
 char drawnCharacter(char character);
+
+// The characters a frame shows, row by row.
+using DrawnRow = std::array<char, screenColumns>;
+using Drawn = std::array<DrawnRow, screenRows>;
 
 // From a terminal that shows rows 1 to `shownRows` of `shown` (autowrap off, SGR 0, cursor at
 // shown's cursor and shown or hidden as there) to one that shows `next`: only cells that differ
@@ -36,6 +41,7 @@ public:
 
 private:
     ScreenBuffer shown_;
+    Drawn shownCells_{};   // shown_'s characters as drawn, kept so each frame is mapped once
     int shownRows_;
     bool known_ = false;
 };

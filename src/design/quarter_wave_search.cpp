@@ -14,9 +14,6 @@ constexpr double piApprox = 3.14159;  // the double itself, not pi
 constexpr Single smallestQuarterWaves = 9.0f;
 constexpr Single largestQuarterWaves = 55.0f;
 
-// A stored Single as the Extended that every formula works in; exact.
-constexpr Extended widen(Single value) { return static_cast<Extended>(value); }
-
 // One pass: side length, the design row of the current count (kept when there is none,
 // as at 57), then width and length. Each value is stored before the next formula uses it.
 void computeDesign(Worksheet& sheet) {

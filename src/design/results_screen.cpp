@@ -9,9 +9,6 @@
 namespace rhombic {
 namespace {
 
-// A stored Single as the Extended that every formula works in; exact.
-constexpr Extended widen(Single value) { return static_cast<Extended>(value); }
-
 struct ResultLine {
     std::string_view label;
     Extended value;          // shown as roundTo2 of it, never stored

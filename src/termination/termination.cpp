@@ -22,9 +22,6 @@ constexpr int firstResultRow = 15;
 constexpr int continueRow = 22;
 constexpr int continueColumn = 20;
 
-// A stored Single as the Extended that every formula works in; exact.
-constexpr Extended widen(Single value) { return static_cast<Extended>(value); }
-
 // The row of the last character written. Precondition: an item was just written; one that
 // ended in column 80 has already wrapped the cursor to column 1 of the next row.
 int lastWrittenRow(const Console& console) {
