@@ -6,6 +6,9 @@ namespace rhombic {
 HeadlessTerminal::HeadlessTerminal(std::vector<KeyPress> keys) : keys_(std::move(keys)) {}
 
 void HeadlessTerminal::addKeys(const std::vector<KeyPress>& keys) {
+    // Keys already taken are dropped, so a script fed in rounds keeps a fixed size.
+    keys_.erase(keys_.begin(), keys_.begin() + static_cast<std::ptrdiff_t>(next_));
+    next_ = 0;
     keys_.insert(keys_.end(), keys.begin(), keys.end());
 }
 

@@ -20,7 +20,7 @@ class HeadlessTerminal : public Terminal {
 public:
     explicit HeadlessTerminal(std::vector<KeyPress> keys = {});
 
-    // Appends keys to the script.
+    // Appends keys to the script; the keys already taken are let go.
     void addKeys(const std::vector<KeyPress>& keys);
 
     void present(const ScreenBuffer& frame) override;
