@@ -76,13 +76,13 @@ RoundedQuotient scaleExactly(Binary magnitude, int q) {
 }
 
 // The rounded digits from the 128-bit product with 10^-q, when its shortfall cannot change
-// them; nothing when the exact value may lie on or within 4 units of a half.
-// Precondition: 10^15 <= magnitude * 10^-q < 10^17.
-std::optional<Decimal> roundFromProduct(Binary magnitude, int q) {
+// them; nothing when the exact value may lie on or within 4 units of a half. Raises q by one
+// when the product shows 10^16 or more. Precondition: 10^15 <= magnitude * 10^-q < 10^17.
+std::optional<Decimal> roundFromProduct(Binary magnitude, int& q) {
     ScaledProduct scaled = multiplyByPowerOfTen(magnitude.significand, -q);
     int fractionBits = -(scaled.exponent + magnitude.exponent);
     if ((scaled.top >> fractionBits) >= beyond16Digits) {
-        // 10^16 or more (the top never exceeds the exact value): one decade up
+        // the top never exceeds the exact value: one decade up for certain
         scaled = multiplyByPowerOfTen(magnitude.significand, -++q);
         fractionBits = -(scaled.exponent + magnitude.exponent);
     }
