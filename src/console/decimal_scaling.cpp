@@ -4,17 +4,9 @@
 #include <array>
 #include <bit>
 #include <cassert>
-#include <cstring>
-#include <limits>
 
 namespace rhombic {
 namespace {
-
-// x87 extended: 8 bytes of significand with its leading bit explicit, then sign and exponent.
-static_assert(std::numeric_limits<Extended>::max_exponent == 16384);
-static_assert(std::endian::native == std::endian::little);
-constexpr int exponentBias = 16383;
-constexpr int fractionBits = 63;   // behind the explicit leading bit
 
 // 10^n is taken as 10^(28 j) * 10^i with 0 <= i < 28. The small factor is exact in 64 bits
 // (10^i = 5^i * 2^i and 5^27 < 2^63); the large one is held to 128 bits, cut off downwards.
@@ -115,31 +107,6 @@ constexpr std::array<PowerOfTen, highestLarge - lowestLarge + 1> largePowers = [
 }();
 
 }  // namespace
-
-Binary decompose(Extended magnitude) {
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &magnitude, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&magnitude) + 8,
-                sizeof signAndExponent);
-    const int biased = signAndExponent & 0x7fff;
-    // a denormal has the exponent of the smallest normal and leading zero bits
-    const int leadingZeros = std::countl_zero(significand);
-    const int exponent = (biased == 0 ? 1 : biased) - exponentBias - fractionBits;
-    return {significand << leadingZeros, exponent - leadingZeros};
-}
-
-Extended compose(Binary binary) {
-    const int biased = binary.exponent + fractionBits + exponentBias;
-    // the top bit is set and the value is a normal Extended
-    assert((binary.significand >> 63) != 0 && biased >= 1 && biased < 0x7fff);
-    Extended value = 0.0L;
-    const auto signAndExponent = static_cast<std::uint16_t>(biased);
-    std::memcpy(&value, &binary.significand, sizeof binary.significand);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &signAndExponent,
-                sizeof signAndExponent);
-    return value;
-}
 
 PowerOfTen powerOfTen(int n) {
     // lowestPowerOfTen <= n <= highestPowerOfTen
