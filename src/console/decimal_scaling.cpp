@@ -1,4 +1,4 @@
-// Powers of ten to 128 bits from two tables fixed at compile time; the Extended layout. Pure.
+// Powers of ten to 128 bits from two tables fixed at compile time, and products with them. Pure.
 #include "console/decimal_scaling.hpp"
 
 #include <array>

@@ -54,8 +54,8 @@ inline Extended compose(Binary binary) {
     return value;
 }
 
-// The powers 10^n that powerOfTen and multiplyByPowerOfTen cover: every decade an Extended
-// can reach, and the 16 digits of formatNumber on either side of it.
+// The powers 10^n that powerOfTen and multiplyByPowerOfTen cover: every one that brings an
+// Extended to 16 digits (-4917 to 4966), and the powers of typed numbers (-306 to 306).
 inline constexpr int lowestPowerOfTen = -4928;
 inline constexpr int highestPowerOfTen = 4983;
 

@@ -39,6 +39,7 @@ std::optional<Extended> nearestFromProduct(std::uint64_t digits, int exponent) {
                    scaled.exponent + roundingBits - leadingZeros};
     if (rest + productShortfallBound <= half) return compose(nearest);   // below the half
     if (rest <= half) return std::nullopt;                                // within reach?
+    // Above the half, since the exact value is never below the product: one up.
     if (++nearest.significand == 0) {   // up from 2^64 - 1: 2^63 of the next binade
         nearest = {std::uint64_t{1} << 63, nearest.exponent + 1};
     }
