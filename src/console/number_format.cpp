@@ -3,23 +3,16 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "console/big_unsigned.hpp"
+#include "console/decimal_scaling.hpp"
 
 namespace rhombic {
 namespace {
-
-// x87 extended: 8 bytes of significand with its leading bit explicit, then sign and exponent.
-static_assert(std::numeric_limits<Extended>::max_exponent == 16384);
-static_assert(std::endian::native == std::endian::little);
-
-__extension__ using Wide = unsigned __int128;
 
 constexpr std::array<std::uint64_t, 20> powersOfTen = [] {
     std::array<std::uint64_t, 20> powers{};
@@ -33,46 +26,39 @@ constexpr std::array<std::uint64_t, 20> powersOfTen = [] {
 constexpr std::uint64_t lowest16Digits = powersOfTen[15];
 constexpr std::uint64_t beyond16Digits = powersOfTen[16];
 
-// A finite non-zero magnitude as significand * 2^exponent, the significand's top bit set.
-struct Binary {
-    std::uint64_t significand;
-    int exponent;
-};
-
-Binary decompose(Extended magnitude) {
-    constexpr int exponentBias = 16383;
-    constexpr int fractionBits = 63;   // behind the explicit leading bit
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &magnitude, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&magnitude) + 8,
-                sizeof signAndExponent);
-    const int biased = signAndExponent & 0x7fff;
-    // a denormal has the exponent of the smallest normal and leading zero bits
-    const int leadingZeros = std::countl_zero(significand);
-    const int exponent = (biased == 0 ? 1 : biased) - exponentBias - fractionBits;
-    return {significand << leadingZeros, exponent - leadingZeros};
-}
-
 // floor(power * log10(2)), exact for |power| <= 16500.
 int floorLog10OfPowerOfTwo(int power) {
     return static_cast<int>((std::int64_t{power} * 330985980541) >> 40);
 }
 
-// magnitude * 10^-q: its whole part and how it rounds.
-RoundedQuotient scaleByPowerOfTen(Binary magnitude, int q) {
-    if (q <= 0 && -q < static_cast<int>(powersOfTen.size()) && magnitude.exponent < 0 &&
-        magnitude.exponent > -128) {
-        // The common case, from 1E-004 to below 1E+016: exact in 128 bits.
-        const std::uint64_t scale = powersOfTen[static_cast<std::size_t>(-q)];
-        const Wide product = Wide{magnitude.significand} * scale;
-        const int shift = -magnitude.exponent;
-        const Wide fraction = product & ((Wide{1} << shift) - 1);
-        const Wide half = Wide{1} << (shift - 1);
-        RoundedQuotient scaled;
-        scaled.whole = static_cast<std::uint64_t>(product >> shift);
-        scaled.roundUp = fraction > half || (fraction == half && (scaled.whole & 1u) != 0);
-        return scaled;
+// The magnitude as digits * 10^q: 16 digits (17 after a carry to 10^16), or a whole number.
+struct Decimal {
+    std::uint64_t digits;
+    int q;
+};
+
+// magnitude * 10^-q, its whole part and how it rounds, from 1E-004 to below 1E+016: exact in
+// 128 bits. Nothing outside that range.
+std::optional<RoundedQuotient> scaleIn128Bits(Binary magnitude, int q) {
+    if (q > 0 || -q >= static_cast<int>(powersOfTen.size()) || magnitude.exponent >= 0 ||
+        magnitude.exponent <= -128) {
+        return std::nullopt;
+    }
+    const std::uint64_t scale = powersOfTen[static_cast<std::size_t>(-q)];
+    const Wide product = Wide{magnitude.significand} * scale;
+    const int shift = -magnitude.exponent;
+    const Wide fraction = product & ((Wide{1} << shift) - 1);
+    const Wide half = Wide{1} << (shift - 1);
+    RoundedQuotient scaled;
+    scaled.whole = static_cast<std::uint64_t>(product >> shift);
+    scaled.roundUp = fraction > half || (fraction == half && (scaled.whole & 1u) != 0);
+    return scaled;
+}
+
+// magnitude * 10^-q exactly, at any size: its whole part and how it rounds.
+RoundedQuotient scaleExactly(Binary magnitude, int q) {
+    if (const std::optional<RoundedQuotient> scaled = scaleIn128Bits(magnitude, q)) {
+        return *scaled;
     }
     BigUnsigned numerator(magnitude.significand);
     BigUnsigned denominator(1);
@@ -89,11 +75,33 @@ RoundedQuotient scaleByPowerOfTen(Binary magnitude, int q) {
     return divideRounded(numerator, denominator);
 }
 
-// The magnitude as digits * 10^q: 16 digits (17 after a carry to 10^16), or a whole number.
-struct Decimal {
-    std::uint64_t digits;
-    int q;
-};
+// The rounded digits from the 128-bit product with 10^-q, when its shortfall cannot change
+// them; nothing when the exact value may lie on or within 4 units of a half. Raises q by one
+// when the product shows 10^16 or more. Precondition: 10^15 <= magnitude * 10^-q < 10^17.
+std::optional<Decimal> roundFromProduct(Binary magnitude, int& q) {
+    ScaledProduct scaled = multiplyByPowerOfTen(magnitude.significand, -q);
+    int fractionBits = -(scaled.exponent + magnitude.exponent);
+    if ((scaled.top >> fractionBits) >= beyond16Digits) {
+        // the top never exceeds the exact value: one decade up for certain
+        scaled = multiplyByPowerOfTen(magnitude.significand, -++q);
+        fractionBits = -(scaled.exponent + magnitude.exponent);
+    }
+    // The top lies in [2^126, 2^128) and the whole part in [2^49, 2^54).
+    assert(fractionBits > 64 && fractionBits < 128);
+    const Wide one = Wide{1} << fractionBits;
+    const Wide half = one >> 1;
+    const auto whole = static_cast<std::uint64_t>(scaled.top >> fractionBits);
+    // The exact fraction lies in [fraction, fractionCeiling); beyond `one` the whole part
+    // would be one more.
+    const Wide fraction = scaled.top & (one - 1);
+    const Wide fractionCeiling = fraction + productShortfallBound;
+    if (fractionCeiling <= half) return Decimal{whole, q};   // below the half
+    if (fraction <= half) return std::nullopt;               // the half within reach?
+    if (whole + 1 == beyond16Digits && fractionCeiling > one) {
+        return std::nullopt;   // 10^16 within reach: the form would change
+    }
+    return Decimal{whole + 1, q};   // above the half: may carry to 10^16
+}
 
 Decimal toDecimal(Binary magnitude) {
     const int binaryDecade = magnitude.exponent + 63;   // 2^binaryDecade <= magnitude
@@ -106,8 +114,16 @@ Decimal toDecimal(Binary magnitude) {
     // The decade is chosen on the exact value. 2^binaryDecade <= magnitude < 2^(binaryDecade+1)
     // puts its logarithm within 0.302 above the estimate: the estimate is at most one low.
     int q = floorLog10OfPowerOfTwo(binaryDecade) - 15;
-    RoundedQuotient scaled = scaleByPowerOfTen(magnitude, q);
-    if (scaled.whole >= beyond16Digits) scaled = scaleByPowerOfTen(magnitude, ++q);
+    // 1. The common sizes, exact in 128 bits.
+    std::optional<RoundedQuotient> exact = scaleIn128Bits(magnitude, q);
+    if (exact && exact->whole >= beyond16Digits) exact = scaleIn128Bits(magnitude, ++q);
+    // 2. Any other size from the 128-bit product, unless a half is within its reach.
+    if (!exact) {
+        if (const std::optional<Decimal> decimal = roundFromProduct(magnitude, q)) return *decimal;
+    }
+    // 3. On a half or too close to one to tell: big integers decide.
+    RoundedQuotient scaled = exact ? *exact : scaleExactly(magnitude, q);
+    if (scaled.whole >= beyond16Digits) scaled = scaleExactly(magnitude, ++q);
     // 10^15 <= magnitude * 10^-q < 10^16
     assert(scaled.whole >= lowest16Digits && scaled.whole < beyond16Digits);
     return {scaled.whole + (scaled.roundUp ? 1u : 0u), q};   // may carry to 10^16

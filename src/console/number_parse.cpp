@@ -2,10 +2,13 @@
 #include "console/number_parse.hpp"
 
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 
 #include "console/big_unsigned.hpp"
+#include "console/decimal_scaling.hpp"
 
 namespace rhombic {
 namespace {
@@ -22,6 +25,27 @@ constexpr std::array<Extended, 28> exactPowersOfTen{
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// digits * 10^exponent rounded to 64 bits from the 128-bit product, when the product's
+// shortfall cannot change the rounding; nothing when the exact value may lie on or within
+// 4 units of a half. Precondition: digits > 0, |exponent| <= 306.
+std::optional<Extended> nearestFromProduct(std::uint64_t digits, int exponent) {
+    const int leadingZeros = std::countl_zero(digits);
+    const ScaledProduct scaled = multiplyByPowerOfTen(digits << leadingZeros, exponent);
+    // The top 64 of the 127 or 128 bits are the significand; the bits below round it.
+    const int roundingBits = (scaled.top >> 127) != 0 ? 64 : 63;
+    const Wide rest = scaled.top & ((Wide{1} << roundingBits) - 1);
+    const Wide half = Wide{1} << (roundingBits - 1);
+    Binary nearest{static_cast<std::uint64_t>(scaled.top >> roundingBits),
+                   scaled.exponent + roundingBits - leadingZeros};
+    if (rest + productShortfallBound <= half) return compose(nearest);   // below the half
+    if (rest <= half) return std::nullopt;                                // within reach?
+    // Above the half, since the exact value is never below the product: one up.
+    if (++nearest.significand == 0) {   // up from 2^64 - 1: 2^63 of the next binade
+        nearest = {std::uint64_t{1} << 63, nearest.exponent + 1};
+    }
+    return compose(nearest);
+}
+
 // digits * 10^exponent rounded to the nearest Extended, ties to even.
 Extended scaleByPowerOfTen(std::uint64_t digits, int exponent) {
     if (digits == 0) return 0.0L;
@@ -32,7 +56,11 @@ Extended scaleByPowerOfTen(std::uint64_t digits, int exponent) {
         return exponent < 0 ? whole / exactPowersOfTen[magnitude]
                             : whole * exactPowersOfTen[magnitude];
     }
-    // The quotient numerator * 2^shift / denominator, brought to 64 bits and rounded.
+    if (const std::optional<Extended> nearest = nearestFromProduct(digits, exponent)) {
+        return *nearest;
+    }
+    // Close to a half: the quotient numerator * 2^shift / denominator, brought to 64 bits
+    // and rounded exactly.
     BigUnsigned numerator(digits);
     BigUnsigned denominator(1);
     if (exponent > 0) {

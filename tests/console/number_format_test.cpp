@@ -4,10 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <string>
@@ -188,6 +191,100 @@ TEST_F(FormatAgainstOracle, ExactHalvesInTheSixteenthDigit) {
             ASSERT_EQ(digits.back(), '5');
             if (!agreesWithOracle(value)) return;
         }
+    }
+}
+
+// Values whose 16-digit scaling lies just above or just below a whole number plus one half,
+// found by tests/support/near_halves.py. Beside each, its distance from the half in units of
+// the 128-bit product that rounds it: first those within the product's reach of 4 units
+// (the digits come from big integers), then those just beyond it (from the product alone).
+constexpr std::array<Extended, 24> justAboveAHalf{
+    0x1.0dbe02b39476f652p+3806L,      // +0.030
+    0x1.4a3c5bac49c5b6f4p+4806L,      // +0.036
+    0x1.3eefd1e1a145bb66p-6044L,      // +1.112
+    0x1.45ce3ae591a6b0cap+14611L,     // +1.369
+    0x1.06be3b94f4b326eap-4752L,      // +1.596
+    0x1.6a572f574db97466p-2801L,      // +1.690
+    0x1.2244bbfb79a25fdap+3129L,      // +1.717
+    0x1.c9f69fd12f08e1bcp-3353L,      // +1.729
+    0x1.704cbcea38da4ba2p+11937L,     // +2.379
+    0x1.3a36dcf2fa6d1112p+10773L,     // +2.419
+    0x1.98b07c8558a74e28p-15193L,     // +2.658
+    0x1.3a36dcf2fa6d1112p+10772L,     // +3.023
+    0x1.d213ad20b892f784p+886L,       // +4.063
+    0x1.4257cfcc7bb46b54p-5608L,      // +4.406
+    0x1.caad8912452d5d9ap-131L,       // +4.449
+    0x1.8b3ffe349db35f5cp-347L,       // +4.567
+    0x1.a1c186d990cbe5d2p-15172L,     // +4.656
+    0x1.1bcc3d518e1c826cp-2333L,      // +5.041
+    0x1.d7e543029272e612p-3270L,      // +5.934
+    0x1.9da841b994ff16b4p+13402L,     // +6.112
+    0x1.2a05526f89894010p+1408L,      // +6.237
+    0x1.d213ad20b892f784p+887L,       // +6.501
+    0x1.e89769900ef2109cp+14976L,     // +6.903
+    0x1.a806a556ad149198p+10057L,     // +7.087
+};
+constexpr std::array<Extended, 24> justBelowAHalf{
+    0x1.91aeea3a1f1bdc2cp-9251L,      // -0.065
+    0x1.e156d2cd18d94d56p-3665L,      // -0.394
+    0x1.40e48c88bb3b88e4p-3666L,      // -0.526
+    0x1.8ccb044a5ce41222p-13222L,     // -0.689
+    0x1.7f50214e6fb3c4eap+1605L,      // -1.403
+    0x1.19db8c4083db8972p+13483L,     // -1.490
+    0x1.78eeb9d7b513ffa8p-5047L,      // -1.580
+    0x1.d24126e446f138fep-15485L,     // -2.001
+    0x1.da4756aa6dd511a2p+13898L,     // -2.802
+    0x1.c8e00f49f409df18p-15277L,     // -3.243
+    0x1.a50a6a77a8933238p+15159L,     // -3.322
+    0x1.ce0a4888c087bb0ap+12267L,     // -3.625
+    0x1.f3652c154e4af8e8p-10505L,     // -4.037
+    0x1.3c2df9fcbb8a73f2p-3882L,      // -4.053
+    0x1.58ffd41ac41a2e56p-5356L,      // -4.319
+    0x1.c4ce51036d8eedccp-12405L,     // -4.492
+    0x1.768be10ffab83aaep-10502L,     // -4.844
+    0x1.56a80b7777076752p-15275L,     // -4.865
+    0x1.2356b5b31c096640p+16083L,     // -5.270
+    0x1.746d60fa5821fd5ap+15015L,     // -5.289
+    0x1.0611bca65016714ap-10967L,     // -5.315
+    0x1.8ee1cedbb0635bdcp-630L,       // -5.587
+    0x1.ce0a4888c087bb0ap+12268L,     // -5.800
+    0x1.111050a957eb6daap+1023L,      // -5.802
+};
+
+TEST_F(FormatAgainstOracle, ValuesNextToAHalfInTheSixteenthDigit) {
+    for (const auto& values : {justAboveAHalf, justBelowAHalf}) {
+        for (const Extended value : values) {
+            if (!agreesWithOracle(value) || !agreesWithOracle(-value)) return;
+        }
+    }
+}
+
+// The number text from the C library's "%.15Le": the exact value rounded to 16 digits, ties
+// to even. Nothing for the digits 1.000000000000000, which may come from a carry that the
+// text no longer shows, while the form is decided on the value before rounding.
+std::optional<std::string> textByTheCLibrary(Extended value) {
+    std::array<char, 48> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.15Le", value);
+    std::string_view text(buffer.data());   // "-1.234567890123457e+4931"
+    const bool negative = text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const std::string digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, 15));
+    if (digits == "1000000000000000") return std::nullopt;
+    const int exponent = std::stoi(std::string(text.substr(18)));
+    return numberText(negative, digits, exponent - 15);
+}
+
+TEST_F(FormatAgainstOracle, AgreesWithTheCLibraryOverTheWholeRange) {
+    std::uniform_int_distribution<int> exponent(LDBL_MIN_EXP - 64, LDBL_MAX_EXP - 1);
+    for (int i = 0; i < 20000 && !HasFailure(); ++i) {
+        const Extended magnitude = withExponent(exponent(random));
+        const Extended value = random() % 2 == 0 ? magnitude : -magnitude;
+        const std::optional<std::string> expected = textByTheCLibrary(value);
+        if (!expected) {
+            agreesWithOracle(value);
+            continue;
+        }
+        EXPECT_EQ(formatNumber(value).value_or("<no text>"), *expected) << exactDecimal(value);
     }
 }
 

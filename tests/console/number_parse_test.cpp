@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <ostream>
@@ -110,21 +111,101 @@ TEST(ParseNumber, RoundsCorrectlyBeyondTheExactPowers) {
     }
 }
 
-// Random digits, point and effective exponent; half of them within the exact powers.
-TEST(ParseNumber, AgreesWithStrtoldOnGeneratedNumbers) {
-    std::mt19937_64 random(4711);
+// Random digits (1 to 18 of them) with a point among them, and an exponent drawn from
+// `exponents` for the value, which the line's exponent carries with the digits behind the point.
+std::string randomLine(std::mt19937_64& random, std::uniform_int_distribution<int>& exponents) {
     std::uniform_int_distribution<int> digitCount(1, 18);
     std::uniform_int_distribution<int> digit(0, 9);
+    std::string line;
+    for (int n = digitCount(random); n > 0; --n) line += static_cast<char>('0' + digit(random));
+    const int fractionDigits =
+        std::uniform_int_distribution<int>(0, static_cast<int>(line.size()))(random);
+    line.insert(line.size() - static_cast<std::size_t>(fractionDigits), ".");
+    return line + "E" + std::to_string(exponents(random) + fractionDigits);
+}
+
+// Half of them within the exact powers.
+TEST(ParseNumber, AgreesWithStrtoldOnGeneratedNumbers) {
+    std::mt19937_64 random(4711);
     std::uniform_int_distribution<int> wideExponent(-306, 306);
     std::uniform_int_distribution<int> narrowExponent(-30, 30);
     for (int i = 0; i < 4000 && !testing::Test::HasFailure(); ++i) {
-        std::string line;
-        for (int n = digitCount(random); n > 0; --n) line += static_cast<char>('0' + digit(random));
-        const int fractionDigits =
-            std::uniform_int_distribution<int>(0, static_cast<int>(line.size()))(random);
-        line.insert(line.size() - static_cast<std::size_t>(fractionDigits), ".");
-        const int effective = i % 2 == 0 ? wideExponent(random) : narrowExponent(random);
-        expectAsStrtold(line + "E" + std::to_string(effective + fractionDigits));
+        expectAsStrtold(randomLine(random, i % 2 == 0 ? wideExponent : narrowExponent));
+    }
+}
+
+TEST(ParseNumber, AgreesWithStrtoldOverTheWholeRange) {
+    std::mt19937_64 random(1806);
+    std::uniform_int_distribution<int> exponent(-306, 306);
+    for (int i = 0; i < 100000 && !testing::Test::HasFailure(); ++i) {
+        const std::string line = randomLine(random, exponent);
+        expectAsStrtold(i % 2 == 0 ? line : "-" + line);
+    }
+}
+
+// 18-digit lines whose value lies just above or just below the half-way point between two
+// neighbouring Extended values, found by tests/support/near_halves.py. Beside each, its
+// distance from that point in units of the 128-bit product that rounds it: first those
+// within the product's reach of 4 units (big integers round them), then those just beyond.
+constexpr std::array<std::string_view, 24> justAboveAHalf{
+    "138970962314917196E167",         // +0.376
+    "779903783093111433E90",          // +0.420
+    "522979681603962823E247",         // +0.443
+    "260697810155464791E-155",        // +0.538
+    "215657066561298441E-243",        // +0.720
+    "964863784759916137E99",          // +0.781
+    "384277814197717647E124",         // +0.928
+    "802817194393251681E-275",        // +1.131
+    "255704294127264597E-94",         // +1.205
+    "159928323217079309E186",         // +1.370
+    "899099965333388707E66",          // +1.423
+    "298548679861317427E80",          // +1.469
+    "470552872145920281E243",         // +4.012
+    "352811249539858333E131",         // +4.056
+    "594636001675003129E-194",        // +4.076
+    "104912812089486735E-206",        // +4.204
+    "373192960505323573E-127",        // +4.213
+    "795720563744524543E261",         // +4.228
+    "164728948437278129E84",          // +4.308
+    "963232267681165953E-260",        // +4.388
+    "720089646760917831E-91",         // +4.421
+    "265527726438702509E-151",        // +4.446
+    "557434775971732937E-139",        // +4.563
+    "644036322013919341E254",         // +4.565
+};
+constexpr std::array<std::string_view, 24> justBelowAHalf{
+    "681608180475778561E-51",         // -0.041
+    "898047831793433643E-249",        // -0.060
+    "516132363334013459E-224",        // -0.111
+    "528273152244053761E163",         // -0.132
+    "180338448669218113E-96",         // -0.355
+    "316478396589039333E284",         // -0.383
+    "306759453314165231E116",         // -0.452
+    "156495568350002039E-182",        // -0.466
+    "697536586329508593E87",          // -0.467
+    "852544716624954947E87",          // -0.571
+    "898178778854797631E62",          // -0.690
+    "129793572884985158E229",         // -0.806
+    "243410636760533233E222",         // -4.038
+    "874601204392060289E-229",        // -4.051
+    "703985000567575657E305",         // -4.201
+    "906336121210110273E-62",         // -4.214
+    "725596697365143077E169",         // -4.283
+    "129251213581381548E-120",        // -4.423
+    "148257773645304434E278",         // -4.739
+    "520714155390500363E-76",         // -4.820
+    "753286767203847823E-230",        // -4.901
+    "450697936065257103E133",         // -4.938
+    "510877873225187261E205",         // -5.072
+    "891829986892542157E-275",        // -5.116
+};
+
+TEST(ParseNumber, RoundsLinesNextToAHalfBetweenNeighbours) {
+    for (const auto& lines : {justAboveAHalf, justBelowAHalf}) {
+        for (const std::string_view line : lines) {
+            expectAsStrtold(std::string(line));
+            expectAsStrtold("-" + std::string(line));
+        }
     }
 }
 

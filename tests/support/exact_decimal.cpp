@@ -107,13 +107,12 @@ std::string exactDecimal(Extended value) {
 std::string expectedNumberText(Extended value) {
     // a finite value
     assert(std::isfinite(value));
-    const std::string sign = value < 0 ? "-" : " ";
-    if (value == 0) return sign + "0 ";
+    if (value == 0) return " 0 ";
     const DigitString exact = expand(std::fabs(value));
 
     // Round at the 16th significant digit; q counts the places the 16 digits stand left.
     std::string digits = exact.digits;
-    int q = exact.power + static_cast<int>(digits.size()) - 16;
+    const int q = exact.power + static_cast<int>(digits.size()) - 16;
     if (digits.size() <= 16) {
         digits += std::string(16 - digits.size(), '0');
     } else {
@@ -125,7 +124,10 @@ std::string expectedNumberText(Extended value) {
             digits = incremented(digits);
         }
     }
+    return numberText(value < 0, digits, q);
+}
 
+std::string numberText(bool negative, const std::string& digits, int q) {
     std::string number;
     const auto count = static_cast<int>(digits.size());
     if (q >= -16 && q <= -1) {
@@ -143,7 +145,7 @@ std::string expectedNumberText(Extended value) {
         if (magnitude.size() < 3) magnitude = std::string(3 - magnitude.size(), '0') + magnitude;
         number += std::string("E") + (exponent < 0 ? "-" : "+") + magnitude;
     }
-    return sign + number + " ";
+    return (negative ? "-" : " ") + number + " ";
 }
 
 }  // namespace rhombic

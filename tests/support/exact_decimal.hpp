@@ -15,4 +15,8 @@ std::string exactDecimal(Extended value);
 // significant digit (an exact half to the even digit) and laying the digits out as text.
 std::string expectedNumberText(Extended value);
 
+// The number text of a magnitude of `digits` * 10^q, 16 digits (or 17 after a carry to 10^16),
+// laid out by q alone: sign position, fixed or exponent form, trailing zeros removed, blank.
+std::string numberText(bool negative, const std::string& digits, int q);
+
 }  // namespace rhombic
