@@ -23,7 +23,7 @@ constexpr std::array<std::uint64_t, 20> powersOfTen = [] {
     }
     return powers;
 }();
-constexpr std::uint64_t lowest16Digits = powersOfTen[15];
+[[maybe_unused]] constexpr std::uint64_t lowest16Digits = powersOfTen[15];   // for an assert
 constexpr std::uint64_t beyond16Digits = powersOfTen[16];
 
 // floor(power * log10(2)), exact for |power| <= 16500.

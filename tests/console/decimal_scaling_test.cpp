@@ -85,7 +85,7 @@ TEST(PowerOfTen, SmallPowersAreExact) {
 TEST(MultiplyByPowerOfTen, FallsShortOfTheExactProductByLessThanFourUnits) {
     std::mt19937_64 random(31);
     const std::uint64_t smallest = std::uint64_t{1} << 63;
-    forEveryPowerOfTen([&random, smallest](int n, const BigUnsigned& tenToTheMagnitude) {
+    forEveryPowerOfTen([&random](int n, const BigUnsigned& tenToTheMagnitude) {
         if (n % 37 != 0 && n != lowestPowerOfTen && n != highestPowerOfTen) return;
         for (const std::uint64_t significand : {smallest, ~std::uint64_t{0}, random() | smallest}) {
             const ScaledProduct product = multiplyByPowerOfTen(significand, n);

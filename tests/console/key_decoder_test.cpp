@@ -59,7 +59,8 @@ struct DecodeCase {
 };
 
 void PrintTo(const DecodeCase& c, std::ostream* out) {
-    for (unsigned char byte : c.bytes) {
+    for (const char character : c.bytes) {
+        const auto byte = static_cast<unsigned char>(character);
         if (byte >= 0x21 && byte < 0x7f) *out << byte;
         else *out << "\\x" << std::hex << int{byte} << std::dec;
     }

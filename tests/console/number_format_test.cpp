@@ -47,13 +47,13 @@ INSTANTIATE_TEST_SUITE_P(WorkedExamples, FormatNumberTest, testing::Values(
     FormatCase{-3.0L, "-3 "}, FormatCase{-0.5L, "-.5 "}, FormatCase{2.5e16L, " 2.5E+016 "}));
 
 INSTANTIATE_TEST_SUITE_P(SingleWidenedExactly, FormatNumberTest, testing::Values(
-    FormatCase{5.2f, " 5.199999809265137 "}, FormatCase{12.35f, " 12.35000038146973 "},
-    FormatCase{256.41f, " 256.4100036621094 "}, FormatCase{0.3f, " .300000011920929 "},
-    FormatCase{0.0001f, " 9.999999747378752E-005 "},
-    FormatCase{500.0f / 30.0f, " 16.66666603088379 "},
-    FormatCase{500.0f / 120.0f, " 4.166666507720947 "}, FormatCase{17.625f, " 17.625 "},
-    FormatCase{12.5f, " 12.5 "}, FormatCase{800.0f, " 800 "},
-    FormatCase{FLT_MAX, " 3.402823466385289E+038 "}));
+    FormatCase{widen(5.2f), " 5.199999809265137 "}, FormatCase{widen(12.35f), " 12.35000038146973 "},
+    FormatCase{widen(256.41f), " 256.4100036621094 "}, FormatCase{widen(0.3f), " .300000011920929 "},
+    FormatCase{widen(0.0001f), " 9.999999747378752E-005 "},
+    FormatCase{widen(500.0f / 30.0f), " 16.66666603088379 "},
+    FormatCase{widen(500.0f / 120.0f), " 4.166666507720947 "}, FormatCase{widen(17.625f), " 17.625 "},
+    FormatCase{widen(12.5f), " 12.5 "}, FormatCase{widen(800.0f), " 800 "},
+    FormatCase{widen(FLT_MAX), " 3.402823466385289E+038 "}));
 
 INSTANTIATE_TEST_SUITE_P(ZeroOfEitherSign, FormatNumberTest, testing::Values(
     FormatCase{0.0L, " 0 "}, FormatCase{-0.0L, " 0 "}));
@@ -109,7 +109,7 @@ TEST(ExactDecimal, ExpandsEveryDigit) {
     EXPECT_EQ(exactDecimal(0.125L), "0.125");
     EXPECT_EQ(exactDecimal(-17.625L), "17.625");
     EXPECT_EQ(exactDecimal(0x1p70L), "1180591620717411303424");
-    EXPECT_EQ(exactDecimal(5.2f), "5.19999980926513671875");
+    EXPECT_EQ(exactDecimal(widen(5.2f)), "5.19999980926513671875");
     EXPECT_EQ(exactDecimal(0.1L),
               "0.1000000000000000000013552527156068805425093160010874271392822265625");
     // 2^-16445: 16445 places behind the point, 4950 zeros first, ending in 5.
@@ -152,7 +152,7 @@ TEST_F(FormatAgainstOracle, RandomValuesOfTheUsualSizes) {
     for (int i = 0; i < 3000; ++i) {
         const Extended value = withExponent(exponent(random));
         if (!agreesWithOracle(value)) break;
-        if (!agreesWithOracle(static_cast<Single>(value))) break;
+        if (!agreesWithOracle(widen(static_cast<Single>(value)))) break;
     }
 }
 

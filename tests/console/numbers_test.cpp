@@ -24,7 +24,7 @@ TEST(StoreSingle, RoundsToNearestSingleUpToTheLargest) {
     const Extended tiniestTie = 0x1p-150L;   // half the smallest denormal
     for (const StoreCase c : {
              StoreCase{3.4e38L, 3.4e38f},
-             StoreCase{FLT_MAX, FLT_MAX},
+             StoreCase{widen(FLT_MAX), FLT_MAX},
              StoreCase{-static_cast<Extended>(FLT_MAX), -FLT_MAX},
              StoreCase{std::nextafter(singleOverflowAt, 0.0L), FLT_MAX},
              StoreCase{-std::nextafter(singleOverflowAt, 0.0L), -FLT_MAX},
