@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console/headless_terminal.hpp"
+#include "support/case_name.hpp"
 #include "support/key_script.hpp"
 #include "support/scripted_run.hpp"
 
@@ -112,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"EscThenRetyping", "99<esc>5", "5", {14, 53}, 5.0L},
         EditCase{"OtherKeysAreIgnored", "1<tab><c-c><right><up><down><home><end><ins><del><f1>2",
                  "12", {14, 54}, 12.0L}),
-    [](const testing::TestParamInfo<EditCase>& each) { return std::string(each.param.name); });
+    caseName<EditCase>);
 
 TEST_F(LineEntry, CodesAbove126AreIgnored) {
     type({KeyPress{127, 0}, KeyPress{200, 0}, KeyPress{255, 0}, KeyPress{'3', 0}});

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/case_name.hpp"
 #include "support/scripted_run.hpp"
 #include "support/vt_replay.hpp"
 
@@ -151,9 +152,7 @@ TEST_P(RenderDiffPairs, ReplayedOntoTheShownFrameGivesTheNextInEveryWindow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ConsoleChanges, RenderDiffPairs, testing::ValuesIn(framePairs()),
-                         [](const testing::TestParamInfo<FramePair>& pair) {
-                             return pair.param.name;
-                         });
+                         caseName<FramePair>);
 
 TEST(RenderDiff, RandomConsoleChangesReplayExactly) {
     std::mt19937 random(7);

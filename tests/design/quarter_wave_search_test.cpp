@@ -9,6 +9,7 @@
 
 #include "console/console.hpp"
 #include "console/headless_terminal.hpp"
+#include "support/case_name.hpp"
 #include "support/scripted_run.hpp"
 
 namespace rhombic {
@@ -46,11 +47,6 @@ TEST_P(QuarterWaveSearchTest, EndsWithTheOutcomeCountAndFlag) {
     EXPECT_EQ(sheet.quarterWaves, c.quarterWaves);
     EXPECT_EQ(sheet.searchFlag, c.flagAtEnd);
     EXPECT_LE(run.passes, 26);
-}
-
-template <class Case>
-std::string caseName(const testing::TestParamInfo<Case>& param) {
-    return std::string(param.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

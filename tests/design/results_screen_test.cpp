@@ -10,6 +10,7 @@
 
 #include "console/console.hpp"
 #include "console/headless_terminal.hpp"
+#include "support/case_name.hpp"
 #include "support/scripted_run.hpp"
 
 namespace rhombic {
@@ -75,11 +76,6 @@ TEST_P(ResultsScreenTest, ShowsTheWholeScreen) {
     EXPECT_EQ(screenText(), expectedScreen(GetParam()));
     EXPECT_EQ(cursor(), (Position{24, 1}));
     EXPECT_TRUE(waitingForKey());
-}
-
-template <class Case>
-std::string caseName(const testing::TestParamInfo<Case>& param) {
-    return std::string(param.param.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(

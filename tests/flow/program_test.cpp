@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "support/case_name.hpp"
 #include "support/key_script.hpp"
 #include "support/scripted_run.hpp"
 
@@ -102,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"NegativeWidth", "14.2<ret>-1<ret>"},
                     Refusal{"ZeroLengthAfterTwoAccepted", "14.2<ret>150<ret>0<ret>"},
                     Refusal{"NegativeLength", "14.2<ret>150<ret>-400<ret>"}),
-    [](const testing::TestParamInfo<Refusal>& each) { return std::string(each.param.name); });
+    caseName<Refusal>);
 
 TEST_F(ScriptedRun, ATinyPositiveFrequencyIsAccepted) {
     run("n0.001<ret>");
