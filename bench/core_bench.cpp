@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
-#include "console/console.hpp"
-#include "console/headless_terminal.hpp"
-#include "console/number_format.hpp"
-#include "console/number_parse.hpp"
+#include "screen/console.hpp"
+#include "terminal/headless_terminal.hpp"
+#include "numbers/number_format.hpp"
+#include "numbers/number_parse.hpp"
 #include "design/quarter_wave_search.hpp"
 #include "flow/program.hpp"
-#include "flow/worksheet.hpp"
+#include "sheet/worksheet.hpp"
 #include "support/key_script.hpp"
 
 namespace rhombic {

@@ -1,6 +1,6 @@
 # Fails unless every check location listed in run_failure.hpp is used at exactly one place in
 # the program's sources, so that a location number in a failure report names one check.
-file(READ ${SOURCE_DIR}/src/console/run_failure.hpp header)
+file(READ ${SOURCE_DIR}/src/numbers/run_failure.hpp header)
 string(REGEX MATCH "enum class CheckSite : int {[^}]*}" block "${header}")
 string(REGEX MATCHALL "\n[ ]+([A-Za-z]+) = [0-9]+," entries "${block}")
 file(GLOB_RECURSE sources ${SOURCE_DIR}/src/*.cpp ${SOURCE_DIR}/src/*.hpp)

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_format.hpp"
-#include "console/numbers.hpp"
+#include "numbers/number_format.hpp"
+#include "numbers/numbers.hpp"
 #include "fuzz_check.hpp"
 
 namespace rhombic {

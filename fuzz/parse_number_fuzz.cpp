@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/number_parse.hpp"
+#include "numbers/number_parse.hpp"
 #include "fuzz_check.hpp"
 
 namespace rhombic {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console.hpp"
-#include "console/headless_terminal.hpp"
+#include "screen/console.hpp"
+#include "terminal/headless_terminal.hpp"
 #include "flow/program.hpp"
 #include "fuzz_check.hpp"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "console/numbers.hpp"
+#include "numbers/numbers.hpp"
 
 namespace rhombic {
 

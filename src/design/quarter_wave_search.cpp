@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "console/run_failure.hpp"
+#include "numbers/run_failure.hpp"
 #include "design/design_table.hpp"
 
 namespace rhombic {

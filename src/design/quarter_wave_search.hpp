@@ -1,7 +1,7 @@
 // The quarter-wave search: the largest odd count from 9 to 55 whose rhombus fits the site.
 #pragma once
 
-#include "flow/worksheet.hpp"
+#include "sheet/worksheet.hpp"
 
 namespace rhombic {
 

@@ -1,9 +1,9 @@
 // The results screen below the head: the outcome's message and the eight result lines.
 #pragma once
 
-#include "console/console.hpp"
+#include "screen/console.hpp"
 #include "design/quarter_wave_search.hpp"
-#include "flow/worksheet.hpp"
+#include "sheet/worksheet.hpp"
 
 namespace rhombic {
 

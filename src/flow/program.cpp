@@ -3,9 +3,9 @@
 
 #include "design/quarter_wave_search.hpp"
 #include "design/results_screen.hpp"
-#include "flow/prompts.hpp"
+#include "sheet/prompts.hpp"
 #include "flow/texts.hpp"
-#include "flow/worksheet.hpp"
+#include "sheet/worksheet.hpp"
 #include "termination/termination.hpp"
 
 namespace rhombic {

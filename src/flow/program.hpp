@@ -1,7 +1,7 @@
 // The program's entry: one loop over the screens until the user leaves.
 #pragma once
 
-#include "console/console.hpp"
+#include "screen/console.hpp"
 
 namespace rhombic {
 

@@ -1,12 +1,9 @@
-// The texts of the start screen, the antenna entry screen and the results screen frame.
+// The texts of the start screen, the antenna entry screen and the new-calculation question.
 #pragma once
 
 #include <string_view>
 
 namespace rhombic {
-
-inline constexpr std::string_view titleText = "The RHOMBIC Calculation Program";
-static_assert(titleText.size() == 31);
 
 inline constexpr std::string_view terminateQuestion =
     "Do you want to terminate the end of antenna < Y / N >";

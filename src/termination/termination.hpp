@@ -1,9 +1,9 @@
 // The termination screen: resistor network from PEP power and one resistor's watt limit.
 #pragma once
 
-#include "console/console.hpp"
-#include "flow/prompts.hpp"
-#include "flow/worksheet.hpp"
+#include "screen/console.hpp"
+#include "sheet/prompts.hpp"
+#include "sheet/worksheet.hpp"
 
 namespace rhombic {
 

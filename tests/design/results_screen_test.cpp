@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.hpp"
-#include "console/headless_terminal.hpp"
+#include "screen/console.hpp"
+#include "terminal/headless_terminal.hpp"
 #include "support/case_name.hpp"
 #include "support/scripted_run.hpp"
 

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "console/console.hpp"
+#include "screen/console.hpp"
 #include "support/case_name.hpp"
 #include "support/key_script.hpp"
 #include "support/scripted_run.hpp"

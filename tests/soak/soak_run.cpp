@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/console.hpp"
+#include "screen/console.hpp"
 #include "flow/program.hpp"
 #include "support/key_script.hpp"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "console/headless_terminal.hpp"
+#include "terminal/headless_terminal.hpp"
 
 namespace rhombic {
 

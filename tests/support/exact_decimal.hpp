@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/numbers.hpp"
+#include "numbers/numbers.hpp"
 
 namespace rhombic {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/key_press.hpp"
+#include "screen/key_press.hpp"
 
 namespace rhombic {
 

@@ -1,7 +1,7 @@
 // A whole-program run on the headless terminal, from a key script to the last screen.
 #include "support/scripted_run.hpp"
 
-#include "console/console.hpp"
+#include "screen/console.hpp"
 #include "flow/program.hpp"
 #include "support/key_script.hpp"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/headless_terminal.hpp"
-#include "console/screen_buffer.hpp"
+#include "terminal/headless_terminal.hpp"
+#include "screen/screen_buffer.hpp"
 
 namespace rhombic {
 

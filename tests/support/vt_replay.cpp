@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "console/renderer.hpp"
+#include "terminal/renderer.hpp"
 
 namespace rhombic {
 namespace {

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/screen_buffer.hpp"
+#include "screen/screen_buffer.hpp"
 
 namespace rhombic {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/headless_terminal.hpp"
+#include "terminal/headless_terminal.hpp"
 #include "support/key_script.hpp"
 #include "support/scripted_run.hpp"
 

@@ -1,0 +1,182 @@
+// Reading the number at the start of a typed line, correctly rounded to Extended. No I/O.
+#include "numbers/number_parse.hpp"
+
+#include <array>
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+
+#include "numbers/big_unsigned.hpp"
+#include "numbers/decimal_scaling.hpp"
+
+namespace rhombic {
+namespace {
+
+constexpr int maximumDigits = 18;            // leading zeros count
+constexpr int exponentReadLimit = 324;       // an exponent read beyond this gives 0
+constexpr int effectiveExponentLimit = 306;  // digits * 10^e with |e| beyond this give 0
+
+// 10^0 to 10^27: 5^27 < 2^64, so each is exact in Extended.
+constexpr std::array<Extended, 28> exactPowersOfTen{
+    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
+    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
+    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// digits * 10^exponent rounded to 64 bits from the 128-bit product, when the product's
+// shortfall cannot change the rounding; nothing when the exact value may lie on or within
+// 4 units of a half. Precondition: digits > 0, |exponent| <= 306.
+std::optional<Extended> nearestFromProduct(std::uint64_t digits, int exponent) {
+    const int leadingZeros = std::countl_zero(digits);
+    const ScaledProduct scaled = multiplyByPowerOfTen(digits << leadingZeros, exponent);
+    // The top 64 of the 127 or 128 bits are the significand; the bits below round it.
+    const int roundingBits = (scaled.top >> 127) != 0 ? 64 : 63;
+    const Wide rest = scaled.top & ((Wide{1} << roundingBits) - 1);
+    const Wide half = Wide{1} << (roundingBits - 1);
+    Binary nearest{static_cast<std::uint64_t>(scaled.top >> roundingBits),
+                   scaled.exponent + roundingBits - leadingZeros};
+    if (rest + productShortfallBound <= half) return compose(nearest);   // below the half
+    if (rest <= half) return std::nullopt;                                // within reach?
+    // Above the half, since the exact value is never below the product: one up.
+    if (++nearest.significand == 0) {   // up from 2^64 - 1: 2^63 of the next binade
+        nearest = {std::uint64_t{1} << 63, nearest.exponent + 1};
+    }
+    return compose(nearest);
+}
+
+// digits * 10^exponent rounded to the nearest Extended, ties to even.
+Extended scaleByPowerOfTen(std::uint64_t digits, int exponent) {
+    if (digits == 0) return 0.0L;
+    const auto magnitude = static_cast<std::size_t>(exponent < 0 ? -exponent : exponent);
+    if (magnitude < exactPowersOfTen.size()) {
+        // Both operands are exact, so one multiply or divide rounds correctly.
+        const auto whole = static_cast<Extended>(digits);
+        return exponent < 0 ? whole / exactPowersOfTen[magnitude]
+                            : whole * exactPowersOfTen[magnitude];
+    }
+    if (const std::optional<Extended> nearest = nearestFromProduct(digits, exponent)) {
+        return *nearest;
+    }
+    // Close to a half: the quotient numerator * 2^shift / denominator, brought to 64 bits
+    // and rounded exactly.
+    BigUnsigned numerator(digits);
+    BigUnsigned denominator(1);
+    if (exponent > 0) {
+        numerator.multiplyPowerOfTen(exponent);
+    } else {
+        denominator.multiplyPowerOfTen(-exponent);
+    }
+    int shift = 63 - (numerator.bitLength() - denominator.bitLength());
+    if (shift > 0) {
+        numerator.shiftLeft(shift);
+    } else {
+        denominator.shiftLeft(-shift);
+    }
+    // The quotient lies in (2^62, 2^64); below 2^63 it needs one bit more.
+    BigUnsigned lowest(denominator);
+    lowest.shiftLeft(63);
+    if (numerator < lowest) {
+        numerator.shiftLeft(1);
+        ++shift;
+    }
+    const RoundedQuotient quotient = divideRounded(numerator, denominator);
+    if (quotient.roundUp && quotient.whole == UINT64_MAX) {
+        return std::ldexp(1.0L, 64 - shift);   // the rounding carried into a new bit
+    }
+    return std::ldexp(static_cast<Extended>(quotient.whole + (quotient.roundUp ? 1u : 0u)),
+                      -shift);
+}
+
+// "[+-]digits[.digits][EeDd[+-]digits]", the blanks already skipped.
+Extended readDecimal(std::string_view text) {
+    std::size_t at = 0;
+    bool negative = false;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        negative = text[at] == '-';
+        ++at;
+    }
+    std::uint64_t digits = 0;
+    int digitCount = 0;
+    int fractionDigits = 0;
+    bool seenPoint = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (isDigit(c)) {
+            if (++digitCount > maximumDigits) return 0.0L;   // 19 digits or more?
+            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+            if (seenPoint) ++fractionDigits;
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (digitCount == 0) return 0.0L;
+    int exponent = 0;
+    if (at < text.size() &&
+        (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
+        ++at;
+        bool negativeExponent = false;
+        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+            negativeExponent = text[at] == '-';
+            ++at;
+        }
+        if (at == text.size() || !isDigit(text[at])) return 0.0L;   // a letter without digits
+        for (; at < text.size() && isDigit(text[at]); ++at) {
+            exponent = exponent * 10 + (text[at] - '0');
+            if (exponent > exponentReadLimit) return 0.0L;
+        }
+        if (negativeExponent) exponent = -exponent;
+    }
+    const int effective = exponent - fractionDigits;
+    if (effective < -effectiveExponentLimit || effective > effectiveExponentLimit) return 0.0L;
+    const Extended value = scaleByPowerOfTen(digits, effective);
+    return negative ? -value : value;
+}
+
+// The worth of a radix digit, "0"-"9" then "A"/"a" on from 10; -1 for anything else.
+int digitWorth(char c) {
+    if (isDigit(c)) return c - '0';
+    if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
+    if (c >= 'a' && c <= 'z') return c - 'a' + 10;
+    return -1;
+}
+
+// "&H", "&O", "&Q", "&B" or "&" alone (octal) and digits; `text` starts behind the "&".
+Extended readRadix(std::string_view text) {
+    constexpr std::uint32_t largest = 0xffff;   // the digits form an unsigned 16-bit number
+    std::size_t at = 0;
+    int base = 8;   // any other character is read again as a digit
+    if (at < text.size()) {
+        switch (text[at]) {
+            case 'H': case 'h': base = 16; ++at; break;
+            case 'O': case 'o': case 'Q': case 'q': base = 8; ++at; break;
+            case 'B': case 'b': base = 2; ++at; break;
+            default: break;
+        }
+    }
+    std::uint32_t value = 0;
+    for (; at < text.size(); ++at) {
+        const int worth = digitWorth(text[at]);
+        if (worth < 0 || worth >= base) break;
+        value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(worth);
+        if (value > largest) return 0.0L;
+    }
+    // The 16-bit pattern read as signed: 7FFF gives 32767, FFFF gives -1.
+    const auto pattern = static_cast<std::int32_t>(value);
+    return static_cast<Extended>(pattern > 0x7fff ? pattern - 0x10000 : pattern);
+}
+
+}  // namespace
+
+Extended parseNumber(std::string_view line) {
+    std::size_t at = 0;
+    while (at < line.size() && (line[at] == ' ' || line[at] == '\t' || line[at] == '\n')) ++at;
+    line.remove_prefix(at);
+    if (!line.empty() && line.front() == '&') return readRadix(line.substr(1));
+    return readDecimal(line);
+}
+
+}  // namespace rhombic

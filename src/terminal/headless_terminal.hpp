@@ -1,0 +1,43 @@
+// A scripted host for tests, fuzz and bench: keys from a script, frames kept. No I/O.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "screen/terminal.hpp"
+
+namespace rhombic {
+
+// Thrown by idle() once the script is used up: the program waits for a key it will never get.
+struct KeysExhausted {};
+// Thrown by endProcess(): the program has ended with `status`.
+struct ProcessEnded {
+    int status = 0;
+};
+
+class HeadlessTerminal : public Terminal {
+public:
+    explicit HeadlessTerminal(std::vector<KeyPress> keys = {});
+
+    // Appends keys to the script; the keys already taken are let go.
+    void addKeys(const std::vector<KeyPress>& keys);
+
+    void present(const ScreenBuffer& frame) override;
+    std::optional<KeyPress> takeKey() override;
+    void idle() override;
+    [[noreturn]] void endProcess(int status) override;
+
+    // The last frame presented.
+    const ScreenBuffer& frame() const { return frame_; }
+    std::size_t presentCount() const { return presents_; }
+    std::size_t keysLeft() const { return keys_.size() - next_; }
+
+private:
+    std::vector<KeyPress> keys_;
+    std::size_t next_ = 0;
+    ScreenBuffer frame_;
+    std::size_t presents_ = 0;
+};
+
+}  // namespace rhombic

@@ -1,0 +1,121 @@
+// Powers of ten to 128 bits: every one against the exact power, products against exact
+// products, and the Extended layout taken apart and put together.
+#include "numbers/decimal_scaling.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <random>
+
+#include "numbers/big_unsigned.hpp"
+
+namespace rhombic {
+namespace {
+
+// floor(numerator / denominator), when that is below 2^128: two quotient digits of 64 bits.
+Wide floorQuotient(const BigUnsigned& numerator, const BigUnsigned& denominator) {
+    BigUnsigned shifted(denominator);
+    shifted.shiftLeft(64);
+    BigUnsigned used(numerator);
+    const std::uint64_t high = divideRounded(used, shifted).whole;
+    shifted.multiply(high);
+    BigUnsigned remainder(numerator);
+    remainder.subtract(shifted);
+    const std::uint64_t low = divideRounded(remainder, denominator).whole;
+    return (Wide{high} << 64) | low;
+}
+
+// floor(factor * 10^n * 2^-exponent), with tenToTheMagnitude = 10^|n|.
+Wide exactlyScaled(std::uint64_t factor, int n, const BigUnsigned& tenToTheMagnitude,
+                   int exponent) {
+    BigUnsigned numerator(factor);
+    BigUnsigned denominator(1);
+    if (n >= 0) {
+        numerator = tenToTheMagnitude;
+        numerator.multiply(factor);
+    } else {
+        denominator = tenToTheMagnitude;
+    }
+    if (exponent < 0) {
+        numerator.shiftLeft(-exponent);
+    } else {
+        denominator.shiftLeft(exponent);
+    }
+    return floorQuotient(numerator, denominator);
+}
+
+// Calls check(n, 10^|n|) for every n of the covered range, from 0 outwards.
+template <typename Check>
+void forEveryPowerOfTen(Check check) {
+    BigUnsigned up(1);
+    for (int n = 0; n <= highestPowerOfTen && !testing::Test::HasFailure(); ++n) {
+        check(n, up);
+        up.multiply(10);
+    }
+    BigUnsigned down(10);
+    for (int n = -1; n >= lowestPowerOfTen && !testing::Test::HasFailure(); --n) {
+        check(n, down);
+        down.multiply(10);
+    }
+}
+
+TEST(PowerOfTen, EveryPowerFallsShortByLessThanThreeUnits) {
+    forEveryPowerOfTen([](int n, const BigUnsigned& tenToTheMagnitude) {
+        const PowerOfTen power = powerOfTen(n);
+        ASSERT_EQ(power.significand >> 127, 1u) << n;
+        const Wide exact = exactlyScaled(1, n, tenToTheMagnitude, power.exponent);
+        ASSERT_GE(exact, power.significand) << n;
+        EXPECT_LT(exact - power.significand, 3u) << n;
+    });
+}
+
+TEST(PowerOfTen, SmallPowersAreExact) {
+    for (int n = 0; n <= 27; ++n) {
+        SCOPED_TRACE(n);
+        const PowerOfTen power = powerOfTen(n);
+        EXPECT_EQ(std::ldexp(static_cast<Extended>(power.significand >> 64), power.exponent + 64),
+                  std::pow(10.0L, static_cast<Extended>(n)));
+        EXPECT_EQ(static_cast<std::uint64_t>(power.significand), 0u);
+    }
+}
+
+// Significands from the smallest to the largest, at powers spread over the whole range.
+TEST(MultiplyByPowerOfTen, FallsShortOfTheExactProductByLessThanFourUnits) {
+    std::mt19937_64 random(31);
+    const std::uint64_t smallest = std::uint64_t{1} << 63;
+    forEveryPowerOfTen([&random](int n, const BigUnsigned& tenToTheMagnitude) {
+        if (n % 37 != 0 && n != lowestPowerOfTen && n != highestPowerOfTen) return;
+        for (const std::uint64_t significand : {smallest, ~std::uint64_t{0}, random() | smallest}) {
+            const ScaledProduct product = multiplyByPowerOfTen(significand, n);
+            ASSERT_GE(product.top >> 126, 1u) << n;
+            const Wide exact = exactlyScaled(significand, n, tenToTheMagnitude, product.exponent);
+            ASSERT_GE(exact, product.top) << n << " " << significand;
+            EXPECT_LT(exact - product.top, static_cast<Wide>(productShortfallBound))
+                << n << " " << significand;
+        }
+    });
+}
+
+TEST(ExtendedLayout, TakesApartAndPutsTogetherExactly) {
+    for (const Extended value : {1.0L, 0.1L, 3.0L, LDBL_MAX, LDBL_MIN, 1e-300L, 1e4000L}) {
+        SCOPED_TRACE(value);
+        const Binary binary = decompose(value);
+        EXPECT_EQ(binary.significand >> 63, 1u);
+        EXPECT_EQ(std::ldexp(static_cast<Extended>(binary.significand), binary.exponent), value);
+        EXPECT_EQ(compose(binary), value);
+    }
+}
+
+TEST(ExtendedLayout, DenormalsComeApartWithTheTopBitSet) {
+    const Binary smallest = decompose(LDBL_TRUE_MIN);
+    EXPECT_EQ(smallest.significand, std::uint64_t{1} << 63);
+    EXPECT_EQ(smallest.exponent, -16445 - 63);
+    const Binary largest = decompose(LDBL_MIN - LDBL_TRUE_MIN);
+    EXPECT_EQ(largest.significand, ~std::uint64_t{0} << 1);
+    EXPECT_EQ(largest.exponent, -16382 - 64);
+}
+
+}  // namespace
+}  // namespace rhombic

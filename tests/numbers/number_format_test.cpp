@@ -1,0 +1,292 @@
+// The number text: worked examples, form boundaries, rounding, and generated values checked
+// against the exact decimal expansion.
+#include "numbers/number_format.hpp"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cfloat>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <optional>
+#include <ostream>
+#include <random>
+#include <string>
+#include <string_view>
+
+#include "support/exact_decimal.hpp"
+
+namespace rhombic {
+namespace {
+
+struct FormatCase {
+    Extended value;
+    std::string_view text;
+};
+
+void PrintTo(const FormatCase& c, std::ostream* out) {
+    *out << exactDecimal(c.value) << " -> \"" << c.text << "\"";
+}
+
+class FormatNumberTest : public testing::TestWithParam<FormatCase> {};
+
+TEST_P(FormatNumberTest, GivesTheExactText) {
+    EXPECT_EQ(formatNumber(GetParam().value).value_or("<no text>"), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(WorkedExamples, FormatNumberTest, testing::Values(
+    FormatCase{9.0L, " 9 "}, FormatCase{23.0L, " 23 "}, FormatCase{55.0L, " 55 "},
+    FormatCase{104.0L, " 104 "}, FormatCase{800.0L, " 800 "}, FormatCase{5.2L, " 5.2 "},
+    FormatCase{12.35L, " 12.35 "}, FormatCase{roundTo2(17.625L), " 17.62 "},
+    FormatCase{17.625L, " 17.625 "}, FormatCase{43.5L, " 43.5 "}, FormatCase{12.5L, " 12.5 "},
+    FormatCase{256.41L, " 256.41 "}, FormatCase{0.5L, " .5 "}, FormatCase{0.1L, " .1 "},
+    FormatCase{1234567.0L, " 1234567 "}, FormatCase{12345678.0L, " 12345678 "},
+    FormatCase{0.0001L, " 1E-004 "}, FormatCase{0.0L, " 0 "}, FormatCase{roundTo2(0.0001L), " 0 "},
+    FormatCase{-3.0L, "-3 "}, FormatCase{-0.5L, "-.5 "}, FormatCase{2.5e16L, " 2.5E+016 "}));
+
+INSTANTIATE_TEST_SUITE_P(SingleWidenedExactly, FormatNumberTest, testing::Values(
+    FormatCase{widen(5.2f), " 5.199999809265137 "}, FormatCase{widen(12.35f), " 12.35000038146973 "},
+    FormatCase{widen(256.41f), " 256.4100036621094 "}, FormatCase{widen(0.3f), " .300000011920929 "},
+    FormatCase{widen(0.0001f), " 9.999999747378752E-005 "},
+    FormatCase{widen(500.0f / 30.0f), " 16.66666603088379 "},
+    FormatCase{widen(500.0f / 120.0f), " 4.166666507720947 "}, FormatCase{widen(17.625f), " 17.625 "},
+    FormatCase{widen(12.5f), " 12.5 "}, FormatCase{widen(800.0f), " 800 "},
+    FormatCase{widen(FLT_MAX), " 3.402823466385289E+038 "}));
+
+INSTANTIATE_TEST_SUITE_P(ZeroOfEitherSign, FormatNumberTest, testing::Values(
+    FormatCase{0.0L, " 0 "}, FormatCase{-0.0L, " 0 "}));
+
+// Fixed form from 0.1 up to below 10^16, decided on the value before rounding.
+INSTANTIATE_TEST_SUITE_P(FormBoundaries, FormatNumberTest, testing::Values(
+    FormatCase{0.99L, " .99 "}, FormatCase{-0.99L, "-.99 "},
+    FormatCase{std::nextafter(0.1L, 0.0L), " 1E-001 "},
+    FormatCase{0.0999999999999999999L, " 1E-001 "},
+    FormatCase{0.05L, " 5E-002 "}, FormatCase{0.01L, " 1E-002 "},
+    FormatCase{roundTo2(0.09L), " 9E-002 "},
+    FormatCase{0.999999999999999999L, " 1 "},
+    FormatCase{9999999999999999.75L, " 10000000000000000 "},
+    FormatCase{-9999999999999999.75L, "-10000000000000000 "},
+    FormatCase{9999999999999998.0L, " 9999999999999998 "},
+    FormatCase{1e16L, " 1E+016 "}, FormatCase{12345678901234567.0L, " 1.234567890123457E+016 "},
+    FormatCase{123456789012345678.0L, " 1.234567890123457E+017 "},
+    FormatCase{99999999999999999.0L, " 1E+017 "}));
+
+// An exact half in the 17th digit goes to the even 16th digit.
+INSTANTIATE_TEST_SUITE_P(HalfwayRoundsToEven, FormatNumberTest, testing::Values(
+    FormatCase{1.0L + 0x1p-16L, " 1.000015258789062 "},
+    FormatCase{1.0L + 3 * 0x1p-16L, " 1.000045776367188 "},
+    FormatCase{9999999999999998.5L, " 9999999999999998 "},
+    FormatCase{9999999999999999.5L, " 10000000000000000 "},
+    FormatCase{1000000000000000.5L, " 1000000000000000 "},
+    FormatCase{roundTo2(17.875L), " 17.88 "}));
+
+// Whole numbers below 2^52 are taken digit for digit; from there the 16 digits rule.
+INSTANTIATE_TEST_SUITE_P(WholeNumbers, FormatNumberTest, testing::Values(
+    FormatCase{1.0L, " 1 "}, FormatCase{-1.0L, "-1 "}, FormatCase{1000.0L, " 1000 "},
+    FormatCase{0x1p52L - 1, " 4503599627370495 "}, FormatCase{0x1p52L, " 4503599627370496 "},
+    FormatCase{0x1p53L + 1, " 9007199254740993 "}));
+
+// Exponents of 1000 and more are written with four digits.
+INSTANTIATE_TEST_SUITE_P(ExtremeMagnitudes, FormatNumberTest, testing::Values(
+    FormatCase{1e300L, " 1E+300 "}, FormatCase{1e-300L, " 1E-300 "},
+    FormatCase{1e999L, " 1E+999 "}, FormatCase{1e1000L, " 1E+1000 "},
+    FormatCase{1e-999L, " 1E-999 "}, FormatCase{1e-1000L, " 1E-1000 "},
+    FormatCase{LDBL_MAX, " 1.189731495357232E+4932 "},
+    FormatCase{-LDBL_MAX, "-1.189731495357232E+4932 "},
+    FormatCase{LDBL_MIN, " 3.362103143112094E-4932 "},
+    FormatCase{LDBL_TRUE_MIN, " 3.645199531882475E-4951 "}));
+
+TEST(FormatNumber, GivesNoTextForInfinityOrNaN) {
+    EXPECT_EQ(formatNumber(std::numeric_limits<Extended>::infinity()), std::nullopt);
+    EXPECT_EQ(formatNumber(-std::numeric_limits<Extended>::infinity()), std::nullopt);
+    EXPECT_EQ(formatNumber(std::numeric_limits<Extended>::quiet_NaN()), std::nullopt);
+}
+
+TEST(ExactDecimal, ExpandsEveryDigit) {
+    EXPECT_EQ(exactDecimal(0.0L), "0");
+    EXPECT_EQ(exactDecimal(0.125L), "0.125");
+    EXPECT_EQ(exactDecimal(-17.625L), "17.625");
+    EXPECT_EQ(exactDecimal(0x1p70L), "1180591620717411303424");
+    EXPECT_EQ(exactDecimal(widen(5.2f)), "5.19999980926513671875");
+    EXPECT_EQ(exactDecimal(0.1L),
+              "0.1000000000000000000013552527156068805425093160010874271392822265625");
+    // 2^-16445: 16445 places behind the point, 4950 zeros first, ending in 5.
+    const std::string smallest = exactDecimal(LDBL_TRUE_MIN);
+    EXPECT_EQ(smallest.size(), 2u + 16445u);
+    EXPECT_EQ(smallest.substr(0, 2 + 4950), "0." + std::string(4950, '0'));
+    EXPECT_EQ(smallest.substr(2 + 4950, 17), "36451995318824746");
+    EXPECT_EQ(smallest.back(), '5');
+}
+
+// Checks formatNumber against the oracle on `value`; gives whether they agree.
+bool agreesWithOracle(Extended value) {
+    const std::string expected = expectedNumberText(value);
+    const std::optional<std::string> text = formatNumber(value);
+    EXPECT_EQ(text.value_or("<no text>"), expected) << exactDecimal(value);
+    return text == expected;
+}
+
+class FormatAgainstOracle : public testing::Test {
+protected:
+    std::mt19937_64 random{20240601};
+
+    // A value with a random significand (leading bit set) and the given binary exponent.
+    Extended withExponent(int exponent) {
+        const std::uint64_t significand = random() | (std::uint64_t{1} << 63);
+        return std::ldexp(static_cast<Extended>(significand), exponent - 63);
+    }
+};
+
+TEST_F(FormatAgainstOracle, RandomBitPatternsOverTheWholeRange) {
+    std::uniform_int_distribution<int> exponent(LDBL_MIN_EXP - 64, LDBL_MAX_EXP - 1);
+    for (int i = 0; i < 400; ++i) {
+        const Extended value = withExponent(exponent(random));
+        if (!agreesWithOracle(random() % 2 == 0 ? value : -value)) break;
+    }
+}
+
+TEST_F(FormatAgainstOracle, RandomValuesOfTheUsualSizes) {
+    std::uniform_int_distribution<int> exponent(-20, 60);
+    for (int i = 0; i < 3000; ++i) {
+        const Extended value = withExponent(exponent(random));
+        if (!agreesWithOracle(value)) break;
+        if (!agreesWithOracle(widen(static_cast<Single>(value)))) break;
+    }
+}
+
+TEST_F(FormatAgainstOracle, NeighboursOfPowersOfTen) {
+    for (int power = -4950; power <= 4932; power += (power > -40 && power < 40) ? 1 : 97) {
+        SCOPED_TRACE(power);
+        const Extended nearest = std::pow(10.0L, static_cast<Extended>(power));
+        Extended below = nearest;
+        Extended above = nearest;
+        for (int step = 0; step < 3; ++step) {
+            below = std::nextafter(below, 0.0L);
+            above = std::nextafter(above, LDBL_MAX);
+            if (!agreesWithOracle(below) || !agreesWithOracle(above)) return;
+        }
+        if (!agreesWithOracle(nearest)) return;
+    }
+}
+
+// m * 2^-(16 - d) with m odd, between 10^d and 10^(d+1), has exactly 17 significant digits,
+// the last a 5: an exact half in the 16th digit.
+TEST_F(FormatAgainstOracle, ExactHalvesInTheSixteenthDigit) {
+    for (int decade = -6; decade <= 15; ++decade) {
+        SCOPED_TRACE(decade);
+        const auto bound = [decade](int power) {
+            return static_cast<std::uint64_t>(
+                std::ldexp(std::pow(10.0L, static_cast<Extended>(power)), 16 - decade));
+        };
+        std::uniform_int_distribution<std::uint64_t> pick(bound(decade) + 1, bound(decade + 1) - 1);
+        for (int i = 0; i < 20; ++i) {
+            const auto odd = static_cast<Extended>(pick(random) | 1u);
+            const Extended value = std::ldexp(odd, decade - 16);
+            std::string digits = exactDecimal(value);
+            digits.erase(digits.find('.'), 1);
+            digits.erase(0, digits.find_first_not_of('0'));
+            ASSERT_EQ(digits.size(), 17u) << exactDecimal(value);
+            ASSERT_EQ(digits.back(), '5');
+            if (!agreesWithOracle(value)) return;
+        }
+    }
+}
+
+// Values whose 16-digit scaling lies just above or just below a whole number plus one half,
+// found by tests/support/near_halves.py. Beside each, its distance from the half in units of
+// the 128-bit product that rounds it: first those within the product's reach of 4 units
+// (the digits come from big integers), then those just beyond it (from the product alone).
+constexpr std::array<Extended, 24> justAboveAHalf{
+    0x1.0dbe02b39476f652p+3806L,      // +0.030
+    0x1.4a3c5bac49c5b6f4p+4806L,      // +0.036
+    0x1.3eefd1e1a145bb66p-6044L,      // +1.112
+    0x1.45ce3ae591a6b0cap+14611L,     // +1.369
+    0x1.06be3b94f4b326eap-4752L,      // +1.596
+    0x1.6a572f574db97466p-2801L,      // +1.690
+    0x1.2244bbfb79a25fdap+3129L,      // +1.717
+    0x1.c9f69fd12f08e1bcp-3353L,      // +1.729
+    0x1.704cbcea38da4ba2p+11937L,     // +2.379
+    0x1.3a36dcf2fa6d1112p+10773L,     // +2.419
+    0x1.98b07c8558a74e28p-15193L,     // +2.658
+    0x1.3a36dcf2fa6d1112p+10772L,     // +3.023
+    0x1.d213ad20b892f784p+886L,       // +4.063
+    0x1.4257cfcc7bb46b54p-5608L,      // +4.406
+    0x1.caad8912452d5d9ap-131L,       // +4.449
+    0x1.8b3ffe349db35f5cp-347L,       // +4.567
+    0x1.a1c186d990cbe5d2p-15172L,     // +4.656
+    0x1.1bcc3d518e1c826cp-2333L,      // +5.041
+    0x1.d7e543029272e612p-3270L,      // +5.934
+    0x1.9da841b994ff16b4p+13402L,     // +6.112
+    0x1.2a05526f89894010p+1408L,      // +6.237
+    0x1.d213ad20b892f784p+887L,       // +6.501
+    0x1.e89769900ef2109cp+14976L,     // +6.903
+    0x1.a806a556ad149198p+10057L,     // +7.087
+};
+constexpr std::array<Extended, 24> justBelowAHalf{
+    0x1.91aeea3a1f1bdc2cp-9251L,      // -0.065
+    0x1.e156d2cd18d94d56p-3665L,      // -0.394
+    0x1.40e48c88bb3b88e4p-3666L,      // -0.526
+    0x1.8ccb044a5ce41222p-13222L,     // -0.689
+    0x1.7f50214e6fb3c4eap+1605L,      // -1.403
+    0x1.19db8c4083db8972p+13483L,     // -1.490
+    0x1.78eeb9d7b513ffa8p-5047L,      // -1.580
+    0x1.d24126e446f138fep-15485L,     // -2.001
+    0x1.da4756aa6dd511a2p+13898L,     // -2.802
+    0x1.c8e00f49f409df18p-15277L,     // -3.243
+    0x1.a50a6a77a8933238p+15159L,     // -3.322
+    0x1.ce0a4888c087bb0ap+12267L,     // -3.625
+    0x1.f3652c154e4af8e8p-10505L,     // -4.037
+    0x1.3c2df9fcbb8a73f2p-3882L,      // -4.053
+    0x1.58ffd41ac41a2e56p-5356L,      // -4.319
+    0x1.c4ce51036d8eedccp-12405L,     // -4.492
+    0x1.768be10ffab83aaep-10502L,     // -4.844
+    0x1.56a80b7777076752p-15275L,     // -4.865
+    0x1.2356b5b31c096640p+16083L,     // -5.270
+    0x1.746d60fa5821fd5ap+15015L,     // -5.289
+    0x1.0611bca65016714ap-10967L,     // -5.315
+    0x1.8ee1cedbb0635bdcp-630L,       // -5.587
+    0x1.ce0a4888c087bb0ap+12268L,     // -5.800
+    0x1.111050a957eb6daap+1023L,      // -5.802
+};
+
+TEST_F(FormatAgainstOracle, ValuesNextToAHalfInTheSixteenthDigit) {
+    for (const auto& values : {justAboveAHalf, justBelowAHalf}) {
+        for (const Extended value : values) {
+            if (!agreesWithOracle(value) || !agreesWithOracle(-value)) return;
+        }
+    }
+}
+
+// The number text from the C library's "%.15Le": the exact value rounded to 16 digits, ties
+// to even. Nothing for the digits 1.000000000000000, which may come from a carry that the
+// text no longer shows, while the form is decided on the value before rounding.
+std::optional<std::string> textByTheCLibrary(Extended value) {
+    std::array<char, 48> buffer{};
+    std::snprintf(buffer.data(), buffer.size(), "%.15Le", value);
+    std::string_view text(buffer.data());   // "-1.234567890123457e+4931"
+    const bool negative = text.front() == '-';
+    if (negative) text.remove_prefix(1);
+    const std::string digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, 15));
+    if (digits == "1000000000000000") return std::nullopt;
+    const int exponent = std::stoi(std::string(text.substr(18)));
+    return numberText(negative, digits, exponent - 15);
+}
+
+TEST_F(FormatAgainstOracle, AgreesWithTheCLibraryOverTheWholeRange) {
+    std::uniform_int_distribution<int> exponent(LDBL_MIN_EXP - 64, LDBL_MAX_EXP - 1);
+    for (int i = 0; i < 20000 && !HasFailure(); ++i) {
+        const Extended magnitude = withExponent(exponent(random));
+        const Extended value = random() % 2 == 0 ? magnitude : -magnitude;
+        const std::optional<std::string> expected = textByTheCLibrary(value);
+        if (!expected) {
+            agreesWithOracle(value);
+            continue;
+        }
+        EXPECT_EQ(formatNumber(value).value_or("<no text>"), *expected) << exactDecimal(value);
+    }
+}
+
+}  // namespace
+}  // namespace rhombic

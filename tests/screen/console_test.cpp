@@ -1,0 +1,197 @@
+// The Console on the headless terminal: fit rule, wrap, scroll, erase, keys, failures.
+#include "screen/console.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "terminal/headless_terminal.hpp"
+#include "support/key_script.hpp"
+#include "support/scripted_run.hpp"
+
+namespace rhombic {
+namespace {
+
+class ConsoleTest : public testing::Test {
+protected:
+    HeadlessTerminal terminal{};
+    Console console{terminal};
+
+    std::string row(int n) const { return trimmedRow(terminal.frame(), n); }
+    Position cursor() const { return terminal.frame().cursor(); }
+    void at(int row, int column) { console.moveCursor(row, column, CheckSite::PromptMove); }
+    // Writes "row N" on each of rows 1 to 25.
+    void fillRows() {
+        for (int n = 1; n <= screenRows; ++n) {
+            at(n, 1);
+            console.writeText("row " + std::to_string(n));
+        }
+    }
+};
+
+TEST_F(ConsoleTest, StartsHiddenAndBlankWithoutDrawingAnything) {
+    EXPECT_EQ(terminal.presentCount(), 0u);
+    EXPECT_FALSE(console.screen().cursorVisible());
+}
+
+TEST_F(ConsoleTest, PrintTextAtColumn60FitsWith21AndMovesOnWith22) {
+    at(3, 60);
+    console.printText(std::string(21, 'a'));
+    EXPECT_EQ(row(3), std::string(59, ' ') + std::string(21, 'a'));
+    EXPECT_EQ(cursor(), (Position{4, 1}));
+    console.endLine();
+    EXPECT_EQ(row(4), "");
+    EXPECT_EQ(cursor(), (Position{5, 1}));
+
+    at(10, 60);
+    console.printText(std::string(22, 'b'));
+    EXPECT_EQ(row(10), "");
+    EXPECT_EQ(row(11), std::string(22, 'b'));
+    EXPECT_EQ(cursor(), (Position{11, 23}));
+}
+
+TEST_F(ConsoleTest, WriteTextWrapsWithoutTheFitRule) {
+    at(3, 60);
+    console.writeText(std::string(21, 'a') + "z");
+    EXPECT_EQ(row(3), std::string(59, ' ') + std::string(21, 'a'));
+    EXPECT_EQ(row(4), "z");
+    EXPECT_EQ(cursor(), (Position{4, 2}));
+}
+
+TEST_F(ConsoleTest, ItemsLongerThanARowAlwaysBreakFirstAndEmptyItemsDoNothing) {
+    at(2, 1);
+    console.printText(std::string(81, 'c'));
+    EXPECT_EQ(row(2), "");
+    EXPECT_EQ(row(3), std::string(80, 'c'));
+    EXPECT_EQ(row(4), "c");
+    at(7, 80);
+    console.printText("");
+    EXPECT_EQ(cursor(), (Position{7, 80}));
+}
+
+TEST_F(ConsoleTest, EndLineOnRow24ScrollsRowsOneTo24AndKeepsRow25) {
+    fillRows();
+    at(24, 7);
+    console.endLine();
+    for (int n = 1; n <= 23; ++n) EXPECT_EQ(row(n), "row " + std::to_string(n + 1));
+    EXPECT_EQ(row(24), "");
+    EXPECT_EQ(row(25), "row 25");
+    EXPECT_EQ(cursor(), (Position{24, 1}));
+}
+
+TEST_F(ConsoleTest, LineBreakOnRow25GoesTo24AndScrolls) {
+    fillRows();
+    at(25, 3);
+    console.endLine();
+    EXPECT_EQ(row(1), "row 2");
+    EXPECT_EQ(row(24), "");
+    EXPECT_EQ(row(25), "row 25");
+    EXPECT_EQ(cursor(), (Position{24, 1}));
+}
+
+TEST_F(ConsoleTest, WritingColumn80OfRow24Scrolls) {
+    fillRows();
+    at(24, 80);
+    console.writeText("x");
+    EXPECT_EQ(row(23), "row 24" + std::string(73, ' ') + "x");
+    EXPECT_EQ(row(24), "");
+    EXPECT_EQ(cursor(), (Position{24, 1}));
+}
+
+TEST_F(ConsoleTest, ClearScreenBlanksAll25RowsAndHomesTheCursor) {
+    fillRows();
+    console.clearScreen();
+    for (int n = 1; n <= screenRows; ++n) EXPECT_EQ(row(n), "");
+    EXPECT_EQ(cursor(), (Position{1, 1}));
+    console.endLine();
+    EXPECT_EQ(cursor(), (Position{2, 1}));
+}
+
+TEST_F(ConsoleTest, EraseBackWalksAcrossRowsAndStopsAtTheTopLeft) {
+    at(9, 79);
+    console.writeText("ab");
+    EXPECT_EQ(cursor(), (Position{10, 1}));
+    console.eraseBack();
+    EXPECT_EQ(row(9), std::string(78, ' ') + "a");
+    EXPECT_EQ(cursor(), (Position{9, 80}));
+    console.eraseBack();
+    EXPECT_EQ(row(9), "");
+    EXPECT_EQ(cursor(), (Position{9, 79}));
+
+    at(1, 1);
+    console.writeText("q");
+    at(1, 1);
+    console.eraseBack();
+    EXPECT_EQ(row(1), "");
+    EXPECT_EQ(cursor(), (Position{1, 1}));
+}
+
+TEST_F(ConsoleTest, EveryChangeIsPresentedBeforeTheOperationReturns) {
+    at(5, 5);
+    console.printText("abc");
+    console.setCursorVisible(true);
+    EXPECT_EQ(terminal.frame(), console.screen());
+    EXPECT_TRUE(terminal.frame().cursorVisible());
+}
+
+TEST(ConsoleKeys, PollKeyGivesOneOrTwoCharacterTextsInTypedOrder) {
+    HeadlessTerminal terminal(parseKeyScript("y<f1><left><ret>N"));
+    Console console(terminal);
+    EXPECT_EQ(console.pollKey(), "y");
+    EXPECT_EQ(console.pollKey(), (std::string{'\0', char{59}}));
+    EXPECT_EQ(console.pollKey(), (std::string{'\0', char{75}}));
+    EXPECT_EQ(console.pollKey(), "\r");
+    EXPECT_EQ(console.readKey(), (KeyPress{'N', 0}));
+    EXPECT_THROW(console.pollKey(), KeysExhausted);   // nothing typed: "" after idling
+}
+
+TEST(ConsoleKeys, PollKeyReturnsEmptyWhenTheHostHasNothingYet) {
+    struct SlowHost : HeadlessTerminal {
+        int idles = 0;
+        void idle() override { ++idles; }
+    } host;
+    Console console(host);
+    EXPECT_EQ(console.pollKey(), "");
+    EXPECT_EQ(host.idles, 1);
+}
+
+TEST(ConsoleEnd, EndProgramKeepsTheScreenAndExitsWithZero) {
+    HeadlessTerminal terminal;
+    Console console(terminal);
+    console.moveCursor(3, 4, CheckSite::PromptMove);
+    console.writeText("kept");
+    try {
+        console.endProgram();
+        FAIL() << "endProgram returned";
+    } catch (const ProcessEnded& end) {
+        EXPECT_EQ(end.status, 0);
+    }
+    EXPECT_EQ(trimmedRow(terminal.frame(), 3), "   kept");
+}
+
+struct OffScreen {
+    int row;
+    int column;
+};
+
+TEST(ConsoleMoveCursor, AcceptsRow25AndReportsCode5OffTheScreen) {
+    {
+        HeadlessTerminal terminal;
+        Console console(terminal);
+        console.moveCursor(25, 1, CheckSite::PromptMove);
+        console.moveCursor(1, 80, CheckSite::PromptMove);
+        EXPECT_EQ(console.screen().cursor(), (Position{1, 80}));
+    }
+    for (const OffScreen off : {OffScreen{26, 1}, OffScreen{0, 5}, OffScreen{5, 0}, OffScreen{5, 81}}) {
+        SCOPED_TRACE(testing::Message() << off.row << "," << off.column);
+        HeadlessTerminal terminal;
+        Console console(terminal);
+        console.moveCursor(3, 40, CheckSite::PromptMove);
+        EXPECT_THROW(console.moveCursor(off.row, off.column, CheckSite::QuestionMove), ProcessEnded);
+        EXPECT_EQ(trimmedRow(terminal.frame(), 4), "Error 5  at pgm-ctr: 101");
+        EXPECT_EQ(terminal.frame().cursor(), (Position{4, 26}));
+    }
+}
+
+}  // namespace
+}  // namespace rhombic
