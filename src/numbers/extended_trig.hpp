@@ -1,0 +1,31 @@
+// Sine and cosine of an Extended, from integer arithmetic alone. Pure.
+#pragma once
+
+#include <optional>
+
+#include "numbers/numbers.hpp"
+
+namespace rhombic {
+
+// The Extended nearest sin(value) (cos(value)), ties to even, for every argument in [-2, 2]:
+// every half angle the program forms lies there. Beyond +-2 the same evaluation gives a
+// faithful result (in fact the nearest; slower, as the reduction by pi/2 needs as many bits
+// as the argument has). NaN for an infinity or a NaN; sin keeps the sign of a zero.
+Extended sin(Extended value);
+Extended cos(Extended value);
+
+// The two evaluations behind sin and cos, apart for the tests.
+namespace trig {
+
+// At 128 bits: nothing when the error bound reaches a rounding half, or |value| > 2.
+std::optional<Extended> fastSin(Extended value);
+std::optional<Extended> fastCos(Extended value);
+
+// At 256 bits and on, doubling the precision until the error bound decides the rounding.
+// It always ends: sin and cos of a non-zero rational number are never rational, so never
+// a rounding half. Any finite value.
+Extended exactSin(Extended value);
+Extended exactCos(Extended value);
+
+}  // namespace trig
+}  // namespace rhombic
