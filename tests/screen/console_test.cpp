@@ -160,12 +160,9 @@ TEST(ConsoleEnd, EndProgramKeepsTheScreenAndExitsWithZero) {
     Console console(terminal);
     console.moveCursor(3, 4, CheckSite::PromptMove);
     console.writeText("kept");
-    try {
-        console.endProgram();
-        FAIL() << "endProgram returned";
-    } catch (const ProcessEnded& end) {
-        EXPECT_EQ(end.status, 0);
-    }
+    const RunStop stop = runHeadless([&] { console.endProgram(); });
+    EXPECT_TRUE(stop.ended) << "endProgram returned";
+    EXPECT_EQ(stop.exitStatus, 0);
     EXPECT_EQ(trimmedRow(terminal.frame(), 3), "   kept");
 }
 
