@@ -55,8 +55,9 @@ std::string expectedScreen(const ResultsCase& c) {
     rows[2] = c.message;
     for (std::size_t at = 0; at < lineFrames.size(); ++at) {
         const LineFrame& frame = lineFrames[at];
-        rows[4 + 2 * at] = std::string(frame.label) + " " + std::string(c.shown[at]) +
-                           (frame.unit.empty() ? "" : " " + std::string(frame.unit));
+        std::string& row = rows[4 + 2 * at];
+        row.append(frame.label).append(" ").append(c.shown[at]);
+        if (!frame.unit.empty()) row.append(" ").append(frame.unit);
     }
     rows[22] = question;
     std::string text;
