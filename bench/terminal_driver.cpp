@@ -46,7 +46,6 @@ constexpr std::string_view terminateQuestion =
     "Do you want to terminate the end of antenna < Y / N >";
 constexpr std::string_view frequencyPrompt = "What frequensy in MHz do you want to use? ";
 constexpr std::string_view lengthPrompt = "What is the maximum length in meters? ";
-constexpr std::string_view newCalculation = "new calculation?";
 constexpr int entryColumn = 10 + static_cast<int>(frequencyPrompt.size());   // 52
 
 struct DriveError : std::runtime_error {
@@ -402,9 +401,13 @@ void measureMemory(PtyProcess& program, const Options& options) {
     const Clock::time_point startTime = Clock::now();
     ProcessSample atFirst;
     for (int done = 1; done < options.lastCheckpoint;) {   // the screens above left one done
-        screen.resetCounts();
-        program.send("y14.2\r150\r400\r");
-        require(program.readUntil([&] { return screen.printed().find(newCalculation) != std::string::npos; }),
+        // The entry screen is waited for: typed ahead with the values, the y would give a
+        // results screen like the one standing, and nothing would be sent to see.
+        program.send("y");
+        require(program.readUntil([&] { return screen.shows(14, 10, frequencyPrompt); }),
+                "the antenna entry screen before calculation " + std::to_string(done + 1));
+        program.send("14.2\r150\r400\r");
+        require(program.readUntil([&] { return resultsShown(screen); }),
                 "calculation " + std::to_string(done + 1));
         ++done;
         if (done == options.firstCheckpoint) atFirst = sampleProcess(program.pid());

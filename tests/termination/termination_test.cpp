@@ -36,8 +36,8 @@ protected:
             exitStatus = end.status;
         }
     }
-    std::string row(int n) const { return trimmedRow(terminal.frame(), n); }
-    Position cursor() const { return terminal.frame().cursor(); }
+    std::string row(int n) const { return trimmedRow(console.screen(), n); }
+    Position cursor() const { return console.screen().cursor(); }
 
     HeadlessTerminal terminal{};
     Console console{terminal};
