@@ -80,10 +80,7 @@ void calculationBench(benchmark::State& state) {
     for (auto _ : state) {
         HeadlessTerminal terminal(keys);
         Console console(terminal);
-        try {
-            runProgram(console);
-        } catch (const KeysExhausted&) {
-        } catch (const ProcessEnded&) {
+        if (runHeadless([&] { runProgram(console); }).ended) {
             state.SkipWithError("the program ended before the results screen");
         }
         benchmark::DoNotOptimize(terminal.frame());

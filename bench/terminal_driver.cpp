@@ -28,10 +28,14 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal_screen.hpp"
+#include "screen/screen_buffer.hpp"
+#include "support/vt_replay.hpp"
 
 namespace terminal_bench {
 namespace {
+
+using rhombic::ByteCounts;
+using rhombic::VtReplay;
 
 using Clock = std::chrono::steady_clock;
 using Microseconds = std::chrono::duration<double, std::micro>;
@@ -108,13 +112,13 @@ ProcessSample sampleProcess(pid_t pid) {
     return sample;
 }
 
-// One program on its own pseudo-terminal, its output applied to a VtScreen as it arrives.
+// One program on its own pseudo-terminal, its output applied to a VtReplay as it arrives.
 class PtyProcess {
 public:
     explicit PtyProcess(const std::string& path) {
         winsize size{};
-        size.ws_row = VtScreen::rows;
-        size.ws_col = VtScreen::columns;
+        size.ws_row = rhombic::screenRows;
+        size.ws_col = rhombic::screenColumns;
         pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ < 0) throw DriveError("forkpty failed");
         if (pid_ == 0) {
@@ -134,7 +138,7 @@ public:
     PtyProcess& operator=(const PtyProcess&) = delete;
 
     pid_t pid() const { return pid_; }
-    VtScreen& screen() { return screen_; }
+    VtReplay& screen() { return screen_; }
     bool ended() const { return ended_; }
 
     void send(std::string_view keys) {
@@ -189,7 +193,7 @@ private:
             ended_ = true;
             return false;
         }
-        screen_.feed(std::string_view(buffer, static_cast<std::size_t>(count)));
+        screen_.apply(std::string_view(buffer, static_cast<std::size_t>(count)));
         return true;
     }
 
@@ -197,7 +201,7 @@ private:
     pid_t pid_ = -1;
     bool ended_ = false;
     bool reaped_ = false;
-    VtScreen screen_;
+    VtReplay screen_{VtReplay::Window{rhombic::screenRows, rhombic::screenColumns, true}};
 };
 
 void require(bool reached, const std::string& what) {
@@ -265,25 +269,44 @@ std::string number(double value, int decimals = 1) {
     return text;
 }
 
+// For each row the characters from its first to its last non-blank cell, added up: what a
+// writer that skips only leading and trailing blanks must send; and how many rows hold any.
+struct TextOnScreen {
+    std::size_t characters = 0;
+    int rows = 0;
+};
+
+TextOnScreen textOnScreen(const VtReplay& screen) {
+    TextOnScreen text;
+    for (int row = 1; row <= rhombic::screenRows; ++row) {
+        const std::string line = screen.rowText(row);
+        if (line.empty()) continue;
+        text.characters += line.size() - line.find_first_not_of(' ');
+        ++text.rows;
+    }
+    return text;
+}
+
 // The bytes that drew a screen, beside what the screen holds when they are applied.
-void printScreenBytes(std::string_view name, const VtScreen& screen) {
+void printScreenBytes(std::string_view name, const VtReplay& screen) {
     const ByteCounts& counts = screen.counts();
+    const TextOnScreen text = textOnScreen(screen);
     printRow(std::string(name) + ", bytes", std::to_string(counts.bytes), "",
-             "<= " + std::to_string(screen.textCharacters()) + " characters on " +
-                 std::to_string(screen.rowsInUse()) + " rows + cursor moves");
+             "<= " + std::to_string(text.characters) + " characters on " +
+                 std::to_string(text.rows) + " rows + cursor moves");
     printRow("  characters / sequences / their bytes",
              std::to_string(counts.printable) + " / " + std::to_string(counts.escapeSequences) +
                  " / " + std::to_string(counts.escapeBytes),
              "", std::to_string(counts.cursorMoves) + " of the sequences move the cursor");
 }
 
-bool startScreenShown(VtScreen& screen) { return screen.shows(5, 10, terminateQuestion); }
+bool startScreenShown(VtReplay& screen) { return screen.shows(5, 10, terminateQuestion); }
 
 // 1. Time from the start of the process to its first full screen, the median of a few runs.
 void measureFirstScreen(const Options& options) {
     std::vector<double> programMs;
     std::vector<double> floorMs;
-    std::optional<VtScreen> firstScreen;
+    std::optional<VtReplay> firstScreen;
     for (int launch = 0; launch < options.launches; ++launch) {
         {
             const Clock::time_point start = Clock::now();
@@ -339,7 +362,7 @@ struct Echo {
 
 // One key and its echo: the time until the character shows, then every byte that follows.
 Echo echoOne(PtyProcess& process, char digit) {
-    VtScreen& screen = process.screen();
+    VtReplay& screen = process.screen();
     screen.resetCounts();
     const Clock::time_point start = Clock::now();
     process.send(std::string_view(&digit, 1));
@@ -352,7 +375,7 @@ Echo echoOne(PtyProcess& process, char digit) {
 
 // 3. Key-echo latency at the frequency prompt, digit by digit, the two programs in turn.
 void measureEcho(PtyProcess& program, PtyProcess& floor, int digits) {
-    VtScreen& screen = program.screen();
+    VtReplay& screen = program.screen();
     constexpr int digitsPerLine = 25;   // the entry stays on row 14
     std::vector<double> programUs, floorUs, programBytes, floorBytes;
     for (int i = 0; i < digits; ++i) {
@@ -367,7 +390,7 @@ void measureEcho(PtyProcess& program, PtyProcess& floor, int digits) {
             program.send(std::string(static_cast<std::size_t>(i % digitsPerLine + 1), '\x7f'));
             require(program.readUntil([&] {
                 return screen.rowText(14).size() == entryColumn - 2 &&
-                       screen.cursorColumn() == entryColumn;
+                       screen.cursor().column == entryColumn;
             }), "the entry line emptied by Backspace");
             program.drain(quietAfterEcho);
         }
@@ -384,11 +407,11 @@ void measureEcho(PtyProcess& program, PtyProcess& floor, int digits) {
              number(*std::max_element(floorBytes.begin(), floorBytes.end()), 0), "1");
 }
 
-bool resultsShown(VtScreen& screen) { return screen.shows(23, 13, "Do you want a new calculation?"); }
+bool resultsShown(VtReplay& screen) { return screen.shows(23, 13, "Do you want a new calculation?"); }
 
 // 4. The bytes of two full screens: the results after Enter, the entry screen after Y.
 void measureScreens(PtyProcess& program) {
-    VtScreen& screen = program.screen();
+    VtReplay& screen = program.screen();
     program.send("14.2\r150\r");
     require(program.readUntil([&] { return screen.shows(18, 10, lengthPrompt); }),
             "the length prompt");
@@ -411,7 +434,7 @@ void measureScreens(PtyProcess& program) {
 
 // 5. Resident memory after many calculations typed in, one after the other.
 void measureMemory(PtyProcess& program, const Options& options) {
-    VtScreen& screen = program.screen();
+    VtReplay& screen = program.screen();
     const ProcessSample start = sampleProcess(program.pid());
     const Clock::time_point startTime = Clock::now();
     ProcessSample atFirst;
@@ -479,7 +502,7 @@ void printWrites(const std::vector<WriteStep>& steps) {
 // key sent alone and its effect waited for, as someone typing does: n, 14.2, 150, 400, n.
 void measureWrites(const Options& options) {
     PtyProcess program(options.program);
-    VtScreen& screen = program.screen();
+    VtReplay& screen = program.screen();
     ProcessSample last;
     std::vector<WriteStep> steps;
     const auto step = [&](std::string_view keys, const std::function<bool()>& reached,
@@ -498,14 +521,14 @@ void measureWrites(const Options& options) {
         for (std::size_t typed = 0; typed < value.size(); ++typed) {
             step(std::string(1, value[typed]), [&] {
                 return screen.shows(row, column, value.substr(0, typed + 1)) &&
-                       screen.cursorColumn() == column + static_cast<int>(typed) + 1;
+                       screen.cursor().column == column + static_cast<int>(typed) + 1;
             }, "");
         }
     };
     const auto promptShown = [&](int row, std::string_view prompt) {
         return [&screen, row, prompt] {
             return screen.shows(row, 10, prompt) &&
-                   screen.cursorColumn() == 10 + static_cast<int>(prompt.size());
+                   screen.cursor().column == 10 + static_cast<int>(prompt.size());
         };
     };
     step("", [&] { return startScreenShown(screen); }, "start screen");
@@ -535,7 +558,7 @@ int run(const Options& options) {
     program.send("n");
     require(program.readUntil([&] {
         return program.screen().shows(14, 10, frequencyPrompt) &&
-               program.screen().cursorColumn() == entryColumn;
+               program.screen().cursor().column == entryColumn;
     }), "the frequency prompt");
     program.drain(quietAfterScreen);
     measureEcho(program, floor, options.echoDigits);

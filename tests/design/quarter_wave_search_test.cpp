@@ -157,12 +157,9 @@ protected:
 
 TEST_P(QuarterWaveSearchOverflow, ReportsTheStoreThatOverflowed) {
     Worksheet sheet = site(GetParam().frequencyMHz, 3.4e38f, 3.4e38f);
-    try {
-        searchQuarterWaves(sheet);
-        ADD_FAILURE() << "the search returned";
-    } catch (const ProcessEnded& end) {
-        EXPECT_EQ(end.status, 0);
-    }
+    const RunStop stop = runHeadless([&] { searchQuarterWaves(sheet); });
+    EXPECT_TRUE(stop.ended) << "the search returned";
+    EXPECT_EQ(stop.exitStatus, 0);
     EXPECT_EQ(trimmedRow(terminal.frame(), 2), GetParam().report);
 }
 

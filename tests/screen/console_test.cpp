@@ -187,12 +187,7 @@ class ConsoleShows : public testing::TestWithParam<ShowCase> {};
 TEST_P(ConsoleShows, TheScreenOnlyAtEachWaitAndAtTheEnd) {
     LoggingTerminal terminal(GetParam().typedAhead, GetParam().typedDuringWaits);
     Console console(terminal);
-    try {
-        GetParam().steps(console);
-    } catch (const KeysExhausted&) {
-        terminal.log += "| exhausted";
-    } catch (const ProcessEnded&) {
-    }
+    if (runHeadless([&] { GetParam().steps(console); }).waitingForKey) terminal.log += "| exhausted";
     EXPECT_EQ(terminal.log, GetParam().log);
     if (terminal.presentCount() > 0) {
         EXPECT_EQ(terminal.frame(), console.screen()) << "the last frame shown is not the screen";
@@ -282,12 +277,9 @@ TEST(ConsoleEnd, EndProgramKeepsTheScreenAndExitsWithZero) {
     Console console(terminal);
     console.moveCursor(3, 4, CheckSite::PromptMove);
     console.writeText("kept");
-    try {
-        console.endProgram();
-        FAIL() << "endProgram returned";
-    } catch (const ProcessEnded& end) {
-        EXPECT_EQ(end.status, 0);
-    }
+    const RunStop stop = runHeadless([&] { console.endProgram(); });
+    EXPECT_TRUE(stop.ended) << "endProgram returned";
+    EXPECT_EQ(stop.exitStatus, 0);
     EXPECT_EQ(trimmedRow(terminal.frame(), 3), "   kept");
 }
 

@@ -105,7 +105,6 @@ std::string exactDecimal(Extended value) {
 }
 
 std::string expectedNumberText(Extended value) {
-    // a finite value
     assert(std::isfinite(value));
     if (value == 0) return " 0 ";
     const DigitString exact = expand(std::fabs(value));
