@@ -1,8 +1,9 @@
 // The terminal bench: runs the built calculator and the raw-mode floor program side by side,
 // each on a pseudo-terminal of 25x80, types at them and reports what the user would feel:
 // time to the first screen, key-echo latency, bytes per echo and per screen, CPU and wake-ups
-// while idle, resident memory over many calculations. Figures only: it never passes or
-// fails on them, and exits non-zero only when a program could not be driven at all.
+// while idle, resident memory over many calculations, write calls and bytes of one calculation
+// typed key by key. Figures only: it never passes or fails on them, and exits non-zero only
+// when a program could not be driven at all.
 //
 //   rhombic_terminal_bench --program build/default/rhombic --floor .../rhombic_terminal_floor
 //                          [--quick]
@@ -49,13 +50,67 @@ constexpr auto quietAfterScreen = 50ms;
 constexpr std::string_view terminateQuestion =
     "Do you want to terminate the end of antenna < Y / N >";
 constexpr std::string_view frequencyPrompt = "What frequensy in MHz do you want to use? ";
+constexpr std::string_view widthPrompt = "What is the maximum with in meters? ";
 constexpr std::string_view lengthPrompt = "What is the maximum length in meters? ";
-constexpr std::string_view newCalculation = "new calculation?";
 constexpr int entryColumn = 10 + static_cast<int>(frequencyPrompt.size());   // 52
 
 struct DriveError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
+
+// CPU time, context switches, memory and writes of a process, from /proc.
+struct ProcessSample {
+    double cpuMs = 0;
+    long voluntarySwitches = 0;
+    long involuntarySwitches = 0;
+    long rssKb = 0;
+    long hwmKb = 0;
+    long writeCalls = 0;     // write() and its kin, from the start of the process
+    long writtenBytes = 0;
+};
+
+// Each "key: value" line of a /proc file, the key with its colon.
+void readFields(const std::string& path, const std::function<void(std::string_view, long)>& take) {
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream fields(line);
+        std::string key;
+        long value = 0;
+        fields >> key >> value;
+        take(key, value);
+    }
+}
+
+ProcessSample sampleProcess(pid_t pid) {
+    ProcessSample sample;
+    const std::string base = "/proc/" + std::to_string(pid);
+    if (std::ifstream schedstat(base + "/schedstat"); schedstat) {
+        double runNs = 0;
+        schedstat >> runNs;   // time on the CPU, in nanoseconds
+        sample.cpuMs = runNs / 1e6;
+    } else if (std::ifstream stat(base + "/stat"); stat) {
+        // Without schedstat: user and system time in clock ticks, fields 14 and 15.
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int index = 3; fields >> field && index <= 15; ++index) {
+            if (index >= 14) ticks += std::stod(field);
+        }
+        sample.cpuMs = ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+    readFields(base + "/status", [&](std::string_view key, long value) {
+        if (key == "voluntary_ctxt_switches:") sample.voluntarySwitches = value;
+        if (key == "nonvoluntary_ctxt_switches:") sample.involuntarySwitches = value;
+        if (key == "VmRSS:") sample.rssKb = value;
+        if (key == "VmHWM:") sample.hwmKb = value;
+    });
+    readFields(base + "/io", [&](std::string_view key, long value) {
+        if (key == "syscw:") sample.writeCalls = value;
+        if (key == "wchar:") sample.writtenBytes = value;
+    });
+    return sample;
+}
 
 // One program on its own pseudo-terminal, its output applied to a VtReplay as it arrives.
 class PtyProcess {
@@ -151,47 +206,6 @@ private:
 
 void require(bool reached, const std::string& what) {
     if (!reached) throw DriveError("gave up waiting for " + what);
-}
-
-// CPU time, context switches and memory of a running process, from /proc.
-struct ProcessSample {
-    double cpuMs = 0;
-    long voluntarySwitches = 0;
-    long involuntarySwitches = 0;
-    long rssKb = 0;
-    long hwmKb = 0;
-};
-
-ProcessSample sampleProcess(pid_t pid) {
-    ProcessSample sample;
-    const std::string base = "/proc/" + std::to_string(pid);
-    if (std::ifstream schedstat(base + "/schedstat"); schedstat) {
-        double runNs = 0;
-        schedstat >> runNs;   // time on the CPU, in nanoseconds
-        sample.cpuMs = runNs / 1e6;
-    } else if (std::ifstream stat(base + "/stat"); stat) {
-        // Without schedstat: user and system time in clock ticks, fields 14 and 15.
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::istringstream fields(text.substr(text.rfind(')') + 2));
-        std::string field;
-        double ticks = 0;
-        for (int index = 3; fields >> field && index <= 15; ++index) {
-            if (index >= 14) ticks += std::stod(field);
-        }
-        sample.cpuMs = ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
-    }
-    std::ifstream status(base + "/status");
-    for (std::string line; std::getline(status, line);) {
-        std::istringstream fields(line);
-        std::string key;
-        long value = 0;
-        fields >> key >> value;
-        if (key == "voluntary_ctxt_switches:") sample.voluntarySwitches = value;
-        if (key == "nonvoluntary_ctxt_switches:") sample.involuntarySwitches = value;
-        if (key == "VmRSS:") sample.rssKb = value;
-        if (key == "VmHWM:") sample.hwmKb = value;
-    }
-    return sample;
 }
 
 double percentile(std::vector<double> values, double fraction) {
@@ -425,9 +439,13 @@ void measureMemory(PtyProcess& program, const Options& options) {
     const Clock::time_point startTime = Clock::now();
     ProcessSample atFirst;
     for (int done = 1; done < options.lastCheckpoint;) {   // the screens above left one done
-        screen.resetCounts();
-        program.send("y14.2\r150\r400\r");
-        require(program.readUntil([&] { return screen.printed().find(newCalculation) != std::string::npos; }),
+        // The entry screen is waited for: typed ahead with the values, the y would give a
+        // results screen like the one standing, and nothing would be sent to see.
+        program.send("y");
+        require(program.readUntil([&] { return screen.shows(14, 10, frequencyPrompt); }),
+                "the antenna entry screen before calculation " + std::to_string(done + 1));
+        program.send("14.2\r150\r400\r");
+        require(program.readUntil([&] { return resultsShown(screen); }),
                 "calculation " + std::to_string(done + 1));
         ++done;
         if (done == options.firstCheckpoint) atFirst = sampleProcess(program.pid());
@@ -446,6 +464,84 @@ void measureMemory(PtyProcess& program, const Options& options) {
     printRow("calculations typed in per second", number(calculations / seconds, 0), "", "");
     printRow("CPU per calculation (us)",
              number((atLast.cpuMs - start.cpuMs) * 1000.0 / calculations, 1), "", "");
+}
+
+// One step of a calculation typed key by key: what it showed (empty for an echoed character)
+// and the write calls and bytes the program made for it.
+struct WriteStep {
+    std::string shown;
+    long calls = 0;
+    long bytes = 0;
+};
+
+std::string callsAndBytes(long calls, long bytes) {
+    return std::to_string(calls) + " / " + std::to_string(bytes);
+}
+
+void printWrites(const std::vector<WriteStep>& steps) {
+    printRow("one calculation typed: write calls / bytes", "", "", "");
+    long echoes = 0, mostEchoCalls = 0, mostEchoBytes = 0, allCalls = 0, allBytes = 0;
+    for (const WriteStep& step : steps) {
+        allCalls += step.calls;
+        allBytes += step.bytes;
+        if (step.shown.empty()) {
+            ++echoes;
+            mostEchoCalls = std::max(mostEchoCalls, step.calls);
+            mostEchoBytes = std::max(mostEchoBytes, step.bytes);
+        } else {
+            printRow("  " + step.shown, callsAndBytes(step.calls, step.bytes), "",
+                     step.shown == "Enter: results screen" ? "1 write" : "");
+        }
+    }
+    printRow("  each of " + std::to_string(echoes) + " echoed characters, most",
+             callsAndBytes(mostEchoCalls, mostEchoBytes), "", "1 / 1");
+    printRow("  whole run", callsAndBytes(allCalls, allBytes), "", "");
+}
+
+// 6. The program's write calls and bytes for one calculation from its start to its end, each
+// key sent alone and its effect waited for, as someone typing does: n, 14.2, 150, 400, n.
+void measureWrites(const Options& options) {
+    PtyProcess program(options.program);
+    VtReplay& screen = program.screen();
+    ProcessSample last;
+    std::vector<WriteStep> steps;
+    const auto step = [&](std::string_view keys, const std::function<bool()>& reached,
+                          std::string shown) {
+        program.send(keys);
+        require(program.readUntil(reached), shown.empty() ? "an echo" : shown);
+        program.drain(shown.empty() ? quietAfterEcho : quietAfterScreen);
+        // An ended program stays in /proc, its counts final, until waitForEnd reaps it.
+        const ProcessSample now = sampleProcess(program.pid());
+        steps.push_back(WriteStep{std::move(shown), now.writeCalls - last.writeCalls,
+                                  now.writtenBytes - last.writtenBytes});
+        last = now;
+    };
+    const auto typeAt = [&](int row, std::string_view prompt, std::string_view value) {
+        const int column = 10 + static_cast<int>(prompt.size());
+        for (std::size_t typed = 0; typed < value.size(); ++typed) {
+            step(std::string(1, value[typed]), [&] {
+                return screen.shows(row, column, value.substr(0, typed + 1)) &&
+                       screen.cursor().column == column + static_cast<int>(typed) + 1;
+            }, "");
+        }
+    };
+    const auto promptShown = [&](int row, std::string_view prompt) {
+        return [&screen, row, prompt] {
+            return screen.shows(row, 10, prompt) &&
+                   screen.cursor().column == 10 + static_cast<int>(prompt.size());
+        };
+    };
+    step("", [&] { return startScreenShown(screen); }, "start screen");
+    step("n", promptShown(14, frequencyPrompt), "n: antenna entry screen");
+    typeAt(14, frequencyPrompt, "14.2");
+    step("\r", promptShown(16, widthPrompt), "Enter: width prompt");
+    typeAt(16, widthPrompt, "150");
+    step("\r", promptShown(18, lengthPrompt), "Enter: length prompt");
+    typeAt(18, lengthPrompt, "400");
+    step("\r", [&] { return resultsShown(screen); }, "Enter: results screen");
+    step("n", [&] { return program.ended(); }, "n: end of the run");
+    program.waitForEnd();
+    printWrites(steps);
 }
 
 int run(const Options& options) {
@@ -472,6 +568,7 @@ int run(const Options& options) {
     program.send("n");
     const int status = program.waitForEnd();
     printRow("exit status after n", std::to_string(status), "", "0");
+    measureWrites(options);
     return EXIT_SUCCESS;
 }
 

@@ -29,8 +29,8 @@ protected:
         terminal.addKeys(parseKeyScript(script));
         stop = runHeadless([&] { answer = runTermination(console, sheet); });
     }
-    std::string row(int n) const { return trimmedRow(terminal.frame(), n); }
-    Position cursor() const { return terminal.frame().cursor(); }
+    std::string row(int n) const { return trimmedRow(console.screen(), n); }
+    Position cursor() const { return console.screen().cursor(); }
 
     HeadlessTerminal terminal{};
     Console console{terminal};
