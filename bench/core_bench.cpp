@@ -17,6 +17,7 @@
 #include "design/quarter_wave_search.hpp"
 #include "flow/program.hpp"
 #include "sheet/worksheet.hpp"
+#include "support/antenna_entries.hpp"
 #include "support/key_script.hpp"
 
 namespace rhombic {
@@ -64,14 +65,6 @@ void searchBench(benchmark::State& state, Worksheet sheet) {
         benchmark::DoNotOptimize(searchQuarterWaves(work));
         benchmark::DoNotOptimize(work);
     }
-}
-
-Worksheet antennaEntries(Single frequencyMHz, Single maxWidthM, Single maxLengthM) {
-    Worksheet sheet;
-    sheet.frequencyMHz = frequencyMHz;
-    sheet.maxWidthM = maxWidthM;
-    sheet.maxLengthM = maxLengthM;
-    return sheet;
 }
 
 // From the start screen's "n" to the results screen waiting at the new-calculation question.
