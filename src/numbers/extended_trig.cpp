@@ -229,6 +229,26 @@ template <std::size_t aExtent, std::size_t bExtent, std::size_t productExtent>
 void multiplyInto(std::span<const Limb, aExtent> a, std::span<const Limb, bExtent> b,
                   std::span<Limb, productExtent> product) {
     assert(product.size() == a.size() + b.size());
+    if constexpr (aExtent == 2 && bExtent == 2) {   // the fast evaluation's, by columns
+        const LimbProduct lowLow = multiplyLimbs(a[0], b[0]);
+        const LimbProduct lowHigh = multiplyLimbs(a[0], b[1]);
+        const LimbProduct highLow = multiplyLimbs(a[1], b[0]);
+        const LimbProduct highHigh = multiplyLimbs(a[1], b[1]);
+        const Limb second = lowLow.high + lowHigh.low;
+        const Limb secondSum = second + highLow.low;
+        const Limb carryToThird =
+            static_cast<Limb>(second < lowHigh.low) + static_cast<Limb>(secondSum < highLow.low);
+        const Limb third = highHigh.low + lowHigh.high;
+        const Limb thirdPartial = third + highLow.high;
+        const Limb thirdSum = thirdPartial + carryToThird;
+        product[0] = lowLow.low;
+        product[1] = secondSum;
+        product[2] = thirdSum;
+        product[3] = highHigh.high + static_cast<Limb>(third < lowHigh.high) +
+                     static_cast<Limb>(thirdPartial < highLow.high) +
+                     static_cast<Limb>(thirdSum < carryToThird);
+        return;
+    }
     std::fill(product.begin(), product.end(), Limb{0});
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == 0) continue;   // as the inner brackets of the series' high limbs are
@@ -392,6 +412,14 @@ constexpr Limb largestRelativeError = Limb{1} << 40;
 // x - q pi/2 with q the nearest integer to x/(pi/2), for x > 0. Nothing when r is too close to
 // zero for this precision to know it well.
 std::optional<Reduced> reduce(const Argument& x, const Precision& at) {
+    // Below pi/4, r is x itself. (The top 64 bits of pi/4 from those of pi/2; off by a unit at
+    // most, and the series' bounds hold up to 0.787 anyway.)
+    const Limb quarterPi = (Limb{1} << 63) | (at.halfPi.value[at.reductionLimbs - 1] >> 1);
+    if (x.exponent < -1 || (x.exponent == -1 && x.significand < quarterPi)) {
+        Reduced reduced{Limbs(at.limbs), x.exponent + 1, 0, false, 0};
+        reduced.significand[at.limbs - 1] = x.significand;
+        return reduced;
+    }
     const int fractionBits = static_cast<int>(at.reductionLimbs) * limbBits;
     const Limbs& halfPiValue = at.halfPi.value;
     // x exactly, in units 2^(-64 W): m * 2^(e - 63 + 64 W)
