@@ -151,12 +151,12 @@ Extended add(Extended a, Extended b, bool negateB) {
     if (kindA == Kind::Zero && kindB == Kind::Zero) {
         return zero(a.signBit() && negativeB);   // -0 only from -0 + -0
     }
-    Unpacked unpackedA = unpack(a);
+    // A zero operand gives the other one, in the form the x87 writes it.
+    if (kindB == Kind::Zero) return canonical(unpack(a));
     Unpacked unpackedB = unpack(b);
     unpackedB.negative = negativeB;
-    // A zero operand gives the other one, in the form the x87 writes it.
-    if (kindB == Kind::Zero) return canonical(unpackedA);
     if (kindA == Kind::Zero) return canonical(unpackedB);
+    const Unpacked unpackedA = unpack(a);
     const bool aIsLarger = unpackedA.exponent != unpackedB.exponent
                                ? unpackedA.exponent > unpackedB.exponent
                                : unpackedA.significand >= unpackedB.significand;

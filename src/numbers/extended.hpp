@@ -25,6 +25,9 @@ public:
     constexpr Extended(int value)   // NOLINT(google-explicit-constructor)
         : Extended(value < 0, value < 0 ? 0 - static_cast<std::uint64_t>(value)
                                         : static_cast<std::uint64_t>(value)) {}
+    // Nothing else converts by itself: a float, double or long double would go through int.
+    template <typename Other>
+    Extended(Other) = delete;
     // Exact, as the x87 loads them: a signalling NaN comes in quiet.
     static constexpr Extended fromDouble(double value) {
         return fromNarrow(std::bit_cast<std::uint64_t>(value), 52, 11);

@@ -28,8 +28,8 @@ struct Wide {
         return a.high != b.high ? a.high <=> b.high : a.low <=> b.low;
     }
     friend constexpr Wide operator+(Wide a, Wide b) {
-        const std::uint64_t low = a.low + b.low;
-        return {a.high + b.high + (low < a.low ? 1u : 0u), low};
+        const std::uint64_t lowSum = a.low + b.low;
+        return {a.high + b.high + (lowSum < a.low ? 1u : 0u), lowSum};
     }
     friend constexpr Wide operator-(Wide a, Wide b) {
         return {a.high - b.high - (a.low < b.low ? 1u : 0u), a.low - b.low};

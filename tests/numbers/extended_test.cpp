@@ -8,20 +8,13 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
-#include <cstdio>
 #include <limits>
 #include <ostream>
 #include <string>
 
+#include "support/extended_values.hpp"
+
 namespace rhombic {
-
-void PrintTo(const Extended& value, std::ostream* out) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%04x:%016llx", value.signExponent(),
-                  static_cast<unsigned long long>(value.significand()));
-    *out << text;
-}
-
 namespace {
 
 constexpr Extended x(std::uint16_t signExponent, std::uint64_t significand) {

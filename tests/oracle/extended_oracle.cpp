@@ -16,7 +16,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -27,15 +26,14 @@
 #include <vector>
 
 #include "numbers/extended.hpp"
+#include "support/x87_oracle.hpp"
 
-#if !defined(__x86_64__)
+#if !X87_ORACLE
 #error "the oracle is the x87 FPU: x86-64 only"
 #endif
 
 namespace rhombic {
 namespace {
-
-static_assert(sizeof(long double) == 16 && __LDBL_MANT_DIG__ == 64);
 
 // xoshiro256**: fast, and good enough to spread the operands.
 class Random {
@@ -70,23 +68,6 @@ public:
 private:
     std::array<std::uint64_t, 4> state_{};
 };
-
-long double toHardware(Extended value) {
-    long double hardware = 0;
-    const std::uint64_t significand = value.significand();
-    const std::uint16_t signExponent = value.signExponent();
-    std::memcpy(&hardware, &significand, 8);
-    std::memcpy(reinterpret_cast<unsigned char*>(&hardware) + 8, &signExponent, 2);
-    return hardware;
-}
-
-Extended fromHardware(long double hardware) {
-    std::uint64_t significand = 0;
-    std::uint16_t signExponent = 0;
-    std::memcpy(&significand, &hardware, 8);
-    std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&hardware) + 8, 2);
-    return Extended::fromBits(signExponent, significand);
-}
 
 bool sameBits(Extended a, Extended b) {
     return a.signExponent() == b.signExponent() && a.significand() == b.significand();
@@ -272,7 +253,7 @@ std::pair<Extended, Extended> operands(Random& random, Operation operation) {
 // A value with a field near the given one, its bits below `keptBits` a half, give or take.
 Extended nearAHalfBelow(Random& random, int field, int keptBits) {
     const Extended value = finiteAt(random, field);
-    const int dropped = 64 - keptBits;
+    const int dropped = std::min(64 - keptBits, 64);   // all of them, below the denormals
     if (dropped <= 0) return value;
     const std::uint64_t low = dropped == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << dropped) - 1;
     const std::uint64_t tweak = static_cast<std::uint64_t>(random.between(-2, 2));
