@@ -6,6 +6,7 @@
 #include <bit>
 #include <compare>
 #include <cstdint>
+#include <limits>
 
 namespace rhombic {
 
@@ -166,3 +167,41 @@ constexpr Extended abs(Extended value) {
 Extended roundToInteger(Extended value);
 
 }  // namespace rhombic
+
+// The format's limits, as for any floating-point type: std::numeric_limits<Extended>::infinity().
+template <>
+class std::numeric_limits<rhombic::Extended> {
+    using Extended = rhombic::Extended;
+
+public:
+    static constexpr bool is_specialized = true;
+    static constexpr bool is_signed = true;
+    static constexpr bool is_integer = false;
+    static constexpr bool is_exact = false;
+    static constexpr bool has_infinity = true;
+    static constexpr bool has_quiet_NaN = true;
+    static constexpr bool has_signaling_NaN = true;
+    static constexpr bool is_iec559 = false;   // an extended format, not an interchange one
+    static constexpr bool is_bounded = true;
+    static constexpr std::float_round_style round_style = std::round_to_nearest;
+    static constexpr int radix = 2;
+    static constexpr int digits = 64;
+    static constexpr int min_exponent = -16381;   // 2^(min_exponent - 1): the smallest normal
+    static constexpr int max_exponent = 16384;
+    static constexpr Extended min() noexcept { return Extended::fromBits(1, Extended::integerBit); }
+    static constexpr Extended max() noexcept { return Extended::fromBits(0x7ffe, ~std::uint64_t{0}); }
+    static constexpr Extended lowest() noexcept { return -max(); }
+    static constexpr Extended denorm_min() noexcept { return Extended::fromBits(0, 1); }
+    static constexpr Extended epsilon() noexcept {   // 2^-63
+        return Extended::fromBits(Extended::exponentBias - 63, Extended::integerBit);
+    }
+    static constexpr Extended infinity() noexcept {
+        return Extended::fromBits(Extended::maxExponentField, Extended::integerBit);
+    }
+    static constexpr Extended quiet_NaN() noexcept {
+        return Extended::fromBits(Extended::maxExponentField, Extended::integerBit | Extended::quietBit);
+    }
+    static constexpr Extended signaling_NaN() noexcept {
+        return Extended::fromBits(Extended::maxExponentField, Extended::integerBit | 1);
+    }
+};

@@ -227,6 +227,10 @@ static_assert(Extended(1) < Extended::fromDouble(1.5) && Extended::fromSingle(2.
 static_assert(-Extended(3) == Extended(-3) && abs(Extended(-3)) == Extended(3));
 static_assert(Extended::fromUnsigned(std::uint64_t{1} << 63).signExponent() == 0x403e);
 static_assert(Extended::fromDouble(3.14159).isFinite() && !Extended::fromDouble(3.14159).isNaN());
+static_assert(std::numeric_limits<Extended>::infinity().isInfinite() &&
+              std::numeric_limits<Extended>::quiet_NaN().isNaN() &&
+              std::numeric_limits<Extended>::max() < std::numeric_limits<Extended>::infinity() &&
+              std::numeric_limits<Extended>::denorm_min() < std::numeric_limits<Extended>::min());
 
 }  // namespace
 }  // namespace rhombic
