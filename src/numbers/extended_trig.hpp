@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "numbers/numbers.hpp"
+#include "numbers/extended.hpp"
 
 namespace rhombic {
 
