@@ -127,7 +127,12 @@ ParsedArguments refuse(std::string message) {
     return {ParsedArguments::Action::Refuse, Request{}, std::move(message)};
 }
 
-std::string quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+std::string quoted(std::string_view text) {
+    std::string result(1, '\'');
+    result += text;
+    result += '\'';
+    return result;
+}
 
 // Reads the options after the command; `words` starts with the command's name.
 ParsedArguments parseOptions(const CommandSpec& spec, std::vector<std::string> words) {

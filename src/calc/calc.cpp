@@ -89,7 +89,8 @@ std::string sweepOutput(const Request& request, const std::vector<Single>& frequ
             text += joinedLines(designLines(design, failures));
             break;
         case OutputFormat::Json:
-            text += (at == 0 ? "[" : ",") + jsonObject(designRecord(design));
+            text += at == 0 ? "[" : ",";
+            text += jsonObject(designRecord(design));
             break;
         case OutputFormat::Csv: {
             const Record record = designRecord(design);

@@ -98,7 +98,8 @@ ScaleBar scaleBar(double limitM) {
     std::string digits(1, static_cast<char>('0' + leading));
     std::string text;
     if (exponent >= 0 && exponent <= 6) {   // 500 -> "500"
-        text = digits + std::string(static_cast<std::size_t>(exponent), '0');
+        text = digits;
+        text.append(static_cast<std::size_t>(exponent), '0');
     } else if (exponent < 0 && exponent >= -6) {   // -2 -> "0.05"
         text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
     } else {   // -27 -> "5E-27"

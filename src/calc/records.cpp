@@ -86,16 +86,20 @@ Record terminationRecord(const TerminationResult& termination) {
 }
 
 std::string jsonObject(const Record& record) {
-    return "{" + joined(record, ",", [](const RecordField& field) {
-               const std::string name = "\"" + std::string(field.name) + "\":";
-               switch (field.kind) {
-               case RecordField::Kind::Number: return name + field.text;
-               case RecordField::Kind::Word: return name + "\"" + field.text + "\"";
-               case RecordField::Kind::None: break;
-               }
-               return name + "null";
-           }) +
-           "}";
+    std::string text(1, '{');
+    text += joined(record, ",", [](const RecordField& field) {
+        std::string pair(1, '"');
+        pair += field.name;
+        pair += "\":";
+        switch (field.kind) {
+        case RecordField::Kind::Number: pair += field.text; break;
+        case RecordField::Kind::Word: pair.append(1, '"').append(field.text).append(1, '"'); break;
+        case RecordField::Kind::None: pair += "null"; break;
+        }
+        return pair;
+    });
+    text += '}';
+    return text;
 }
 
 std::string csvHeader(const Record& record) {

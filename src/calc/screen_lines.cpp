@@ -1,10 +1,10 @@
-// Drawing a screen's lines on a MemoryTerminal and reading its rows.
+// Drawing a screen on a silent host and reading its rows from the Console's cells.
 #include "calc/screen_lines.hpp"
 
 #include <cstddef>
 #include <utility>
 
-#include "calc/memory_terminal.hpp"
+#include "calc/silent_terminal.hpp"
 #include "design/results_screen.hpp"
 #include "screen/console.hpp"
 #include "screen/screen_buffer.hpp"
@@ -23,13 +23,13 @@ struct RebindAfterConsole {
 template <typename Draw>
 std::vector<std::string> shownLines(FailureReporter& failures, Draw draw) {
     const RebindAfterConsole rebind{failures};
-    MemoryTerminal terminal;
+    SilentTerminal terminal;
     Console console(terminal);
     bindFailureReporter(&failures);
     draw(console);
     std::vector<std::string> lines;
     for (int row = 1; row <= screenRows; ++row) {
-        std::string text = terminal.frame().rowText(row);
+        std::string text = console.screen().rowText(row);
         const std::size_t end = text.find_last_not_of(' ');
         if (end == std::string::npos) continue;
         text.resize(end + 1);

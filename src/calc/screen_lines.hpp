@@ -1,5 +1,5 @@
 // The lines the results and termination screens show for a calculation, read back from the
-// very screen code drawn on a frame-keeping host.
+// cells that the very screen code draws.
 #pragma once
 
 #include <string>

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,13 @@ std::vector<std::string> shownRows(const ScreenBuffer& screen, int first, int la
     return rows;
 }
 
+// The parts one after another, by appending (GCC 12 at -O3 warns of "literal" + temporary).
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text += part;
+    return text;
+}
+
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines;
     std::size_t start = 0;
@@ -45,13 +53,16 @@ struct DesignCase {
     std::string_view maxLength;
 };
 
+void PrintTo(const DesignCase& c, std::ostream* out) {
+    *out << c.frequency << " MHz, " << c.maxWidth << " m, " << c.maxLength << " m";
+}
+
 class DesignText : public testing::TestWithParam<DesignCase> {};
 
 TEST_P(DesignText, IsTheResultsScreenOfTheInteractiveProgram) {
     const DesignCase& c = GetParam();
-    const RunResult screen = runScript("n" + std::string(c.frequency) + "<ret>" +
-                                       std::string(c.maxWidth) + "<ret>" +
-                                       std::string(c.maxLength) + "<ret>");
+    const RunResult screen = runScript(
+        joined({"n", c.frequency, "<ret>", c.maxWidth, "<ret>", c.maxLength, "<ret>"}));
     ASSERT_TRUE(screen.waitingForKey);   // at the new-calculation question
     const ToolRun run =
         runTool(calcPath(), {"design", "--frequency", std::string(c.frequency), "--max-width",
@@ -86,12 +97,16 @@ struct TerminationCase {
     std::string_view resistorWatts;
 };
 
+void PrintTo(const TerminationCase& c, std::ostream* out) {
+    *out << c.pep << " W, " << c.resistorWatts << " W";
+}
+
 class TerminationText : public testing::TestWithParam<TerminationCase> {};
 
 TEST_P(TerminationText, IsTheTerminationScreenOfTheInteractiveProgram) {
     const TerminationCase& c = GetParam();
     const RunResult screen =
-        runScript("y" + std::string(c.pep) + "<ret>" + std::string(c.resistorWatts) + "<ret>");
+        runScript(joined({"y", c.pep, "<ret>", c.resistorWatts, "<ret>"}));
     ASSERT_TRUE(screen.waitingForKey);   // at the continue question or the any-key prompt
     // Below the entries, up to the question or the prompt.
     int last = 11;
@@ -124,6 +139,10 @@ struct RefusedCase {
     std::string_view message;   // the whole of standard error, without its newline
 };
 
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    for (const std::string& word : c.arguments) *out << " " << word;
+}
+
 class RefusedLine : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedLine, GetsItsMessageAndWritesNothingElse) {
@@ -131,7 +150,7 @@ TEST_P(RefusedLine, GetsItsMessageAndWritesNothingElse) {
     const ToolRun run = runTool(calcPath(), c.arguments);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "rhombic-calc: " + std::string(c.message) + "\n");
+    EXPECT_EQ(run.err, joined({"rhombic-calc: ", c.message, "\n"}));
 }
 
 std::vector<std::string> design(std::string frequency, std::string width = "150",
@@ -307,8 +326,10 @@ TEST(CalcSweep, TextBlocksAndJsonArray) {
                                                               "--max-width", "150",
                                                               "--max-length", "400",
                                                               "--format", "json"}));
-    EXPECT_EQ(json.out.rfind("[" + firstJson.out.substr(0, firstJson.out.size() - 1) + ",", 0),
-              0u);
+    std::string opening(1, '[');
+    opening += firstJson.out.substr(0, firstJson.out.size() - 1);
+    opening += ',';
+    EXPECT_EQ(json.out.rfind(opening, 0), 0u);
     EXPECT_EQ(json.out.substr(json.out.size() - 2), "]\n");
 }
 

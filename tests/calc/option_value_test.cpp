@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string_view>
 
 #include "support/case_name.hpp"
@@ -17,6 +18,8 @@ struct ValueCase {
     Single value;   // when problem is None
     ValueProblem problem;
 };
+
+void PrintTo(const ValueCase& c, std::ostream* out) { *out << "\"" << c.text << "\""; }
 
 class ReadOptionValue : public testing::TestWithParam<ValueCase> {};
 

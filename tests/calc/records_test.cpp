@@ -90,7 +90,10 @@ protected:
             ADD_FAILURE() << "python3 reads the JSON back; scripts/test installs it";
             return;
         }
-        const std::string path = testing::TempDir() + "rhombic-calc-json-lines.txt";
+        // one file a test: CTest runs them side by side
+        const std::string path = testing::TempDir() + "rhombic-calc-" +
+                                 testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 ".jsonl";
         std::ofstream(path) << jsonLines_;
         const std::string command = "python3 -m json.tool --json-lines " + path + " >/dev/null";
         EXPECT_EQ(std::system(command.c_str()), 0) << "json.tool refused a line of " << path;
@@ -122,7 +125,10 @@ TEST_F(GeneratedRecords, DesignJsonAndCsvHoldTheWorksheetValues) {
         keep(json.out);
         std::map<std::string, std::string> fields = fieldsOf(json.out);
         ASSERT_EQ(fields.size(), 12u);
-        EXPECT_EQ(fields["outcome"], "\"" + std::string(outcomeWord(outcome)) + "\"");
+        std::string word(1, '"');
+        word += outcomeWord(outcome);
+        word += '"';
+        EXPECT_EQ(fields["outcome"], word);
         const std::vector<std::pair<std::string, Single>> expected{
             {"frequency_mhz", sheet.frequencyMHz},
             {"max_width_m", sheet.maxWidthM},

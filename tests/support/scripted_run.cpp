@@ -7,21 +7,15 @@
 
 namespace rhombic {
 
+RunResult runProgramOn(HeadlessTerminal& terminal) {
+    Console console(terminal);
+    const RunStop stop = runHeadless([&] { runProgram(console); });
+    return RunResult{stop, terminal.frame(), terminal.frame() == console.screen()};
+}
+
 RunResult runScript(std::string_view script) {
     HeadlessTerminal terminal(parseKeyScript(script));
-    RunResult result;
-    Console console(terminal);
-    try {
-        runProgram(console);
-    } catch (const KeysExhausted&) {
-        result.waitingForKey = true;
-    } catch (const ProcessEnded& end) {
-        result.ended = true;
-        result.exitStatus = end.status;
-    }
-    result.screen = terminal.frame();
-    result.frameMatchesConsole = terminal.frame() == console.screen();
-    return result;
+    return runProgramOn(terminal);
 }
 
 std::string trimmedRow(const ScreenBuffer& screen, int row) {

@@ -17,15 +17,14 @@ inline void PrintTo(const Position& at, std::ostream* out) {
     *out << "(" << at.row << ", " << at.column << ")";
 }
 
-// The outcome of one run of runProgram on a key script.
-struct RunResult {
+// The outcome of one run of runProgram: how it stopped, and what it showed.
+struct RunResult : RunStop {
     ScreenBuffer screen;             // the last frame the terminal was shown
-    bool ended = false;              // the program ended (endProgram)
-    int exitStatus = -1;             // its status, when it ended
-    bool waitingForKey = false;      // it waited for a key the script lacks
     bool frameMatchesConsole = true; // nothing drawn was held back from the terminal
 };
 
+// Runs the program from the start on `terminal` (a HeadlessTerminal or a host built on it).
+RunResult runProgramOn(HeadlessTerminal& terminal);
 // Runs the program from the start on `script` (see key_script.hpp).
 RunResult runScript(std::string_view script);
 

@@ -1,18 +1,18 @@
-// The frame-keeping host: both ways of waiting or ending are mistakes of the caller.
-#include "calc/memory_terminal.hpp"
+// The silent host: both ways of waiting or ending are mistakes of the caller.
+#include "calc/silent_terminal.hpp"
 
 #include <cassert>
 #include <cstdlib>
 
 namespace rhombic {
 
-void MemoryTerminal::idle() {
+void SilentTerminal::idle() {
     // a screen drawn for its lines asked for a key
     assert(false);
     std::abort();
 }
 
-void MemoryTerminal::endProcess(int /*status*/) {
+void SilentTerminal::endProcess(int /*status*/) {
     // a screen drawn for its lines tried to end the run
     assert(false);
     std::abort();

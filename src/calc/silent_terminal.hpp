@@ -1,4 +1,5 @@
-// A host that only keeps the last frame: for drawing a screen's lines to read them back.
+// A host that shows nothing and has no keys: for drawing a screen to read its rows back
+// from the Console's own cells.
 #pragma once
 
 #include <optional>
@@ -8,21 +9,15 @@
 
 namespace rhombic {
 
-// No keys and no waiting: a screen drawn on it must never ask for a key.
-class MemoryTerminal final : public Terminal {
+// A screen drawn on it must never wait for a key or end the run.
+class SilentTerminal final : public Terminal {
 public:
-    void present(const ScreenBuffer& frame) override { frame_ = frame; }
+    void present(const ScreenBuffer& /*frame*/) override {}
     std::optional<KeyPress> takeKey() override { return std::nullopt; }
     // Precondition: never called; nothing drawn here waits.
     void idle() override;
     // Precondition: never called; the run ends in the caller, not on this screen.
     [[noreturn]] void endProcess(int status) override;
-
-    // The last frame presented.
-    const ScreenBuffer& frame() const { return frame_; }
-
-private:
-    ScreenBuffer frame_;
 };
 
 }  // namespace rhombic
