@@ -33,14 +33,18 @@ foreach(name index.html rhombic_page.js)
     VERBATIM)
   list(APPEND rhombic_page_files ${rhombic_page_dir}/${name})
 endforeach()
-add_custom_command(OUTPUT ${rhombic_page_dir}/xterm.js ${rhombic_page_dir}/xterm.css
+# xterm's licence travels with its files.
+set(rhombic_xterm_files ${rhombic_page_dir}/xterm.js ${rhombic_page_dir}/xterm.css
+    ${rhombic_page_dir}/xterm-LICENSE.txt)
+add_custom_command(OUTPUT ${rhombic_xterm_files}
   COMMAND ${CMAKE_COMMAND} -DSOURCE=${RHOMBIC_XTERM_DIR}/lib/xterm.js
           -DDESTINATION=${rhombic_page_dir}/xterm.js -P ${PROJECT_SOURCE_DIR}/cmake/copy_script.cmake
   COMMAND ${CMAKE_COMMAND} -E copy ${RHOMBIC_XTERM_DIR}/css/xterm.css ${rhombic_page_dir}/xterm.css
+  COMMAND ${CMAKE_COMMAND} -E copy ${RHOMBIC_XTERM_DIR}/LICENSE ${rhombic_page_dir}/xterm-LICENSE.txt
   DEPENDS ${RHOMBIC_XTERM_DIR}/lib/xterm.js ${RHOMBIC_XTERM_DIR}/css/xterm.css
-          ${PROJECT_SOURCE_DIR}/cmake/copy_script.cmake
+          ${RHOMBIC_XTERM_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/cmake/copy_script.cmake
   VERBATIM)
-list(APPEND rhombic_page_files ${rhombic_page_dir}/xterm.js ${rhombic_page_dir}/xterm.css)
+list(APPEND rhombic_page_files ${rhombic_xterm_files})
 add_custom_target(rhombic_page ALL DEPENDS ${rhombic_page_files} rhombic_web)
 
 install(FILES ${rhombic_page_files} ${rhombic_page_dir}/rhombic.js ${rhombic_page_dir}/rhombic.wasm

@@ -6,23 +6,24 @@
   const screenElement = document.getElementById("screen");
   const statusElement = document.getElementById("status");
 
-  // Light grey on black, the program's only colours; the cursor in the same grey.
+  // Light grey on black, the program's only colours; the cursor in the same grey. A steady
+  // cursor: a blinking one keeps the page drawing while it waits (about 5 % of a core).
   const terminal = new Terminal({
     cols: 80,
     rows: 25,
     scrollback: 0,
-    cursorBlink: true,
+    cursorBlink: false,
     fontSize: 16,
     theme: { background: "#000000", foreground: "#aaaaaa", cursor: "#aaaaaa",
              cursorAccent: "#000000" },
   });
   terminal.open(screenElement);
-  // For whoever drives the page (its tests): the terminal, whose buffer holds the screen.
-  window.rhombicPage = { terminal };
-
-  // What the program does, in <body data-state>: "running"; "waiting" for a key with no input
-  // left and its screen drawn; "ended" with its last screen drawn.
-  function setState(state) { document.body.dataset.state = state; }
+  // For whoever drives the page (its tests): the terminal, whose buffer holds the screen, and
+  // what the program does: state "running"; "waiting" for a key with no input left and its
+  // screen drawn; "ended" with its last screen drawn, and then its exitStatus.
+  const shown = { terminal, state: "running", exitStatus: null, runs: 0 };
+  window.rhombicPage = shown;
+  function setState(state) { shown.state = state; }
   // Sets `state` once the terminal has drawn everything written before, unless the program
   // has moved on meanwhile.
   function setStateWhenDrawn(state, stillSo) {
@@ -78,7 +79,6 @@
     .then((response) => response.arrayBuffer())
     .then((bytes) => WebAssembly.compile(bytes));
 
-  let runs = 0;
   function start() {
     pending = [];
     wakeWaiter = null;
@@ -96,8 +96,7 @@
       print() {},
       printErr(text) { console.error(text); },
     });
-    runs += 1;
-    document.body.dataset.runs = String(runs);
+    shown.runs += 1;
     terminal.focus();
   }
 
@@ -105,7 +104,7 @@
   function showEnded(status) {
     ended = true;
     setStateWhenDrawn("ended", () => true);
-    document.body.dataset.exitStatus = String(status);
+    shown.exitStatus = status;
     statusElement.textContent = "The program has ended. ";
     const again = document.createElement("button");
     again.type = "button";

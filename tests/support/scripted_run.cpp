@@ -1,14 +1,18 @@
 // A whole-program run on the headless terminal, from a key script to the last screen.
 #include "support/scripted_run.hpp"
 
+#include <utility>
+
 #include "screen/console.hpp"
 #include "flow/program.hpp"
 #include "support/key_script.hpp"
 
 namespace rhombic {
 
-RunResult runScript(std::string_view script) {
-    HeadlessTerminal terminal(parseKeyScript(script));
+RunResult runScript(std::string_view script) { return runKeys(parseKeyScript(script)); }
+
+RunResult runKeys(std::vector<KeyPress> keys) {
+    HeadlessTerminal terminal(std::move(keys));
     RunResult result;
     Console console(terminal);
     try {

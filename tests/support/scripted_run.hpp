@@ -6,8 +6,10 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "terminal/headless_terminal.hpp"
+#include "screen/key_press.hpp"
 #include "screen/screen_buffer.hpp"
 
 namespace rhombic {
@@ -28,6 +30,8 @@ struct RunResult {
 
 // Runs the program from the start on `script` (see key_script.hpp).
 RunResult runScript(std::string_view script);
+// Runs the program from the start on `keys`.
+RunResult runKeys(std::vector<KeyPress> keys);
 
 // The 80 cells of `row` with trailing blanks trimmed.
 std::string trimmedRow(const ScreenBuffer& screen, int row);
