@@ -17,6 +17,7 @@
 #include "design/quarter_wave_search.hpp"
 #include "flow/program.hpp"
 #include "sheet/worksheet.hpp"
+#include "support/antenna_entries.hpp"
 #include "support/key_script.hpp"
 
 namespace rhombic {
@@ -66,24 +67,13 @@ void searchBench(benchmark::State& state, Worksheet sheet) {
     }
 }
 
-Worksheet antennaEntries(Single frequencyMHz, Single maxWidthM, Single maxLengthM) {
-    Worksheet sheet;
-    sheet.frequencyMHz = frequencyMHz;
-    sheet.maxWidthM = maxWidthM;
-    sheet.maxLengthM = maxLengthM;
-    return sheet;
-}
-
 // From the start screen's "n" to the results screen waiting at the new-calculation question.
 void calculationBench(benchmark::State& state) {
     const std::vector<KeyPress> keys = parseKeyScript("n14.2<ret>150<ret>400<ret>");
     for (auto _ : state) {
         HeadlessTerminal terminal(keys);
         Console console(terminal);
-        try {
-            runProgram(console);
-        } catch (const KeysExhausted&) {
-        } catch (const ProcessEnded&) {
+        if (runHeadless([&] { runProgram(console); }).ended) {
             state.SkipWithError("the program ended before the results screen");
         }
         benchmark::DoNotOptimize(terminal.frame());

@@ -1,8 +1,9 @@
 // The terminal bench: runs the built calculator and the raw-mode floor program side by side,
 // each on a pseudo-terminal of 25x80, types at them and reports what the user would feel:
 // time to the first screen, key-echo latency, bytes per echo and per screen, CPU and wake-ups
-// while idle, resident memory over many calculations. Figures only: it never passes or
-// fails on them, and exits non-zero only when a program could not be driven at all.
+// while idle, resident memory over many calculations, write calls and bytes of one calculation
+// typed key by key. Figures only: it never passes or fails on them, and exits non-zero only
+// when a program could not be driven at all.
 //
 //   rhombic_terminal_bench --program build/default/rhombic --floor .../rhombic_terminal_floor
 //                          [--quick]
@@ -27,10 +28,14 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal_screen.hpp"
+#include "screen/screen_buffer.hpp"
+#include "support/vt_replay.hpp"
 
 namespace terminal_bench {
 namespace {
+
+using rhombic::ByteCounts;
+using rhombic::VtReplay;
 
 using Clock = std::chrono::steady_clock;
 using Microseconds = std::chrono::duration<double, std::micro>;
@@ -45,21 +50,75 @@ constexpr auto quietAfterScreen = 50ms;
 constexpr std::string_view terminateQuestion =
     "Do you want to terminate the end of antenna < Y / N >";
 constexpr std::string_view frequencyPrompt = "What frequensy in MHz do you want to use? ";
+constexpr std::string_view widthPrompt = "What is the maximum with in meters? ";
 constexpr std::string_view lengthPrompt = "What is the maximum length in meters? ";
-constexpr std::string_view newCalculation = "new calculation?";
 constexpr int entryColumn = 10 + static_cast<int>(frequencyPrompt.size());   // 52
 
 struct DriveError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// One program on its own pseudo-terminal, its output applied to a VtScreen as it arrives.
+// CPU time, context switches, memory and writes of a process, from /proc.
+struct ProcessSample {
+    double cpuMs = 0;
+    long voluntarySwitches = 0;
+    long involuntarySwitches = 0;
+    long rssKb = 0;
+    long hwmKb = 0;
+    long writeCalls = 0;     // write() and its kin, from the start of the process
+    long writtenBytes = 0;
+};
+
+// Each "key: value" line of a /proc file, the key with its colon.
+void readFields(const std::string& path, const std::function<void(std::string_view, long)>& take) {
+    std::ifstream file(path);
+    for (std::string line; std::getline(file, line);) {
+        std::istringstream fields(line);
+        std::string key;
+        long value = 0;
+        fields >> key >> value;
+        take(key, value);
+    }
+}
+
+ProcessSample sampleProcess(pid_t pid) {
+    ProcessSample sample;
+    const std::string base = "/proc/" + std::to_string(pid);
+    if (std::ifstream schedstat(base + "/schedstat"); schedstat) {
+        double runNs = 0;
+        schedstat >> runNs;   // time on the CPU, in nanoseconds
+        sample.cpuMs = runNs / 1e6;
+    } else if (std::ifstream stat(base + "/stat"); stat) {
+        // Without schedstat: user and system time in clock ticks, fields 14 and 15.
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        std::istringstream fields(text.substr(text.rfind(')') + 2));
+        std::string field;
+        double ticks = 0;
+        for (int index = 3; fields >> field && index <= 15; ++index) {
+            if (index >= 14) ticks += std::stod(field);
+        }
+        sample.cpuMs = ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+    }
+    readFields(base + "/status", [&](std::string_view key, long value) {
+        if (key == "voluntary_ctxt_switches:") sample.voluntarySwitches = value;
+        if (key == "nonvoluntary_ctxt_switches:") sample.involuntarySwitches = value;
+        if (key == "VmRSS:") sample.rssKb = value;
+        if (key == "VmHWM:") sample.hwmKb = value;
+    });
+    readFields(base + "/io", [&](std::string_view key, long value) {
+        if (key == "syscw:") sample.writeCalls = value;
+        if (key == "wchar:") sample.writtenBytes = value;
+    });
+    return sample;
+}
+
+// One program on its own pseudo-terminal, its output applied to a VtReplay as it arrives.
 class PtyProcess {
 public:
     explicit PtyProcess(const std::string& path) {
         winsize size{};
-        size.ws_row = VtScreen::rows;
-        size.ws_col = VtScreen::columns;
+        size.ws_row = rhombic::screenRows;
+        size.ws_col = rhombic::screenColumns;
         pid_ = ::forkpty(&master_, nullptr, nullptr, &size);
         if (pid_ < 0) throw DriveError("forkpty failed");
         if (pid_ == 0) {
@@ -79,7 +138,7 @@ public:
     PtyProcess& operator=(const PtyProcess&) = delete;
 
     pid_t pid() const { return pid_; }
-    VtScreen& screen() { return screen_; }
+    VtReplay& screen() { return screen_; }
     bool ended() const { return ended_; }
 
     void send(std::string_view keys) {
@@ -134,7 +193,7 @@ private:
             ended_ = true;
             return false;
         }
-        screen_.feed(std::string_view(buffer, static_cast<std::size_t>(count)));
+        screen_.apply(std::string_view(buffer, static_cast<std::size_t>(count)));
         return true;
     }
 
@@ -142,52 +201,11 @@ private:
     pid_t pid_ = -1;
     bool ended_ = false;
     bool reaped_ = false;
-    VtScreen screen_;
+    VtReplay screen_{VtReplay::Window{rhombic::screenRows, rhombic::screenColumns, true}};
 };
 
 void require(bool reached, const std::string& what) {
     if (!reached) throw DriveError("gave up waiting for " + what);
-}
-
-// CPU time, context switches and memory of a running process, from /proc.
-struct ProcessSample {
-    double cpuMs = 0;
-    long voluntarySwitches = 0;
-    long involuntarySwitches = 0;
-    long rssKb = 0;
-    long hwmKb = 0;
-};
-
-ProcessSample sampleProcess(pid_t pid) {
-    ProcessSample sample;
-    const std::string base = "/proc/" + std::to_string(pid);
-    if (std::ifstream schedstat(base + "/schedstat"); schedstat) {
-        double runNs = 0;
-        schedstat >> runNs;   // time on the CPU, in nanoseconds
-        sample.cpuMs = runNs / 1e6;
-    } else if (std::ifstream stat(base + "/stat"); stat) {
-        // Without schedstat: user and system time in clock ticks, fields 14 and 15.
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
-        std::istringstream fields(text.substr(text.rfind(')') + 2));
-        std::string field;
-        double ticks = 0;
-        for (int index = 3; fields >> field && index <= 15; ++index) {
-            if (index >= 14) ticks += std::stod(field);
-        }
-        sample.cpuMs = ticks * 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
-    }
-    std::ifstream status(base + "/status");
-    for (std::string line; std::getline(status, line);) {
-        std::istringstream fields(line);
-        std::string key;
-        long value = 0;
-        fields >> key >> value;
-        if (key == "voluntary_ctxt_switches:") sample.voluntarySwitches = value;
-        if (key == "nonvoluntary_ctxt_switches:") sample.involuntarySwitches = value;
-        if (key == "VmRSS:") sample.rssKb = value;
-        if (key == "VmHWM:") sample.hwmKb = value;
-    }
-    return sample;
 }
 
 double percentile(std::vector<double> values, double fraction) {
@@ -251,25 +269,44 @@ std::string number(double value, int decimals = 1) {
     return text;
 }
 
+// For each row the characters from its first to its last non-blank cell, added up: what a
+// writer that skips only leading and trailing blanks must send; and how many rows hold any.
+struct TextOnScreen {
+    std::size_t characters = 0;
+    int rows = 0;
+};
+
+TextOnScreen textOnScreen(const VtReplay& screen) {
+    TextOnScreen text;
+    for (int row = 1; row <= rhombic::screenRows; ++row) {
+        const std::string line = screen.rowText(row);
+        if (line.empty()) continue;
+        text.characters += line.size() - line.find_first_not_of(' ');
+        ++text.rows;
+    }
+    return text;
+}
+
 // The bytes that drew a screen, beside what the screen holds when they are applied.
-void printScreenBytes(std::string_view name, const VtScreen& screen) {
+void printScreenBytes(std::string_view name, const VtReplay& screen) {
     const ByteCounts& counts = screen.counts();
+    const TextOnScreen text = textOnScreen(screen);
     printRow(std::string(name) + ", bytes", std::to_string(counts.bytes), "",
-             "<= " + std::to_string(screen.textCharacters()) + " characters on " +
-                 std::to_string(screen.rowsInUse()) + " rows + cursor moves");
+             "<= " + std::to_string(text.characters) + " characters on " +
+                 std::to_string(text.rows) + " rows + cursor moves");
     printRow("  characters / sequences / their bytes",
              std::to_string(counts.printable) + " / " + std::to_string(counts.escapeSequences) +
                  " / " + std::to_string(counts.escapeBytes),
              "", std::to_string(counts.cursorMoves) + " of the sequences move the cursor");
 }
 
-bool startScreenShown(VtScreen& screen) { return screen.shows(5, 10, terminateQuestion); }
+bool startScreenShown(VtReplay& screen) { return screen.shows(5, 10, terminateQuestion); }
 
 // 1. Time from the start of the process to its first full screen, the median of a few runs.
 void measureFirstScreen(const Options& options) {
     std::vector<double> programMs;
     std::vector<double> floorMs;
-    std::optional<VtScreen> firstScreen;
+    std::optional<VtReplay> firstScreen;
     for (int launch = 0; launch < options.launches; ++launch) {
         {
             const Clock::time_point start = Clock::now();
@@ -325,7 +362,7 @@ struct Echo {
 
 // One key and its echo: the time until the character shows, then every byte that follows.
 Echo echoOne(PtyProcess& process, char digit) {
-    VtScreen& screen = process.screen();
+    VtReplay& screen = process.screen();
     screen.resetCounts();
     const Clock::time_point start = Clock::now();
     process.send(std::string_view(&digit, 1));
@@ -338,7 +375,7 @@ Echo echoOne(PtyProcess& process, char digit) {
 
 // 3. Key-echo latency at the frequency prompt, digit by digit, the two programs in turn.
 void measureEcho(PtyProcess& program, PtyProcess& floor, int digits) {
-    VtScreen& screen = program.screen();
+    VtReplay& screen = program.screen();
     constexpr int digitsPerLine = 25;   // the entry stays on row 14
     std::vector<double> programUs, floorUs, programBytes, floorBytes;
     for (int i = 0; i < digits; ++i) {
@@ -353,7 +390,7 @@ void measureEcho(PtyProcess& program, PtyProcess& floor, int digits) {
             program.send(std::string(static_cast<std::size_t>(i % digitsPerLine + 1), '\x7f'));
             require(program.readUntil([&] {
                 return screen.rowText(14).size() == entryColumn - 2 &&
-                       screen.cursorColumn() == entryColumn;
+                       screen.cursor().column == entryColumn;
             }), "the entry line emptied by Backspace");
             program.drain(quietAfterEcho);
         }
@@ -370,11 +407,11 @@ void measureEcho(PtyProcess& program, PtyProcess& floor, int digits) {
              number(*std::max_element(floorBytes.begin(), floorBytes.end()), 0), "1");
 }
 
-bool resultsShown(VtScreen& screen) { return screen.shows(23, 13, "Do you want a new calculation?"); }
+bool resultsShown(VtReplay& screen) { return screen.shows(23, 13, "Do you want a new calculation?"); }
 
 // 4. The bytes of two full screens: the results after Enter, the entry screen after Y.
 void measureScreens(PtyProcess& program) {
-    VtScreen& screen = program.screen();
+    VtReplay& screen = program.screen();
     program.send("14.2\r150\r");
     require(program.readUntil([&] { return screen.shows(18, 10, lengthPrompt); }),
             "the length prompt");
@@ -397,14 +434,18 @@ void measureScreens(PtyProcess& program) {
 
 // 5. Resident memory after many calculations typed in, one after the other.
 void measureMemory(PtyProcess& program, const Options& options) {
-    VtScreen& screen = program.screen();
+    VtReplay& screen = program.screen();
     const ProcessSample start = sampleProcess(program.pid());
     const Clock::time_point startTime = Clock::now();
     ProcessSample atFirst;
     for (int done = 1; done < options.lastCheckpoint;) {   // the screens above left one done
-        screen.resetCounts();
-        program.send("y14.2\r150\r400\r");
-        require(program.readUntil([&] { return screen.printed().find(newCalculation) != std::string::npos; }),
+        // The entry screen is waited for: typed ahead with the values, the y would give a
+        // results screen like the one standing, and nothing would be sent to see.
+        program.send("y");
+        require(program.readUntil([&] { return screen.shows(14, 10, frequencyPrompt); }),
+                "the antenna entry screen before calculation " + std::to_string(done + 1));
+        program.send("14.2\r150\r400\r");
+        require(program.readUntil([&] { return resultsShown(screen); }),
                 "calculation " + std::to_string(done + 1));
         ++done;
         if (done == options.firstCheckpoint) atFirst = sampleProcess(program.pid());
@@ -425,6 +466,84 @@ void measureMemory(PtyProcess& program, const Options& options) {
              number((atLast.cpuMs - start.cpuMs) * 1000.0 / calculations, 1), "", "");
 }
 
+// One step of a calculation typed key by key: what it showed (empty for an echoed character)
+// and the write calls and bytes the program made for it.
+struct WriteStep {
+    std::string shown;
+    long calls = 0;
+    long bytes = 0;
+};
+
+std::string callsAndBytes(long calls, long bytes) {
+    return std::to_string(calls) + " / " + std::to_string(bytes);
+}
+
+void printWrites(const std::vector<WriteStep>& steps) {
+    printRow("one calculation typed: write calls / bytes", "", "", "");
+    long echoes = 0, mostEchoCalls = 0, mostEchoBytes = 0, allCalls = 0, allBytes = 0;
+    for (const WriteStep& step : steps) {
+        allCalls += step.calls;
+        allBytes += step.bytes;
+        if (step.shown.empty()) {
+            ++echoes;
+            mostEchoCalls = std::max(mostEchoCalls, step.calls);
+            mostEchoBytes = std::max(mostEchoBytes, step.bytes);
+        } else {
+            printRow("  " + step.shown, callsAndBytes(step.calls, step.bytes), "",
+                     step.shown == "Enter: results screen" ? "1 write" : "");
+        }
+    }
+    printRow("  each of " + std::to_string(echoes) + " echoed characters, most",
+             callsAndBytes(mostEchoCalls, mostEchoBytes), "", "1 / 1");
+    printRow("  whole run", callsAndBytes(allCalls, allBytes), "", "");
+}
+
+// 6. The program's write calls and bytes for one calculation from its start to its end, each
+// key sent alone and its effect waited for, as someone typing does: n, 14.2, 150, 400, n.
+void measureWrites(const Options& options) {
+    PtyProcess program(options.program);
+    VtReplay& screen = program.screen();
+    ProcessSample last;
+    std::vector<WriteStep> steps;
+    const auto step = [&](std::string_view keys, const std::function<bool()>& reached,
+                          std::string shown) {
+        program.send(keys);
+        require(program.readUntil(reached), shown.empty() ? "an echo" : shown);
+        program.drain(shown.empty() ? quietAfterEcho : quietAfterScreen);
+        // An ended program stays in /proc, its counts final, until waitForEnd reaps it.
+        const ProcessSample now = sampleProcess(program.pid());
+        steps.push_back(WriteStep{std::move(shown), now.writeCalls - last.writeCalls,
+                                  now.writtenBytes - last.writtenBytes});
+        last = now;
+    };
+    const auto typeAt = [&](int row, std::string_view prompt, std::string_view value) {
+        const int column = 10 + static_cast<int>(prompt.size());
+        for (std::size_t typed = 0; typed < value.size(); ++typed) {
+            step(std::string(1, value[typed]), [&] {
+                return screen.shows(row, column, value.substr(0, typed + 1)) &&
+                       screen.cursor().column == column + static_cast<int>(typed) + 1;
+            }, "");
+        }
+    };
+    const auto promptShown = [&](int row, std::string_view prompt) {
+        return [&screen, row, prompt] {
+            return screen.shows(row, 10, prompt) &&
+                   screen.cursor().column == 10 + static_cast<int>(prompt.size());
+        };
+    };
+    step("", [&] { return startScreenShown(screen); }, "start screen");
+    step("n", promptShown(14, frequencyPrompt), "n: antenna entry screen");
+    typeAt(14, frequencyPrompt, "14.2");
+    step("\r", promptShown(16, widthPrompt), "Enter: width prompt");
+    typeAt(16, widthPrompt, "150");
+    step("\r", promptShown(18, lengthPrompt), "Enter: length prompt");
+    typeAt(18, lengthPrompt, "400");
+    step("\r", [&] { return resultsShown(screen); }, "Enter: results screen");
+    step("n", [&] { return program.ended(); }, "n: end of the run");
+    program.waitForEnd();
+    printWrites(steps);
+}
+
 int run(const Options& options) {
     std::printf("%-40s %14s %10s   %s\n", "", "rhombic", "floor", "target");
     measureFirstScreen(options);
@@ -439,7 +558,7 @@ int run(const Options& options) {
     program.send("n");
     require(program.readUntil([&] {
         return program.screen().shows(14, 10, frequencyPrompt) &&
-               program.screen().cursorColumn() == entryColumn;
+               program.screen().cursor().column == entryColumn;
     }), "the frequency prompt");
     program.drain(quietAfterScreen);
     measureEcho(program, floor, options.echoDigits);
@@ -449,6 +568,7 @@ int run(const Options& options) {
     program.send("n");
     const int status = program.waitForEnd();
     printRow("exit status after n", std::to_string(status), "", "0");
+    measureWrites(options);
     return EXIT_SUCCESS;
 }
 

@@ -87,29 +87,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace rhombic;
     WatchingTerminal terminal(keysFrom(data, size));
     Console console(terminal);
-    try {
-        runProgram(console);
-    } catch (const KeysExhausted&) {
-        WatchingTerminal::checkCells(terminal.frame(), 1, screenRows);
+    const RunStop stop = runHeadless([&] { runProgram(console); });
+    fuzzCheck(stop.waitingForKey || stop.ended, "runProgram returns only by ending the process");
+    WatchingTerminal::checkCells(terminal.frame(), 1, screenRows);
+    fuzzCheck(terminal.frame() == console.screen(), "nothing drawn is held back");
+    if (stop.waitingForKey) {
         fuzzCheck(terminal.keysLeft() == 0, "a wait for keys only once all are taken");
-        fuzzCheck(terminal.frame() == console.screen(), "nothing drawn is held back");
-        return 0;
-    } catch (const ProcessEnded& end) {
-        WatchingTerminal::checkCells(terminal.frame(), 1, screenRows);
-        fuzzCheck(end.status == 0, "exit status 0", std::to_string(end.status));
-        fuzzCheck(terminal.frame() == console.screen(), "nothing drawn is held back");
-        const ScreenBuffer& screen = terminal.frame();
-        const std::string reportRow = screen.rowText(screen.cursor().row);
-        // Typed values can only overflow a store: code 6, whatever the check's location.
-        const bool reported = reportRow.rfind("Error 6  at pgm-ctr: ", 0) == 0;
-        const std::optional<KeyPress> last = terminal.lastKey();
-        const bool answeredNo = last && last->scanCode == 0 &&
-                                (last->charCode == 'N' || last->charCode == 'n') &&
-                                blankScreen(screen) && screen.cursor() == Position{1, 1};
-        fuzzCheck(reported || answeredNo, "the program ends only after N/n or the overflow report",
-                  "cursor row \"" + reportRow + "\"");
         return 0;
     }
-    fuzzCheck(false, "runProgram returns only by ending the process");
+    fuzzCheck(stop.exitStatus == 0, "exit status 0", std::to_string(stop.exitStatus));
+    const ScreenBuffer& screen = terminal.frame();
+    const std::string reportRow = screen.rowText(screen.cursor().row);
+    // Typed values can only overflow a store: code 6, whatever the check's location.
+    const bool reported = reportRow.rfind("Error 6  at pgm-ctr: ", 0) == 0;
+    const std::optional<KeyPress> last = terminal.lastKey();
+    const bool answeredNo = last && last->scanCode == 0 &&
+                            (last->charCode == 'N' || last->charCode == 'n') &&
+                            blankScreen(screen) && screen.cursor() == Position{1, 1};
+    fuzzCheck(reported || answeredNo, "the program ends only after N/n or the overflow report",
+              "cursor row \"" + reportRow + "\"");
     return 0;
 }

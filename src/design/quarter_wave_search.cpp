@@ -24,7 +24,7 @@ void computeDesign(Worksheet& sheet) {
         sheet.gainUnterminatedDb = row->gainUnterminatedDb;
         sheet.gainTerminatedDb = row->gainTerminatedDb;
     }
-    // 3.14159 rather than pi: every half angle comes out a little small, on purpose.
+    // Pi taken as 3.14159: every half angle comes out a little small, on purpose.
     const Extended halfAngleRad =
         (static_cast<Extended>(piApprox) * (widen(sheet.legAngleDeg) / 2.0L)) / 180.0L;
     // std::sin and std::cos of an Extended are sinl and cosl.
@@ -37,29 +37,29 @@ void computeDesign(Worksheet& sheet) {
 }  // namespace
 
 SearchRun runQuarterWaveSearch(Worksheet& sheet) {
-    // 1-2. start at 9; the quarter wavelength is computed once per search
+    // Start at 9 quarter waves; the quarter wavelength is computed once per search.
     sheet.quarterWaves = storeSingle(widen(smallestQuarterWaves), CheckSite::QuarterWavesStart);
     sheet.quarterWaveM =
         storeSingle((300.0L / widen(sheet.frequencyMHz)) / 4.0L, CheckSite::QuarterWave);
     int passes = 0;
     for (;;) {
-        // 3. pass
+        // One pass at the current count.
         ++passes;
         computeDesign(sheet);
-        // 4. decision, each test on the values as they stand. Every "less than" is strict:
-        // a width equal to the maximum width fits, and so does an equal length.
-        // 4.1 the pass after the cap has recomputed 55; 57 was never compared
+        // Then the decision, each test on the values as they stand. Every "less than" is
+        // strict: a width equal to the maximum width fits, and so does an equal length.
+        // capped by the pass before: this pass has recomputed 55, and 57 was never compared
         if (sheet.searchFlag == SearchFlag::UpperBound) {
             return {SearchOutcome::OutsideRange, passes};
         }
-        // 4.2-4.3 past 55: back to 55, one more pass
+        // past 55: back to 55, and one more pass to show it
         if (sheet.quarterWaves > largestQuarterWaves) {
             sheet.searchFlag = SearchFlag::UpperBound;
             sheet.quarterWaves =
                 storeSingle(widen(largestQuarterWaves), CheckSite::QuarterWavesCap);
         }
         if (sheet.searchFlag == SearchFlag::UpperBound) continue;
-        // 4.4-4.5 already too big at 9: too wide wins over too long
+        // already too big at 9: too wide wins over too long
         if (sheet.maxWidthM < sheet.antennaWidthM && sheet.quarterWaves == smallestQuarterWaves) {
             return {SearchOutcome::TooWide, passes};
         }
@@ -67,23 +67,23 @@ SearchRun runQuarterWaveSearch(Worksheet& sheet) {
             sheet.quarterWaves == smallestQuarterWaves) {
             return {SearchOutcome::TooLong, passes};
         }
-        // 4.6-4.7
+        // wider or longer than the site allows: over
         if (sheet.maxWidthM < sheet.antennaWidthM) sheet.searchFlag = SearchFlag::Over;
         if (sheet.maxLengthM < sheet.antennaLengthM) sheet.searchFlag = SearchFlag::Over;
-        // 4.8 still fits: two quarter waves more
+        // still fits: two quarter waves more
         if (sheet.searchFlag == SearchFlag::Growing) {
             sheet.quarterWaves =
                 storeSingle(widen(sheet.quarterWaves) + 2.0L, CheckSite::QuarterWavesUp);
             continue;
         }
-        // 4.9 over: back to the count before, whose pass recomputes what fitted
+        // over: back to the count before, whose pass recomputes what fitted
         if (sheet.searchFlag == SearchFlag::Over) {
             sheet.searchFlag = SearchFlag::SteppedBack;
             sheet.quarterWaves =
                 storeSingle(widen(sheet.quarterWaves) - 2.0L, CheckSite::QuarterWavesDown);
             continue;
         }
-        // 4.10-4.11
+        // the count stepped back to fits: that is the design, and the flag is cleared
         if (sheet.searchFlag == SearchFlag::SteppedBack) sheet.searchFlag = SearchFlag::Growing;
         return {SearchOutcome::Fitted, passes};
     }

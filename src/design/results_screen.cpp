@@ -29,13 +29,13 @@ std::string_view messageOf(SearchOutcome outcome) {
 }  // namespace
 
 void showResults(Console& console, const Worksheet& sheet, SearchOutcome outcome) {
-    // 1. message block: row 3 holds the message, or stays empty for Fitted
+    // The message block: row 3 holds the message, or stays empty for Fitted
     console.endLine();
     if (outcome != SearchOutcome::Fitted) console.printText(messageOf(outcome));
     console.endLine();
-    // 2. row 5, whatever the outcome
+    // row 5 stays empty, whatever the outcome
     console.endLine();
-    // 3. the wire of a leg is twice the side, formed in Extended and never stored
+    // The eight result lines; the wire of a leg is twice the side, formed in Extended and never stored
     const std::array<ResultLine, 8> lines{{
         {quarterWavesLabel, widen(sheet.quarterWaves), {}, CheckSite::ShowQuarterWaves},
         {legWireLabel, 2.0L * widen(sheet.sideLengthM), metresUnit, CheckSite::ShowLegWire},

@@ -43,14 +43,12 @@ void BigUnsigned::multiply(std::uint64_t factor) {
         carry = static_cast<std::uint64_t>(product >> 32);
     }
     for (; carry != 0; carry >>= 32) {
-        // the result stays within the capacity
         assert(used_ < capacityLimbs);
         limbs_[used_++] = static_cast<std::uint32_t>(carry);
     }
 }
 
 void BigUnsigned::multiplyPowerOfTen(int exponent) {
-    // exponent >= 0
     assert(exponent >= 0);
     constexpr int widestPower = 19;   // 10^19 < 2^64
     std::uint64_t power = 1;
@@ -62,21 +60,18 @@ void BigUnsigned::multiplyPowerOfTen(int exponent) {
 }
 
 void BigUnsigned::shiftLeft(int bits) {
-    // bits >= 0
     assert(bits >= 0);
     if (used_ == 0) return;
     const auto limbShift = static_cast<std::size_t>(bits / 32);
     const int bitShift = bits % 32;
     std::size_t grown = used_ + limbShift;
     if (bitShift == 0) {
-        // the result stays within the capacity
         assert(grown <= capacityLimbs);
         std::copy_backward(limbs_.begin(), limbs_.begin() + static_cast<std::ptrdiff_t>(used_),
                            limbs_.begin() + static_cast<std::ptrdiff_t>(grown));
     } else {
         const std::uint32_t spill = limbs_[used_ - 1] >> (32 - bitShift);
         if (spill != 0) ++grown;
-        // the result stays within the capacity
         assert(grown <= capacityLimbs);
         if (spill != 0) limbs_[used_ + limbShift] = spill;
         for (std::size_t i = used_ - 1; i > 0; --i) {
@@ -89,7 +84,6 @@ void BigUnsigned::shiftLeft(int bits) {
 }
 
 void BigUnsigned::subtract(const BigUnsigned& subtrahend) {
-    // subtrahend <= *this
     assert(subtrahend <= *this);
     std::uint32_t borrow = 0;
     for (std::size_t i = 0; i < used_; ++i) {
@@ -135,7 +129,6 @@ std::uint64_t BigUnsigned::bits64From(int lowest) const {
 }
 
 RoundedQuotient divideRounded(BigUnsigned& numerator, const BigUnsigned& denominator) {
-    // denominator is not zero
     assert(!denominator.isZero());
     // The quotient from the top bits: with the denominator's top 64 bits d1 (top bit set)
     // and the numerator's bits from the same place, n1 / (d1 + 1) falls at most 3 short.

@@ -109,7 +109,6 @@ constexpr std::array<PowerOfTen, highestLarge - lowestLarge + 1> largePowers = [
 }  // namespace
 
 PowerOfTen powerOfTen(int n) {
-    // lowestPowerOfTen <= n <= highestPowerOfTen
     assert(n >= lowestPowerOfTen && n <= highestPowerOfTen);
     const auto offset = static_cast<std::size_t>(n - lowestPowerOfTen);
     const PowerOfTen& large = largePowers[offset / smallPowerCount];
@@ -130,7 +129,6 @@ PowerOfTen powerOfTen(int n) {
 }
 
 ScaledProduct multiplyByPowerOfTen(std::uint64_t significand, int n) {
-    // the significand's top bit is set
     assert((significand >> 63) != 0);
     const PowerOfTen power = powerOfTen(n);
     // With P + s the power: the 64 bits cut off are below 1 unit of the top 128, and

@@ -114,14 +114,14 @@ Decimal toDecimal(Binary magnitude) {
     // The decade is chosen on the exact value. 2^binaryDecade <= magnitude < 2^(binaryDecade+1)
     // puts its logarithm within 0.302 above the estimate: the estimate is at most one low.
     int q = floorLog10OfPowerOfTwo(binaryDecade) - 15;
-    // 1. The common sizes, exact in 128 bits.
+    // First the common sizes, exact in 128 bits.
     std::optional<RoundedQuotient> exact = scaleIn128Bits(magnitude, q);
     if (exact && exact->whole >= beyond16Digits) exact = scaleIn128Bits(magnitude, ++q);
-    // 2. Any other size from the 128-bit product, unless a half is within its reach.
+    // Any other size from the 128-bit product, unless a half is within its reach.
     if (!exact) {
         if (const std::optional<Decimal> decimal = roundFromProduct(magnitude, q)) return *decimal;
     }
-    // 3. On a half or too close to one to tell: big integers decide.
+    // On a half or too close to one to tell: big integers decide.
     RoundedQuotient scaled = exact ? *exact : scaleExactly(magnitude, q);
     if (scaled.whole >= beyond16Digits) scaled = scaleExactly(magnitude, ++q);
     // 10^15 <= magnitude * 10^-q < 10^16

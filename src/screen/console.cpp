@@ -11,23 +11,20 @@ Console::Console(Terminal& terminal) : terminal_(terminal) { bindFailureReporter
 
 Console::~Console() { bindFailureReporter(nullptr); }
 
-void Console::show() { terminal_.present(screen_); }
-
-void Console::writeCharacters(std::string_view text) {
-    for (char character : text) screen_.putCharacter(character);
+// The host sees the screen only here and at the end: a whole screen in one frame, and
+// nothing drawn before a wait is kept from the user during it.
+void Console::showAndIdle() {
+    terminal_.present(screen_);
+    terminal_.idle();
 }
 
-void Console::clearScreen() {
-    screen_.clear();
-    show();
-}
+void Console::clearScreen() { screen_.clear(); }
 
 void Console::moveCursor(int row, int column, CheckSite site) {
     if (row < 1 || row > screenRows || column < 1 || column > screenColumns) {  // off the screen?
         reportRunFailure(FailureCode::InvalidOperation, site);
     }
     screen_.setCursor(Position{row, column});
-    show();
 }
 
 void Console::printText(std::string_view text) {
@@ -38,8 +35,7 @@ void Console::printText(std::string_view text) {
         static_cast<std::size_t>(screenColumns)) {
         screen_.lineBreak();
     }
-    writeCharacters(text);
-    show();
+    writeText(text);
 }
 
 void Console::printNumber(Extended value, CheckSite site) {
@@ -48,14 +44,10 @@ void Console::printNumber(Extended value, CheckSite site) {
     printText(*text);
 }
 
-void Console::endLine() {
-    screen_.lineBreak();
-    show();
-}
+void Console::endLine() { screen_.lineBreak(); }
 
 void Console::writeText(std::string_view text) {
-    writeCharacters(text);
-    show();
+    for (char character : text) screen_.putCharacter(character);
 }
 
 void Console::eraseBack() {
@@ -64,25 +56,21 @@ void Console::eraseBack() {
     screen_.stepBack();
     screen_.putCharacter(' ');
     screen_.stepBack();
-    show();
 }
 
-void Console::setCursorVisible(bool visible) {
-    screen_.setCursorVisible(visible);
-    show();
-}
+void Console::setCursorVisible(bool visible) { screen_.setCursorVisible(visible); }
 
 KeyPress Console::readKey() {
     for (;;) {
         if (const std::optional<KeyPress> key = terminal_.takeKey()) return *key;
-        terminal_.idle();
+        showAndIdle();
     }
 }
 
 std::string Console::pollKey() {
     const std::optional<KeyPress> key = terminal_.takeKey();
     if (!key) {
-        terminal_.idle();
+        showAndIdle();
         return {};
     }
     if (key->charCode != 0) return std::string(1, static_cast<char>(key->charCode));
@@ -90,6 +78,7 @@ std::string Console::pollKey() {
 }
 
 void Console::endProgram() {
+    terminal_.present(screen_);
     terminal_.endProcess(0);
     std::abort();   // a host whose endProcess returned has broken its contract
 }

@@ -12,6 +12,8 @@
 
 namespace rhombic {
 
+// The operations change the cells only; the terminal is shown them when the program is about
+// to wait for a key (readKey, pollKey finding none) and when it ends.
 class Console final : public FailureReporter {
 public:
     // Takes the screen as it is; the cursor is hidden from now on. Binds the failure report.
@@ -36,11 +38,12 @@ public:
     // Blanks the cell in front of the cursor and leaves the cursor on it.
     void eraseBack();
     void setCursorVisible(bool visible);
-    // Waits for a key and takes it; no echo.
+    // Takes a key already typed, or shows the screen and waits for one; no echo.
     KeyPress readKey();
-    // "" when no key waits; one character; or NUL and the scan code for a key without one.
+    // "" when no key waits (after showing the screen and idling once); one character; or NUL
+    // and the scan code for a key without one.
     std::string pollKey();
-    // Leaves the screen as it is, restores the cursor appearance, exits with status 0.
+    // Shows the screen as it is, restores the cursor appearance, exits with status 0.
     [[noreturn]] void endProgram();
     // The failure report line below the cursor, then endProgram.
     [[noreturn]] void reportRunFailure(FailureCode code, CheckSite site) override;
@@ -48,8 +51,7 @@ public:
     const ScreenBuffer& screen() const { return screen_; }
 
 private:
-    void show();
-    void writeCharacters(std::string_view text);
+    void showAndIdle();
 
     Terminal& terminal_;
     ScreenBuffer screen_;

@@ -8,11 +8,11 @@
 namespace rhombic {
 
 Extended promptNumber(Console& console, std::string_view prompt) {
-    // 1. the prompt, "?" and a blank, with no fit rule
+    // The prompt, "?" and a blank, with no fit rule
     console.writeText(prompt);
     console.writeText("?");
     console.writeText(" ");
-    // 2-3. the cursor shows while the line is typed
+    // The cursor shows while the line is typed
     console.setCursorVisible(true);
     std::string line;
     line.reserve(entryLineLimit);
@@ -39,7 +39,7 @@ Extended promptNumber(Console& console, std::string_view prompt) {
         }
         // every other key is ignored
     }
-    // 4-5. hidden again, and the line ended from where the echo left the cursor
+    // Hidden again, and the line ended from where the echo left the cursor
     console.setCursorVisible(false);
     console.endLine();
     return parseNumber(line);

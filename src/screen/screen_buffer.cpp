@@ -20,7 +20,6 @@ std::string ScreenBuffer::rowText(int row) const {
 }
 
 void ScreenBuffer::setCursor(Position at) {
-    // on the screen
     assert(at.row >= 1 && at.row <= screenRows && at.column >= 1 && at.column <= screenColumns);
     cursor_ = at;
 }

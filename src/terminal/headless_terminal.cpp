@@ -28,4 +28,17 @@ void HeadlessTerminal::idle() {
 
 void HeadlessTerminal::endProcess(int status) { throw ProcessEnded{status}; }
 
+RunStop runHeadless(const std::function<void()>& run) {
+    RunStop stop;
+    try {
+        run();
+    } catch (const KeysExhausted&) {
+        stop.waitingForKey = true;
+    } catch (const ProcessEnded& end) {
+        stop.ended = true;
+        stop.exitStatus = end.status;
+    }
+    return stop;
+}
+
 }  // namespace rhombic

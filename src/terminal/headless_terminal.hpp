@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -39,5 +40,17 @@ private:
     ScreenBuffer frame_;
     std::size_t presents_ = 0;
 };
+
+// How a run on the headless terminal came to a stop, when it did not simply return.
+struct RunStop {
+    bool waitingForKey = false;   // it waited for a key the script lacks (KeysExhausted)
+    bool ended = false;           // it ended the process (ProcessEnded)
+    int exitStatus = -1;          // the status it ended with
+};
+
+// Calls `run`, which drives a Console on a HeadlessTerminal, until it returns, waits for a
+// key the script lacks or ends the process: the one catch of the terminal's two throws for
+// the runs of tests, fuzz and bench.
+RunStop runHeadless(const std::function<void()>& run);
 
 }  // namespace rhombic

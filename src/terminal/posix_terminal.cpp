@@ -323,9 +323,7 @@ std::optional<KeyPress> PosixTerminal::takeKey() {
     if (serviceSignals()) show();
     if (std::optional<KeyPress> key = decoder_.next()) return key;
     if (!inputEnded_) readInput();
-    if (std::optional<KeyPress> key = decoder_.next()) return key;
-    if (inputEnded_) endProcess(0);
-    return std::nullopt;
+    return decoder_.next();
 }
 
 void PosixTerminal::idle() {
@@ -333,7 +331,7 @@ void PosixTerminal::idle() {
         show();
         return;
     }
-    if (inputEnded_) return;
+    if (inputEnded_) endProcess(0);
     std::array<pollfd, 2> ready{{{input_, POLLIN, 0}, {changes.wakeRead, POLLIN, 0}}};
     // Nothing to wait for but the user: no timeout, so no wake-ups while idle.
     const int timeout = decoder_.waitingForQuiet() ? escapeQuietMs : -1;

@@ -28,11 +28,12 @@ public:
 
     // Sends only what changed, in one write loop. A lost terminal ends the process (status 0).
     void present(const ScreenBuffer& frame) override;
-    // Decodes the bytes waiting; at the end of the input, once no key is left, ends the process
-    // with status 0.
+    // Decodes the bytes waiting.
     std::optional<KeyPress> takeKey() override;
     // Sleeps until input, a resize or a resume arrives; with half an escape sequence read, for
-    // at most a moment, after which the sequence is taken as typed (a lone ESC is Esc).
+    // at most a moment, after which the sequence is taken as typed (a lone ESC is Esc). At the
+    // end of the input, once no key is left, ends the process with status 0: the frame
+    // presented before this wait stays on the screen.
     void idle() override;
     // Leaves the screen as it stands (the cursor on a fresh line), gives back the terminal's
     // modes and the visible cursor, and exits with `status`.

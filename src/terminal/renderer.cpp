@@ -242,19 +242,16 @@ std::string renderFrom(const Drawn& have, TerminalCursor cursor, std::optional<b
 char drawnCharacter(char character) { return drawnTable[static_cast<unsigned char>(character)]; }
 
 std::string renderDiff(const ScreenBuffer& shown, const ScreenBuffer& next, int shownRows) {
-    // 24 or 25 rows
     assert(shownRows == scrollRows || shownRows == screenRows);
     return renderFrom(drawn(shown), TerminalCursor{true, placed(shown.cursor(), shownRows)},
                       shown.cursorVisible(), next, drawn(next), shownRows);
 }
 
 Renderer::Renderer(int shownRows) : shownRows_(shownRows) {
-    // 24 or 25 rows
     assert(shownRows == scrollRows || shownRows == screenRows);
 }
 
 void Renderer::setShownRows(int rows) {
-    // 24 or 25 rows
     assert(rows == scrollRows || rows == screenRows);
     if (rows != shownRows_) known_ = false;
     shownRows_ = rows;

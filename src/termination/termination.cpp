@@ -102,7 +102,7 @@ int showNetwork(Console& console, const Worksheet& sheet) {
 KeyAnswer runTermination(Console& console, Worksheet& sheet) {
     // A refused entry and the too-few screen start the screen over; nothing is reset.
     for (;;) {
-        // 1-3. head and the two entries
+        // The head and the two entries.
         showScreenHead(console);
         const PromptValue pep = askPositive(console, 8, 10, pepPrompt, CheckSite::PepEntry);
         sheet.pepWatts = pep.value;
@@ -112,18 +112,18 @@ KeyAnswer runTermination(Console& console, Worksheet& sheet) {
         sheet.resistorWatts = limit.value;
         if (!limit.accepted) continue;
 
-        // 4-5. the counts are not rounded to whole resistors: 1000 W, 10 W gives 12.5 a string
+        // The counts are not rounded to whole resistors: 1000 W, 10 W gives 12.5 a string
         sheet.resistorCount =
             storeSingle((widen(sheet.pepWatts) / powerDivisor) / widen(sheet.resistorWatts),
                         CheckSite::ResistorCount);
         sheet.resistorsPerString =
             storeSingle(widen(sheet.resistorCount) / stringCount, CheckSite::ResistorsPerString);
-        // 6. exactly 8 goes on; the test comes first, so nothing below divides by 0
+        // Exactly 8 goes on; the test comes first, so nothing below divides by 0
         if (sheet.resistorCount < minimumResistorCount) {   // too few resistors?
             showTooFew(console);
             continue;
         }
-        // 7-9. the total comes out as 800 for every pair that gets here
+        // The resistor value and the total; the total comes out as 800 for every pair that gets here
         sheet.resistorOhms =
             storeSingle(stringOhms / widen(sheet.resistorsPerString), CheckSite::ResistorOhms);
         sheet.totalOhms = storeSingle(
@@ -131,7 +131,7 @@ KeyAnswer runTermination(Console& console, Worksheet& sheet) {
             CheckSite::TotalOhms);
         sheet.totalOhms =
             storeSingle(roundTo2(widen(sheet.totalOhms)), CheckSite::TotalOhmsRounded);
-        // 10-11.
+        // The three result lines, and the continue question below them.
         const int endRow = showNetwork(console, sheet);
         return askYesNo(console, nextLineRow(continueRow, endRow), continueColumn,
                         continueQuestion);

@@ -9,19 +9,12 @@
 
 #include "screen/console.hpp"
 #include "terminal/headless_terminal.hpp"
+#include "support/antenna_entries.hpp"
 #include "support/case_name.hpp"
 #include "support/scripted_run.hpp"
 
 namespace rhombic {
 namespace {
-
-Worksheet site(Single frequencyMHz, Single maxWidthM, Single maxLengthM) {
-    Worksheet sheet;
-    sheet.frequencyMHz = frequencyMHz;
-    sheet.maxWidthM = maxWidthM;
-    sheet.maxLengthM = maxLengthM;
-    return sheet;
-}
 
 struct SearchCase {
     std::string_view name;
@@ -40,7 +33,7 @@ class QuarterWaveSearchTest : public testing::TestWithParam<SearchCase> {};
 
 TEST_P(QuarterWaveSearchTest, EndsWithTheOutcomeCountAndFlag) {
     const SearchCase& c = GetParam();
-    Worksheet sheet = site(c.frequencyMHz, c.maxWidthM, c.maxLengthM);
+    Worksheet sheet = antennaEntries(c.frequencyMHz, c.maxWidthM, c.maxLengthM);
     const SearchRun run = runQuarterWaveSearch(sheet);
     EXPECT_EQ(run.outcome, c.outcome);
     EXPECT_EQ(run.passes, c.passes);
@@ -95,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
     caseName<SearchCase>);
 
 TEST(QuarterWaveSearch, GivesTheExactDesignOf31QuarterWaves) {
-    Worksheet sheet = site(14.2f, 150.0f, 400.0f);
+    Worksheet sheet = antennaEntries(14.2f, 150.0f, 400.0f);
     EXPECT_EQ(searchQuarterWaves(sheet), SearchOutcome::Fitted);
     EXPECT_EQ(sheet.quarterWaves, 31.0f);
     EXPECT_EQ(sheet.quarterWaveM, 5.2816901f);
@@ -112,7 +105,7 @@ TEST(QuarterWaveSearch, GivesTheExactDesignOf31QuarterWaves) {
 }
 
 TEST(QuarterWaveSearch, KeepsTheDesignOf55AfterThePassAt57) {
-    Worksheet sheet = site(14.2f, 1000.0f, 1000.0f);
+    Worksheet sheet = antennaEntries(14.2f, 1000.0f, 1000.0f);
     EXPECT_EQ(searchQuarterWaves(sheet), SearchOutcome::OutsideRange);
     EXPECT_EQ(sheet.legAngleDeg, 43.5f);
     EXPECT_EQ(sheet.gainUnterminatedDb, 12.5f);
@@ -123,7 +116,7 @@ TEST(QuarterWaveSearch, KeepsTheDesignOf55AfterThePassAt57) {
 }
 
 TEST(QuarterWaveSearch, LeavesTheDesignOfNineWhenNineDoesNotFit) {
-    Worksheet sheet = site(14.2f, 60.0f, 50.0f);
+    Worksheet sheet = antennaEntries(14.2f, 60.0f, 50.0f);
     EXPECT_EQ(searchQuarterWaves(sheet), SearchOutcome::TooWide);
     EXPECT_EQ(sheet.legAngleDeg, 104.0f);
     EXPECT_EQ(sheet.gainUnterminatedDb, 5.2f);
@@ -132,7 +125,7 @@ TEST(QuarterWaveSearch, LeavesTheDesignOfNineWhenNineDoesNotFit) {
 }
 
 TEST(QuarterWaveSearch, HandlesLengthsFarBelowAMetre) {
-    Worksheet sheet = site(1e30f, 1.0f, 1.0f);
+    Worksheet sheet = antennaEntries(1e30f, 1.0f, 1.0f);
     searchQuarterWaves(sheet);
     EXPECT_EQ(sheet.quarterWaveM, 7.49999972e-29f);
     EXPECT_EQ(sheet.sideLengthM, 4.1249999e-27f);
@@ -156,13 +149,10 @@ protected:
 };
 
 TEST_P(QuarterWaveSearchOverflow, ReportsTheStoreThatOverflowed) {
-    Worksheet sheet = site(GetParam().frequencyMHz, 3.4e38f, 3.4e38f);
-    try {
-        searchQuarterWaves(sheet);
-        ADD_FAILURE() << "the search returned";
-    } catch (const ProcessEnded& end) {
-        EXPECT_EQ(end.status, 0);
-    }
+    Worksheet sheet = antennaEntries(GetParam().frequencyMHz, 3.4e38f, 3.4e38f);
+    const RunStop stop = runHeadless([&] { searchQuarterWaves(sheet); });
+    EXPECT_TRUE(stop.ended) << "the search returned";
+    EXPECT_EQ(stop.exitStatus, 0);
     EXPECT_EQ(trimmedRow(terminal.frame(), 2), GetParam().report);
 }
 

@@ -55,8 +55,9 @@ std::string expectedScreen(const ResultsCase& c) {
     rows[2] = c.message;
     for (std::size_t at = 0; at < lineFrames.size(); ++at) {
         const LineFrame& frame = lineFrames[at];
-        rows[4 + 2 * at] = std::string(frame.label) + " " + std::string(c.shown[at]) +
-                           (frame.unit.empty() ? "" : " " + std::string(frame.unit));
+        std::string& row = rows[4 + 2 * at];
+        row.append(frame.label).append(" ").append(c.shown[at]);
+        if (!frame.unit.empty()) row.append(" ").append(frame.unit);
     }
     rows[22] = question;
     std::string text;
@@ -144,11 +145,11 @@ TEST(ShowResults, WritesRows3To19AndLeavesTheCursorOnRow20) {
     const SearchOutcome outcome = searchQuarterWaves(sheet);
     console.moveCursor(2, 1, CheckSite::PromptMove);
     showResults(console, sheet, outcome);
-    EXPECT_EQ(terminal.frame().cursor(), (Position{20, 1}));
-    EXPECT_EQ(trimmedRow(terminal.frame(), 2), "");
-    EXPECT_EQ(trimmedRow(terminal.frame(), 3), tooWide);
-    EXPECT_EQ(trimmedRow(terminal.frame(), 19).substr(0, 41), lineFrames[7].label);
-    for (int n = 20; n <= 25; ++n) EXPECT_EQ(trimmedRow(terminal.frame(), n), "") << "row " << n;
+    EXPECT_EQ(console.screen().cursor(), (Position{20, 1}));
+    EXPECT_EQ(trimmedRow(console.screen(), 2), "");
+    EXPECT_EQ(trimmedRow(console.screen(), 3), tooWide);
+    EXPECT_EQ(trimmedRow(console.screen(), 19).substr(0, 41), lineFrames[7].label);
+    for (int n = 20; n <= 25; ++n) EXPECT_EQ(trimmedRow(console.screen(), n), "") << "row " << n;
 }
 
 }  // namespace

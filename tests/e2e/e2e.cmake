@@ -1,5 +1,6 @@
 # Terminal tests: the built program in a private tmux server, driven by keys, its screens
-# read back by polling. Skipped (77) where tmux is not installed.
+# read back by polling. Skipped (77) where tmux is not installed. And scripts/run on a
+# machine without apt-get, which needs no terminal.
 set(rhombic_e2e_cases
   "Walk walk.sh"
   "WholeRun whole_run.sh"
@@ -11,6 +12,7 @@ set(rhombic_e2e_cases
   "EndOfInputNull end_of_input.sh null"
   "EndOfInputPipe end_of_input.sh pipe"
   "FailureReport failure_report.sh"
+  "RunWithoutAptGet run_without_apt.sh"
 )
 foreach(entry IN LISTS rhombic_e2e_cases)
   separate_arguments(words UNIX_COMMAND "${entry}")

@@ -171,14 +171,11 @@ TEST(KeysTypedAhead, GiveTheSameRunAsKeysTypedOneByOne) {
     const std::string script = "xn0<ret>14.2<ret>150<ret>4<bs>400<ret><f1>y1<esc>7<ret>8<ret>9<ret>";
     const RunResult ahead = runScript(script);
     KeyByKeyTerminal terminal(parseKeyScript(script));
-    Console console(terminal);
-    try {
-        runProgram(console);
-    } catch (const KeysExhausted&) {
-    }
+    const RunResult byKey = runProgramOn(terminal);
     EXPECT_TRUE(ahead.waitingForKey);
+    EXPECT_TRUE(byKey.waitingForKey);
     EXPECT_EQ(terminal.keysLeft(), 0u);
-    EXPECT_EQ(terminal.frame(), ahead.screen);
+    EXPECT_EQ(byKey.screen, ahead.screen);
 }
 
 }  // namespace

@@ -268,7 +268,8 @@ std::optional<std::string> textByTheCLibrary(Extended value) {
     std::string_view text(buffer.data());   // "-1.234567890123457e+4931"
     const bool negative = text.front() == '-';
     if (negative) text.remove_prefix(1);
-    const std::string digits = std::string(text.substr(0, 1)) + std::string(text.substr(2, 15));
+    std::string digits(text.substr(0, 1));
+    digits += text.substr(2, 15);
     if (digits == "1000000000000000") return std::nullopt;
     const int exponent = std::stoi(std::string(text.substr(18)));
     return numberText(negative, digits, exponent - 15);

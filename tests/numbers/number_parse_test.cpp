@@ -116,12 +116,17 @@ TEST(ParseNumber, RoundsCorrectlyBeyondTheExactPowers) {
 std::string randomLine(std::mt19937_64& random, std::uniform_int_distribution<int>& exponents) {
     std::uniform_int_distribution<int> digitCount(1, 18);
     std::uniform_int_distribution<int> digit(0, 9);
-    std::string line;
-    for (int n = digitCount(random); n > 0; --n) line += static_cast<char>('0' + digit(random));
+    std::string digits;
+    for (int n = digitCount(random); n > 0; --n) digits += static_cast<char>('0' + digit(random));
     const int fractionDigits =
-        std::uniform_int_distribution<int>(0, static_cast<int>(line.size()))(random);
-    line.insert(line.size() - static_cast<std::size_t>(fractionDigits), ".");
-    return line + "E" + std::to_string(exponents(random) + fractionDigits);
+        std::uniform_int_distribution<int>(0, static_cast<int>(digits.size()))(random);
+    const std::size_t point = digits.size() - static_cast<std::size_t>(fractionDigits);
+    std::string line = digits.substr(0, point);
+    line += '.';
+    line.append(digits, point);
+    line += 'E';
+    line += std::to_string(exponents(random) + fractionDigits);
+    return line;
 }
 
 // Half of them within the exact powers.
@@ -204,7 +209,7 @@ TEST(ParseNumber, RoundsLinesNextToAHalfBetweenNeighbours) {
     for (const auto& lines : {justAboveAHalf, justBelowAHalf}) {
         for (const std::string_view line : lines) {
             expectAsStrtold(std::string(line));
-            expectAsStrtold("-" + std::string(line));
+            expectAsStrtold(std::string("-").append(line));
         }
     }
 }

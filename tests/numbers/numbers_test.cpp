@@ -51,12 +51,9 @@ TEST(StoreSingle, ReportsOverflowFromTheLimitUp) {
         HeadlessTerminal terminal;
         Console console(terminal);
         console.moveCursor(8, 40, CheckSite::PromptMove);
-        try {
-            storeSingle(value, CheckSite::PepEntry);
-            ADD_FAILURE() << "the store returned";
-        } catch (const ProcessEnded& end) {
-            EXPECT_EQ(end.status, 0);
-        }
+        const RunStop stop = runHeadless([&] { storeSingle(value, CheckSite::PepEntry); });
+        EXPECT_TRUE(stop.ended) << "the store returned";
+        EXPECT_EQ(stop.exitStatus, 0);
         EXPECT_EQ(trimmedRow(terminal.frame(), 9), "Error 6  at pgm-ctr: 120");
     }
 }

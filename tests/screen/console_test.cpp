@@ -3,9 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <limits>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "terminal/headless_terminal.hpp"
+#include "support/case_name.hpp"
 #include "support/key_script.hpp"
 #include "support/scripted_run.hpp"
 
@@ -17,8 +24,8 @@ protected:
     HeadlessTerminal terminal{};
     Console console{terminal};
 
-    std::string row(int n) const { return trimmedRow(terminal.frame(), n); }
-    Position cursor() const { return terminal.frame().cursor(); }
+    std::string row(int n) const { return trimmedRow(console.screen(), n); }
+    Position cursor() const { return console.screen().cursor(); }
     void at(int row, int column) { console.moveCursor(row, column, CheckSite::PromptMove); }
     // Writes "row N" on each of rows 1 to 25.
     void fillRows() {
@@ -126,13 +133,123 @@ TEST_F(ConsoleTest, EraseBackWalksAcrossRowsAndStopsAtTheTopLeft) {
     EXPECT_EQ(cursor(), (Position{1, 1}));
 }
 
-TEST_F(ConsoleTest, EveryChangeIsPresentedBeforeTheOperationReturns) {
-    at(5, 5);
-    console.printText("abc");
-    console.setCursorVisible(true);
-    EXPECT_EQ(terminal.frame(), console.screen());
-    EXPECT_TRUE(terminal.frame().cursorVisible());
+// A host that logs each call: "key" or "none" from takeKey, "show[...]" with the rows a present
+// showed (trimmed, the blank ones left out), "idle", "end". Keys typed ahead are there from the
+// start; each idle lets one key typed during the wait arrive, or throws KeysExhausted.
+class LoggingTerminal : public HeadlessTerminal {
+public:
+    LoggingTerminal(std::string_view typedAhead, std::string_view typedDuringWaits)
+        : HeadlessTerminal(parseKeyScript(typedAhead)), later_(parseKeyScript(typedDuringWaits)) {}
+
+    void present(const ScreenBuffer& frame) override {
+        std::string rows;
+        for (int n = 1; n <= screenRows; ++n) {
+            const std::string text = trimmedRow(frame, n);
+            if (!text.empty()) rows += (rows.empty() ? "" : "|") + text;
+        }
+        log += "show[" + rows + "] ";
+        HeadlessTerminal::present(frame);
+    }
+    std::optional<KeyPress> takeKey() override {
+        const std::optional<KeyPress> key = HeadlessTerminal::takeKey();
+        log += key ? "key " : "none ";
+        return key;
+    }
+    void idle() override {
+        log += "idle ";
+        if (next_ == later_.size()) throw KeysExhausted{};
+        addKeys({later_[next_++]});
+    }
+    void endProcess(int status) override {
+        log += "end";
+        HeadlessTerminal::endProcess(status);
+    }
+
+    std::string log;
+
+private:
+    std::vector<KeyPress> later_;
+    std::size_t next_ = 0;
+};
+
+struct ShowCase {
+    const char* name;
+    std::string_view typedAhead;
+    std::string_view typedDuringWaits;
+    void (*steps)(Console&);
+    std::string_view log;
+};
+
+void PrintTo(const ShowCase& c, std::ostream* out) { *out << c.name; }
+
+class ConsoleShows : public testing::TestWithParam<ShowCase> {};
+
+TEST_P(ConsoleShows, TheScreenOnlyAtEachWaitAndAtTheEnd) {
+    LoggingTerminal terminal(GetParam().typedAhead, GetParam().typedDuringWaits);
+    Console console(terminal);
+    if (runHeadless([&] { GetParam().steps(console); }).waitingForKey) terminal.log += "| exhausted";
+    EXPECT_EQ(terminal.log, GetParam().log);
+    if (terminal.presentCount() > 0) {
+        EXPECT_EQ(terminal.frame(), console.screen()) << "the last frame shown is not the screen";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Waits, ConsoleShows,
+    testing::Values(
+        ShowCase{"DrawingAloneShowsNothing", "", "",
+                 [](Console& c) {
+                     c.clearScreen();
+                     c.moveCursor(3, 1, CheckSite::PromptMove);
+                     c.printText("abc");
+                     c.printNumber(2, CheckSite::PromptMove);
+                     c.endLine();
+                     c.writeText("d");
+                     c.eraseBack();
+                     c.setCursorVisible(true);
+                 },
+                 ""},
+        ShowCase{"EachWaitShowsAllDrawnBeforeIt", "", "12",
+                 [](Console& c) {
+                     c.writeText("a");
+                     c.writeText("b");
+                     c.readKey();
+                     c.writeText("c");
+                     c.readKey();
+                     c.readKey();
+                 },
+                 "none show[ab] idle key none show[abc] idle key none show[abc] idle | exhausted"},
+        ShowCase{"KeysTypedAheadAreTakenWithoutShowing", "12", "",
+                 [](Console& c) {
+                     c.writeText("a");
+                     c.readKey();
+                     c.writeText("b");
+                     c.readKey();
+                     c.writeText("c");
+                     c.endProgram();
+                 },
+                 "key key show[abc] end"},
+        ShowCase{"PollKeyShowsBeforeItIdles", "", "y",
+                 [](Console& c) {
+                     c.writeText("q");
+                     while (c.pollKey().empty()) c.writeText("r");
+                     c.endProgram();
+                 },
+                 "none show[q] idle key show[qr] end"},
+        ShowCase{"TheFinalClearIsShownAtTheEnd", "", "",
+                 [](Console& c) {
+                     c.writeText("gone");
+                     c.clearScreen();
+                     c.endProgram();
+                 },
+                 "show[] end"},
+        ShowCase{"TheFailureReportIsShownAtTheEnd", "", "",
+                 [](Console& c) {
+                     c.writeText("x");
+                     c.printNumber(std::numeric_limits<Extended>::infinity(), CheckSite::PepEntry);
+                 },
+                 "show[x|Error 6  at pgm-ctr: 120] end"}),
+    caseName<ShowCase>);
 
 TEST(ConsoleKeys, PollKeyGivesOneOrTwoCharacterTextsInTypedOrder) {
     HeadlessTerminal terminal(parseKeyScript("y<f1><left><ret>N"));
@@ -160,12 +277,9 @@ TEST(ConsoleEnd, EndProgramKeepsTheScreenAndExitsWithZero) {
     Console console(terminal);
     console.moveCursor(3, 4, CheckSite::PromptMove);
     console.writeText("kept");
-    try {
-        console.endProgram();
-        FAIL() << "endProgram returned";
-    } catch (const ProcessEnded& end) {
-        EXPECT_EQ(end.status, 0);
-    }
+    const RunStop stop = runHeadless([&] { console.endProgram(); });
+    EXPECT_TRUE(stop.ended) << "endProgram returned";
+    EXPECT_EQ(stop.exitStatus, 0);
     EXPECT_EQ(trimmedRow(terminal.frame(), 3), "   kept");
 }
 

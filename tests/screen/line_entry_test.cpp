@@ -30,13 +30,14 @@ EntryRun enter(const std::vector<KeyPress>& keys) {
     Console console(terminal);
     EntryRun run;
     console.moveCursor(14, 10, CheckSite::PromptMove);
-    try {
+    runHeadless([&] {
         run.value = promptNumber(console, prompt40);
         run.finished = true;
-    } catch (const KeysExhausted&) {
+    });
+    run.frame = console.screen();
+    if (!run.finished) {
+        EXPECT_EQ(terminal.frame(), run.frame) << "the wait held a change back";
     }
-    run.frame = terminal.frame();
-    EXPECT_EQ(run.frame, console.screen());
     return run;
 }
 

@@ -23,9 +23,9 @@ TEST(ShowScreenHead, LeavesOnlyTheTitleAndTheCursorAtRow2) {
     host.console.moveCursor(12, 3, CheckSite::PromptMove);
     host.console.writeText("old");
     showScreenHead(host.console);
-    EXPECT_EQ(trimmedRow(host.terminal.frame(), 1), std::string(21, ' ') + "The RHOMBIC Calculation Program");
-    EXPECT_EQ(trimmedRow(host.terminal.frame(), 12), "");
-    EXPECT_EQ(host.terminal.frame().cursor(), (Position{2, 1}));
+    EXPECT_EQ(trimmedRow(host.console.screen(), 1), std::string(21, ' ') + "The RHOMBIC Calculation Program");
+    EXPECT_EQ(trimmedRow(host.console.screen(), 12), "");
+    EXPECT_EQ(host.console.screen().cursor(), (Position{2, 1}));
 }
 
 TEST(AskYesNo, AnswersAtTheFirstYesOrNoKeyAndShowsNoKey) {
@@ -42,10 +42,10 @@ TEST(AskYesNo, AnswersAtTheFirstYesOrNoKeyAndShowsNoKey) {
         Host host(c.keys);
         EXPECT_EQ(askYesNo(host.console, 22, 20, "Do you want to continue?  < Y / N >"), c.answer);
         EXPECT_EQ(host.terminal.keysLeft(), c.keysLeft);
-        EXPECT_EQ(trimmedRow(host.terminal.frame(), 22),
+        EXPECT_EQ(trimmedRow(host.console.screen(), 22),
                   std::string(19, ' ') + "Do you want to continue?  < Y / N >");
-        EXPECT_EQ(trimmedRow(host.terminal.frame(), 23), "");
-        EXPECT_EQ(host.terminal.frame().cursor(), (Position{23, 1}));
+        EXPECT_EQ(trimmedRow(host.console.screen(), 23), "");
+        EXPECT_EQ(host.console.screen().cursor(), (Position{23, 1}));
     }
 }
 
@@ -77,7 +77,7 @@ TEST(AskPositive, AcceptsOnlyStoredValuesAboveZero) {
                         CheckSite::PepEntry);
         EXPECT_EQ(got.value, c.value);
         EXPECT_EQ(got.accepted, c.accepted);
-        EXPECT_EQ(host.terminal.frame().cursor(), (Position{9, 1}));
+        EXPECT_EQ(host.console.screen().cursor(), (Position{9, 1}));
     }
 }
 

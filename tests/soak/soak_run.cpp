@@ -3,9 +3,8 @@
 
 #include <string>
 
-#include "screen/console.hpp"
-#include "flow/program.hpp"
 #include "support/key_script.hpp"
+#include "support/scripted_run.hpp"
 
 namespace rhombic {
 namespace {
@@ -99,19 +98,12 @@ bool SoakTerminal::startRoundOf(const std::vector<std::vector<KeyPress>>& rounds
 }
 
 bool runSoak(SoakTerminal& terminal) {
-    Console console(terminal);
-    try {
-        runProgram(console);
-    } catch (const KeysExhausted&) {
-        return false;
-    } catch (const ProcessEnded& end) {
-        const ScreenBuffer& screen = terminal.frame();
-        for (int row = 1; row <= screenRows; ++row) {
-            if (screen.rowText(row).find_first_not_of(' ') != std::string::npos) return false;
-        }
-        return end.status == 0;
+    const RunResult run = runProgramOn(terminal);
+    if (!run.ended) return false;
+    for (int row = 1; row <= screenRows; ++row) {
+        if (run.screen.rowText(row).find_first_not_of(' ') != std::string::npos) return false;
     }
-    return false;
+    return run.exitStatus == 0;
 }
 
 }  // namespace rhombic

@@ -98,14 +98,16 @@ std::string exactDecimal(Extended value) {
     if (digits.size() <= fractionDigits) {
         digits = std::string(fractionDigits + 1 - digits.size(), '0') + digits;
     }
-    digits.insert(digits.size() - fractionDigits, ".");
-    digits.erase(digits.find_last_not_of('0') + 1);   // the significand's zero bits
-    if (digits.back() == '.') digits.pop_back();
-    return digits;
+    const std::size_t point = digits.size() - fractionDigits;
+    std::string text = digits.substr(0, point);
+    text += '.';
+    text.append(digits, point);
+    text.erase(text.find_last_not_of('0') + 1);   // the significand's zero bits
+    if (text.back() == '.') text.pop_back();
+    return text;
 }
 
 std::string expectedNumberText(Extended value) {
-    // a finite value
     assert(std::isfinite(value));
     if (value == 0) return " 0 ";
     const DigitString exact = expand(std::fabs(value));

@@ -1,31 +1,21 @@
 // A whole-program run on the headless terminal, from a key script to the last screen.
 #include "support/scripted_run.hpp"
 
-#include <utility>
-
 #include "screen/console.hpp"
 #include "flow/program.hpp"
 #include "support/key_script.hpp"
 
 namespace rhombic {
 
-RunResult runScript(std::string_view script) { return runKeys(parseKeyScript(script)); }
-
-RunResult runKeys(std::vector<KeyPress> keys) {
-    HeadlessTerminal terminal(std::move(keys));
-    RunResult result;
+RunResult runProgramOn(HeadlessTerminal& terminal) {
     Console console(terminal);
-    try {
-        runProgram(console);
-    } catch (const KeysExhausted&) {
-        result.waitingForKey = true;
-    } catch (const ProcessEnded& end) {
-        result.ended = true;
-        result.exitStatus = end.status;
-    }
-    result.screen = terminal.frame();
-    result.frameMatchesConsole = terminal.frame() == console.screen();
-    return result;
+    const RunStop stop = runHeadless([&] { runProgram(console); });
+    return RunResult{stop, terminal.frame(), terminal.frame() == console.screen()};
+}
+
+RunResult runScript(std::string_view script) {
+    HeadlessTerminal terminal(parseKeyScript(script));
+    return runProgramOn(terminal);
 }
 
 std::string trimmedRow(const ScreenBuffer& screen, int row) {

@@ -6,10 +6,8 @@
 #include <ostream>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "terminal/headless_terminal.hpp"
-#include "screen/key_press.hpp"
 #include "screen/screen_buffer.hpp"
 
 namespace rhombic {
@@ -19,19 +17,16 @@ inline void PrintTo(const Position& at, std::ostream* out) {
     *out << "(" << at.row << ", " << at.column << ")";
 }
 
-// The outcome of one run of runProgram on a key script.
-struct RunResult {
+// The outcome of one run of runProgram: how it stopped, and what it showed.
+struct RunResult : RunStop {
     ScreenBuffer screen;             // the last frame the terminal was shown
-    bool ended = false;              // the program ended (endProgram)
-    int exitStatus = -1;             // its status, when it ended
-    bool waitingForKey = false;      // it waited for a key the script lacks
     bool frameMatchesConsole = true; // nothing drawn was held back from the terminal
 };
 
+// Runs the program from the start on `terminal` (a HeadlessTerminal or a host built on it).
+RunResult runProgramOn(HeadlessTerminal& terminal);
 // Runs the program from the start on `script` (see key_script.hpp).
 RunResult runScript(std::string_view script);
-// Runs the program from the start on `keys`.
-RunResult runKeys(std::vector<KeyPress> keys);
 
 // The 80 cells of `row` with trailing blanks trimmed.
 std::string trimmedRow(const ScreenBuffer& screen, int row);

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "screen/console.hpp"
 #include "terminal/vt.hpp"
 #include "support/vt_replay.hpp"
 
@@ -360,25 +361,23 @@ TEST_F(PosixTerminalTest, SmallWindowShowsANoticeUntilItGrowsAndKeysWait) {
     EXPECT_EQ(waitForKey(terminal), (KeyPress{'3', 0}));
 }
 
-TEST_F(PosixTerminalTest, InputThatIsNotATerminalGivesItsBytesAndItsEndEndsTheRun) {
+TEST_F(PosixTerminalTest, InputThatIsNotATerminalGivesItsBytesAndItsEndShowsTheLastScreen) {
     int keys[2];
     ASSERT_EQ(::pipe(keys), 0);
+    // All the keys and the end of the input wait in the pipe before the run starts: the keys
+    // are taken without a wait between them, and only the end of the input shows the screen.
+    ASSERT_EQ(::write(keys[1], "ok\r\n", 4), 4);
+    ::close(keys[1]);
     const pid_t child = runChild(pty, [&] {
-        ::close(keys[1]);
         PosixTerminal terminal(keys[0], pty.slave());
-        ScreenBuffer frame;
-        for (;;) {   // shows each key's character as it comes, until the input ends
-            if (const std::optional<KeyPress> key = terminal.takeKey()) {
-                frame.putCharacter(static_cast<char>(key->charCode == 13 ? '|' : key->charCode));
-                terminal.present(frame);
-            } else {
-                terminal.idle();
-            }
+        Console console(terminal);
+        for (;;) {   // writes each key's character, Enter as "|"
+            const KeyPress key = console.readKey();
+            const char shown = static_cast<char>(key.charCode == 13 ? '|' : key.charCode);
+            console.writeText(std::string_view(&shown, 1));
         }
     });
     ::close(keys[0]);
-    ASSERT_EQ(::write(keys[1], "ok\r\n", 4), 4);
-    ::close(keys[1]);
     const std::optional<int> status = waitForChild(child, pty);
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);

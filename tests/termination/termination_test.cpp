@@ -27,25 +27,16 @@ class TerminationRun : public testing::Test {
 protected:
     void run(std::string_view script) {
         terminal.addKeys(parseKeyScript(script));
-        try {
-            answer = runTermination(console, sheet);
-        } catch (const KeysExhausted&) {
-            waitingForKey = true;
-        } catch (const ProcessEnded& end) {
-            ended = true;
-            exitStatus = end.status;
-        }
+        stop = runHeadless([&] { answer = runTermination(console, sheet); });
     }
-    std::string row(int n) const { return trimmedRow(terminal.frame(), n); }
-    Position cursor() const { return terminal.frame().cursor(); }
+    std::string row(int n) const { return trimmedRow(console.screen(), n); }
+    Position cursor() const { return console.screen().cursor(); }
 
     HeadlessTerminal terminal{};
     Console console{terminal};
     Worksheet sheet{};
     std::optional<KeyAnswer> answer;
-    bool waitingForKey = false;
-    bool ended = false;
-    int exitStatus = -1;
+    RunStop stop;
 };
 
 struct NetworkCase {
@@ -65,7 +56,7 @@ class TerminationNetwork : public TerminationRun,
 TEST_P(TerminationNetwork, ShowsTheNetworkAndAsksToContinue) {
     const NetworkCase& c = GetParam();
     run(c.script);
-    ASSERT_TRUE(waitingForKey);
+    ASSERT_TRUE(stop.waitingForKey);
     EXPECT_EQ(sheet.resistorCount, c.resistorCount);
     EXPECT_EQ(sheet.resistorsPerString, c.resistorsPerString);
     EXPECT_EQ(sheet.totalOhms, 800.0f);
@@ -159,7 +150,7 @@ class TerminationTooFew : public TerminationRun,
 
 TEST_P(TerminationTooFew, ShowsTheTooFewScreenBelowTheEntries) {
     run(GetParam());
-    ASSERT_TRUE(waitingForKey);
+    ASSERT_TRUE(stop.waitingForKey);
     EXPECT_EQ(row(8).substr(0, pepRow.size()), pepRow);
     EXPECT_NE(row(10), "");
     EXPECT_EQ(row(11), "");
@@ -173,7 +164,7 @@ TEST_P(TerminationTooFew, ShowsTheTooFewScreenBelowTheEntries) {
 
 TEST_P(TerminationTooFew, StartsOverAfterAnyKey) {
     run(std::string(GetParam()) + "<left>");
-    ASSERT_TRUE(waitingForKey);
+    ASSERT_TRUE(stop.waitingForKey);
     EXPECT_EQ(row(1), "                     The RHOMBIC Calculation Program");
     EXPECT_EQ(row(8), pepRow);
     EXPECT_EQ(row(10), "");
@@ -193,7 +184,7 @@ class TerminationRefused : public TerminationRun,
 
 TEST_P(TerminationRefused, AsksForThePepPowerAgain) {
     run(GetParam());
-    ASSERT_TRUE(waitingForKey);
+    ASSERT_TRUE(stop.waitingForKey);
     EXPECT_EQ(row(1), "                     The RHOMBIC Calculation Program");
     for (int n = 2; n <= 25; ++n) {
         if (n != 8) {
@@ -210,8 +201,8 @@ INSTANTIATE_TEST_SUITE_P(ZeroOrLess, TerminationRefused,
 
 TEST_F(TerminationRun, ReportsACountTooLargeForASingle) {
     run("1E30<ret>1E-30<ret>");
-    EXPECT_TRUE(ended);
-    EXPECT_EQ(exitStatus, 0);
+    EXPECT_TRUE(stop.ended);
+    EXPECT_EQ(stop.exitStatus, 0);
     EXPECT_EQ(row(12), "Error 6  at pgm-ctr: 300");
     EXPECT_EQ(row(15), "");
 }

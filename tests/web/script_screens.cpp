@@ -14,10 +14,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "screen/key_press.hpp"
 #include "screen/screen_buffer.hpp"
+#include "terminal/headless_terminal.hpp"
 #include "terminal/key_decoder.hpp"
 #include "terminal/renderer.hpp"
 #include "support/key_script.hpp"
@@ -42,6 +44,11 @@ std::vector<KeyPress> pastedKeys(std::string_view text) {
     std::vector<KeyPress> keys;
     while (std::optional<KeyPress> key = decoder.next()) keys.push_back(*key);
     return keys;
+}
+
+RunResult runKeys(std::vector<KeyPress> keys) {
+    HeadlessTerminal terminal(std::move(keys));
+    return runProgramOn(terminal);
 }
 
 std::string jsonString(std::string_view text) {
