@@ -13,9 +13,9 @@ namespace rhombic {
 namespace {
 
 constexpr Single minimumResistorCount = 8.0f;
-constexpr Extended powerDivisor = 2.0L;
-constexpr Extended stringCount = 4.0L;     // series strings, side by side in parallel
-constexpr Extended stringOhms = 3200.0L;    // each string adds up to this
+constexpr Extended powerDivisor = 2;
+constexpr Extended stringCount = 4;      // series strings, side by side in parallel
+constexpr Extended stringOhms = 3200;    // each string adds up to this
 
 constexpr int resultColumn = 8;
 constexpr int firstResultRow = 15;
@@ -127,7 +127,7 @@ KeyAnswer runTermination(Console& console, Worksheet& sheet) {
         sheet.resistorOhms =
             storeSingle(stringOhms / widen(sheet.resistorsPerString), CheckSite::ResistorOhms);
         sheet.totalOhms = storeSingle(
-            ((widen(sheet.resistorsPerString) * widen(sheet.resistorOhms)) / 2.0L) / 2.0L,
+            ((widen(sheet.resistorsPerString) * widen(sheet.resistorOhms)) / 2) / 2,
             CheckSite::TotalOhms);
         sheet.totalOhms =
             storeSingle(roundTo2(widen(sheet.totalOhms)), CheckSite::TotalOhmsRounded);
