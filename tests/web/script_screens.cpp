@@ -60,20 +60,30 @@ std::string jsonString(std::string_view text) {
     return out + "\"";
 }
 
+// Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "text" + std::string.
 std::string screenJson(const RunResult& result, std::string_view problem) {
-    std::string rows;
+    std::string json = "{\"rows\":[";
     for (int row = 1; row <= screenRows; ++row) {
         std::string drawn = result.screen.rowText(row);
         for (char& character : drawn) character = drawnCharacter(character);
-        rows += (row > 1 ? "," : "") + jsonString(drawn);
+        if (row > 1) json += ',';
+        json += jsonString(drawn);
     }
     const Position cursor = result.screen.cursor();
-    return "{\"rows\":[" + rows + "],\"cursor\":[" + std::to_string(cursor.row) + "," +
-           std::to_string(cursor.column) + "],\"cursorVisible\":" +
-           (result.screen.cursorVisible() ? "true" : "false") +
-           ",\"ended\":" + (result.ended ? "true" : "false") +
-           ",\"exitStatus\":" + std::to_string(result.exitStatus) +
-           ",\"problem\":" + jsonString(problem) + "}";
+    json += "],\"cursor\":[";
+    json += std::to_string(cursor.row);
+    json += ',';
+    json += std::to_string(cursor.column);
+    json += "],\"cursorVisible\":";
+    json += result.screen.cursorVisible() ? "true" : "false";
+    json += ",\"ended\":";
+    json += result.ended ? "true" : "false";
+    json += ",\"exitStatus\":";
+    json += std::to_string(result.exitStatus);
+    json += ",\"problem\":";
+    json += jsonString(problem);
+    json += '}';
+    return json;
 }
 
 std::string runLine(std::string_view line) {
@@ -94,7 +104,8 @@ std::string runLine(std::string_view line) {
             if (!runKeys(keys).ended) problem = "a restart before the program ended";
             keys.clear();
         } else {
-            problem = "unknown step " + std::string(step);
+            problem = "unknown step ";
+            problem += step;
         }
     }
     return screenJson(runKeys(keys), problem);
