@@ -18,7 +18,9 @@
 #include "flow/program.hpp"
 #include "sheet/worksheet.hpp"
 #include "support/antenna_entries.hpp"
+#include "support/extended_values.hpp"
 #include "support/key_script.hpp"
+#include "support/x87_oracle.hpp"
 
 namespace rhombic {
 namespace {
@@ -29,34 +31,39 @@ struct TypicalNumber {
     std::string_view text;
 };
 const std::array<TypicalNumber, 6> typicalNumbers{{
-    {163.73L, "163.73"},                               // a rounded length
-    {0.05L, "0.05"},                                   // exponent form below 0.1
-    {static_cast<Extended>(static_cast<Single>(500.0L / 30.0L)), "16.66666603088379"},   // a count
-    {static_cast<Extended>(static_cast<Single>(14.2L)), "14.2"},   // a stored frequency
-    {1e-37L, "1E-37"},                                 // a tiny entry
-    {3.4e38L, "3.4E38"},                               // near the largest Single
+    {nearestDecimal("163.73"), "163.73"},             // a rounded length
+    {nearestDecimal("0.05"), "0.05"},                 // exponent form below 0.1
+    {widen(500.0f / 30.0f), "16.66666603088379"},     // a count
+    {widen(14.2f), "14.2"},                           // a stored frequency
+    {nearestDecimal("1E-37"), "1E-37"},               // a tiny entry
+    {nearestDecimal("3.4E38"), "3.4E38"},             // near the largest Single
 }};
 
 void formatNumberBench(benchmark::State& state, Extended value) {
     for (auto _ : state) benchmark::DoNotOptimize(formatNumber(value));
 }
 
+#if X87_ORACLE
 void snprintfBench(benchmark::State& state, Extended value) {
     char text[48];
+    const long double hardware = toHardware(value);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.15Le", value));
+        benchmark::DoNotOptimize(std::snprintf(text, sizeof text, "%.15Le", hardware));
         benchmark::ClobberMemory();
     }
 }
+#endif
 
 void parseNumberBench(benchmark::State& state, std::string_view text) {
     for (auto _ : state) benchmark::DoNotOptimize(parseNumber(text));
 }
 
+#if X87_ORACLE
 void strtoldBench(benchmark::State& state, std::string_view typed) {
     const std::string text(typed);
     for (auto _ : state) benchmark::DoNotOptimize(std::strtold(text.c_str(), nullptr));
 }
+#endif
 
 // One search on a copy of `sheet`, which holds the three entries.
 void searchBench(benchmark::State& state, Worksheet sheet) {
@@ -85,17 +92,21 @@ void registerBenches() {
         const std::string name(number.text);
         benchmark::RegisterBenchmark(("formatNumber/" + name).c_str(), formatNumberBench,
                                      number.value);
+#if X87_ORACLE
         benchmark::RegisterBenchmark(("snprintf%.15Le/" + name).c_str(), snprintfBench,
                                      number.value);
+#endif
     }
     for (const TypicalNumber& number : typicalNumbers) {
         const std::string name(number.text);
         benchmark::RegisterBenchmark(("parseNumber/" + name).c_str(), parseNumberBench,
                                      number.text);
+#if X87_ORACLE
         benchmark::RegisterBenchmark(("strtold/" + name).c_str(), strtoldBench, number.text);
+#endif
     }
     // 14.2 MHz in 150 m by 400 m: fitted at 31 after 14 passes; 1000 m by 1000 m: all 26.
-    const auto frequencyMHz = static_cast<Single>(14.2L);
+    const Single frequencyMHz = 14.2f;
     benchmark::RegisterBenchmark("searchQuarterWaves/fitted-31", searchBench,
                                  antennaEntries(frequencyMHz, 150.0f, 400.0f));
     benchmark::RegisterBenchmark("searchQuarterWaves/outside-range", searchBench,

@@ -1,9 +1,8 @@
-// formatNumber on arbitrary long doubles: the text follows the number grammar in 3 to 24
-// characters, equals the text built from glibc's exactly rounded digits (ties to even, the
-// form chosen before rounding, the 17-digit carry), reads back as the value itself when that
-// has 16 digits or fewer, and formats again to itself.
-#include <cfloat>
-#include <cmath>
+// formatNumber on arbitrary Extended values: the text follows the number grammar in 3 to 24
+// characters, equals the text built from the exactly rounded digits (ties to even, the form
+// chosen before rounding, the 17-digit carry) that glibc's printf gives on x86-64 and the
+// exact decimal expansion gives elsewhere, reads back as the value itself when that has 16
+// digits or fewer, and formats again to itself.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -16,6 +15,9 @@
 #include "numbers/number_format.hpp"
 #include "numbers/numbers.hpp"
 #include "fuzz_check.hpp"
+#include "support/exact_decimal.hpp"
+#include "support/extended_values.hpp"
+#include "support/x87_oracle.hpp"
 
 namespace rhombic {
 namespace {
@@ -64,6 +66,7 @@ struct Digits {
     bool exact = false;   // d * 10^q is the value itself
 };
 
+#if X87_ORACLE
 // D and q from glibc's printf, which converts a long double exactly and rounds in the current
 // mode (to nearest, ties to even). The decade comes from 81 significant digits: a carry there
 // would take 80 nines in a row, and no 64-bit significand lies that close to a power of ten
@@ -71,8 +74,8 @@ struct Digits {
 Digits referenceDigits(Extended magnitude) {
     char wide[128];
     char narrow[64];
-    std::snprintf(wide, sizeof wide, "%.80Le", magnitude);
-    std::snprintf(narrow, sizeof narrow, "%.15Le", magnitude);
+    std::snprintf(wide, sizeof wide, "%.80Le", toHardware(magnitude));
+    std::snprintf(narrow, sizeof narrow, "%.15Le", toHardware(magnitude));
     const int decade = std::atoi(std::strchr(wide, 'e') + 1);
     const int roundedDecade = std::atoi(std::strchr(narrow, 'e') + 1);
     Digits digits;
@@ -84,6 +87,38 @@ Digits referenceDigits(Extended magnitude) {
     digits.exact = beyond.find_first_not_of('0') == std::string_view::npos;
     return digits;
 }
+#else
+// D and q from the exact decimal expansion, rounded at the 16th significant digit, ties to
+// even: the same digits as glibc's printf gives on x86-64, more slowly.
+Digits referenceDigits(Extended magnitude) {
+    std::string all = exactDecimal(magnitude);   // "17.625", "0.000123"
+    const std::size_t point = all.find('.');
+    const int wholeDigits = static_cast<int>(point == std::string::npos ? all.size() : point);
+    if (point != std::string::npos) all.erase(point, 1);
+    const std::size_t first = all.find_first_not_of('0');
+    const std::string significant = all.substr(first);
+    Digits digits;
+    digits.q = wholeDigits - 1 - static_cast<int>(first) - 15;
+    digits.d = significant.substr(0, 16);
+    digits.d.resize(16, '0');
+    const std::string rest = significant.size() > 16 ? significant.substr(16) : "";
+    digits.exact = rest.find_first_not_of('0') == std::string::npos;
+    const bool half = !rest.empty() && rest[0] == '5' && rest.find_first_not_of('0', 1) == std::string::npos;
+    const bool up = !rest.empty() && (rest[0] > '5' || (rest[0] == '5' && !half) ||
+                                      (half && (digits.d.back() - '0') % 2 == 1));
+    if (up) {
+        std::size_t at = digits.d.size();
+        while (at > 0 && digits.d[at - 1] == '9') digits.d[--at] = '0';
+        if (at == 0) {
+            digits.d = "10000000000000000";
+            digits.carried = true;
+        } else {
+            ++digits.d[at - 1];
+        }
+    }
+    return digits;
+}
+#endif
 
 // The number text from D and q: fixed form for q from -16 to 0, exponent form otherwise.
 std::string textFromDigits(bool negative, const Digits& digits) {
@@ -110,9 +145,9 @@ std::string textFromDigits(bool negative, const Digits& digits) {
     return std::string(negative ? "-" : " ") + body + " ";
 }
 
-// A long double from up to 10 bytes: 8 of significand, 2 of sign and exponent, the integer
-// bit set as a valid encoding has it. `exponentSpan` > 0 folds the exponent into a band around
-// 1 (up to +-span binary orders), where the form boundaries 0.1 and 10^16 lie.
+// An Extended from up to 10 bytes: 8 of significand, 2 of sign and exponent, the integer
+// bit set as a supported encoding has it. `exponentSpan` > 0 folds the exponent into a band
+// around 1 (up to +-span binary orders), where the form boundaries 0.1 and 10^16 lie.
 Extended extendedFrom(const std::uint8_t* bytes, std::size_t size, int exponentSpan) {
     std::uint8_t raw[10] = {};
     std::memcpy(raw, bytes, size < 10 ? size : 10);
@@ -123,17 +158,12 @@ Extended extendedFrom(const std::uint8_t* bytes, std::size_t size, int exponentS
     int exponent = signAndExponent & 0x7FFF;
     if (exponentSpan > 0) exponent = 16383 + exponent % (2 * exponentSpan + 1) - exponentSpan;
     if (exponent != 0) {
-        significand |= std::uint64_t{1} << 63;
+        significand |= Extended::integerBit;
     } else {
-        significand &= ~(std::uint64_t{1} << 63);
+        significand &= ~Extended::integerBit;
     }
-    signAndExponent = static_cast<std::uint16_t>((signAndExponent & 0x8000) | exponent);
-    unsigned char image[sizeof(Extended)] = {};
-    std::memcpy(image, &significand, 8);
-    std::memcpy(image + 8, &signAndExponent, 2);
-    Extended value;
-    std::memcpy(&value, image, sizeof value);
-    return value;
+    return Extended::fromBits(static_cast<std::uint16_t>((signAndExponent & 0x8000) | exponent),
+                              significand);
 }
 
 // A Single from up to 4 bytes.
@@ -152,10 +182,10 @@ Extended valueFrom(const std::uint8_t* data, std::size_t size) {
     const std::size_t restSize = size == 0 ? 0 : size - 1;
     switch (mode) {
     case 1:   // a stored Single widened exactly, as the counts and entries are printed
-        return static_cast<Extended>(singleFrom(rest, restSize));
+        return widen(singleFrom(rest, restSize));
     case 2: {   // a Single as the results screen hands it over, through roundTo2
-        const auto single = static_cast<Extended>(singleFrom(rest, restSize));
-        return std::isfinite(single) ? roundTo2(single) : single;
+        const Extended single = widen(singleFrom(rest, restSize));
+        return single.isFinite() ? roundTo2(single) : single;
     }
     case 3: return extendedFrom(rest, restSize, 64);
     case 4: return extendedFrom(rest, restSize, 4000);
@@ -170,7 +200,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace rhombic;
     const Extended value = valueFrom(data, size);
     const std::optional<std::string> text = formatNumber(value);
-    if (!std::isfinite(value)) {
+    if (!value.isFinite()) {
         fuzzCheck(!text, "no text for an infinity or a NaN", text.value_or(""));
         return 0;
     }
@@ -181,7 +211,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzCheck(*text == " 0 ", "zero of either sign is \" 0 \"", context);
         return 0;
     }
-    const Digits digits = referenceDigits(std::fabs(value));
+    const Digits digits = referenceDigits(abs(value));
     const std::string expected = textFromDigits(value < 0, digits);
     const int exponent = static_cast<int>(digits.d.size()) - 1 + digits.q;
     if (exponent <= -1000 || exponent >= 1000) {
@@ -194,13 +224,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzCheck(text->size() >= 3 && text->size() <= 24, "3 to 24 characters", context);
     fuzzCheck(matchesGrammar(*text), "the number grammar", context);
 
-    // glibc's strtold reads the decimal text back exactly rounded.
-    const Extended readBack = std::strtold(text->c_str() + 1, nullptr);
+    // The decimal text read back, exactly rounded.
+    const Extended readBack = nearestDecimal(text->substr(1, text->size() - 2));
     if (digits.exact) {
-        fuzzCheck(readBack == std::fabs(value), "a value of 16 digits or fewer is shown exactly",
+        fuzzCheck(readBack == abs(value), "a value of 16 digits or fewer is shown exactly",
                   context + " reads back as " + shownExactly(readBack));
     }
-    if (!digits.carried && std::fabs(value) >= LDBL_MIN) {
+    if (!digits.carried && abs(value) >= smallestNormal) {
         fuzzCheck(formatNumber(value < 0 ? -readBack : readBack) == text,
                   "the text formats again to itself", context);
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "numbers/extended.hpp"
+
 namespace rhombic {
 
 // Reports `what` and `detail` and aborts.
@@ -21,10 +23,11 @@ inline void fuzzCheck(bool holds, std::string_view what, const std::string& deta
     if (!holds) fuzzFail(what, detail);
 }
 
-// A long double in failure messages: its decimal digits and its exact binary form.
-inline std::string shownExactly(long double value) {
+// An Extended in failure messages: its bits, and the nearest double for a reader.
+inline std::string shownExactly(Extended value) {
     char text[96];
-    std::snprintf(text, sizeof text, "%.25Lg (%La)", value, value);
+    std::snprintf(text, sizeof text, "%04x:%016llx (about %.17g)", value.signExponent(),
+                  static_cast<unsigned long long>(value.significand()), value.toDouble());
     return text;
 }
 

@@ -1,7 +1,7 @@
 // parseNumber on arbitrary lines: it never fails or reads past the line, every well-formed
-// decimal number within the limits equals glibc's correctly rounded strtold of the same
-// digits, every other decimal line gives 0, and the "&" forms equal a direct 16-bit reading.
-#include <cmath>
+// decimal number within the limits equals the nearest Extended to the same digits (worked out
+// with big integers, and on x86-64 glibc's correctly rounded strtold as well), every other
+// decimal line gives 0, and the "&" forms equal a direct 16-bit reading.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +11,8 @@
 
 #include "numbers/number_parse.hpp"
 #include "fuzz_check.hpp"
+#include "support/extended_values.hpp"
+#include "support/x87_oracle.hpp"
 
 namespace rhombic {
 namespace {
@@ -43,10 +45,10 @@ Extended radixReading(std::string_view rest) {
         if (!worth || *worth >= base) break;
         value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(*worth);
         ++digits;
-        if (value > 0xFFFFu) return 0.0L;   // digits only ever add: it stays too big
+        if (value > 0xFFFFu) return Extended();   // digits only ever add: it stays too big
     }
-    if (digits == 0) return 0.0L;
-    return static_cast<Extended>(static_cast<std::int16_t>(static_cast<std::uint16_t>(value)));
+    if (digits == 0) return Extended();
+    return Extended(static_cast<int>(static_cast<std::int16_t>(static_cast<std::uint16_t>(value))));
 }
 
 // The decimal form rebuilt as a plain strtold text ("-123.45e-6"), or nullopt when the line
@@ -95,9 +97,15 @@ Extended expectedReading(std::string_view line) {
     }
     if (!line.empty() && line.front() == '&') return radixReading(line.substr(1));
     const std::optional<std::string> text = decimalText(line);
-    if (!text) return 0.0L;
+    if (!text) return Extended();
+    const Extended nearest = nearestDecimal(*text);
+#if X87_ORACLE
     // glibc's strtold is correctly rounded to nearest, ties to even, for any digit count.
-    return std::strtold(text->c_str(), nullptr);
+    const Extended byTheCLibrary = fromHardware(std::strtold(text->c_str(), nullptr));
+    fuzzCheck(nearest == byTheCLibrary, "the two references agree",
+              *text + ": " + shownExactly(nearest) + " and " + shownExactly(byTheCLibrary));
+#endif
+    return nearest;
 }
 
 }  // namespace
@@ -108,7 +116,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A copy of exactly `size` bytes: nothing after the line for the reader to lean on.
     const std::string line(reinterpret_cast<const char*>(data), size);
     const Extended value = parseNumber(line);
-    fuzzCheck(std::isfinite(value), "parseNumber is finite for any line", line);
+    fuzzCheck(value.isFinite(), "parseNumber is finite for any line", line);
     const Extended expected = expectedReading(line);
     fuzzCheck(value == expected, "parseNumber equals the reference reading",
               "line \"" + line + "\" gave " + shownExactly(value) + ", expected " +

@@ -1,8 +1,7 @@
 // The geometry of the rhombus and the search over its side length. Writes no screen.
 #include "design/quarter_wave_search.hpp"
 
-#include <cmath>
-
+#include "numbers/extended_trig.hpp"
 #include "numbers/run_failure.hpp"
 #include "design/design_table.hpp"
 
@@ -26,12 +25,11 @@ void computeDesign(Worksheet& sheet) {
     }
     // Pi taken as 3.14159: every half angle comes out a little small, on purpose.
     const Extended halfAngleRad =
-        (static_cast<Extended>(piApprox) * (widen(sheet.legAngleDeg) / 2.0L)) / 180.0L;
-    // std::sin and std::cos of an Extended are sinl and cosl.
-    sheet.antennaWidthM = storeSingle((widen(sheet.sideLengthM) * 2.0L) * std::sin(halfAngleRad),
-                                      CheckSite::AntennaWidth);
-    sheet.antennaLengthM = storeSingle(
-        (widen(sheet.sideLengthM) * 2.0L) * std::cos(halfAngleRad), CheckSite::AntennaLength);
+        (Extended::fromDouble(piApprox) * (widen(sheet.legAngleDeg) / 2)) / 180;
+    sheet.antennaWidthM =
+        storeSingle((widen(sheet.sideLengthM) * 2) * sin(halfAngleRad), CheckSite::AntennaWidth);
+    sheet.antennaLengthM =
+        storeSingle((widen(sheet.sideLengthM) * 2) * cos(halfAngleRad), CheckSite::AntennaLength);
 }
 
 }  // namespace
@@ -40,7 +38,7 @@ SearchRun runQuarterWaveSearch(Worksheet& sheet) {
     // Start at 9 quarter waves; the quarter wavelength is computed once per search.
     sheet.quarterWaves = storeSingle(widen(smallestQuarterWaves), CheckSite::QuarterWavesStart);
     sheet.quarterWaveM =
-        storeSingle((300.0L / widen(sheet.frequencyMHz)) / 4.0L, CheckSite::QuarterWave);
+        storeSingle((300 / widen(sheet.frequencyMHz)) / 4, CheckSite::QuarterWave);
     int passes = 0;
     for (;;) {
         // One pass at the current count.
@@ -73,14 +71,14 @@ SearchRun runQuarterWaveSearch(Worksheet& sheet) {
         // still fits: two quarter waves more
         if (sheet.searchFlag == SearchFlag::Growing) {
             sheet.quarterWaves =
-                storeSingle(widen(sheet.quarterWaves) + 2.0L, CheckSite::QuarterWavesUp);
+                storeSingle(widen(sheet.quarterWaves) + 2, CheckSite::QuarterWavesUp);
             continue;
         }
         // over: back to the count before, whose pass recomputes what fitted
         if (sheet.searchFlag == SearchFlag::Over) {
             sheet.searchFlag = SearchFlag::SteppedBack;
             sheet.quarterWaves =
-                storeSingle(widen(sheet.quarterWaves) - 2.0L, CheckSite::QuarterWavesDown);
+                storeSingle(widen(sheet.quarterWaves) - 2, CheckSite::QuarterWavesDown);
             continue;
         }
         // the count stepped back to fits: that is the design, and the flag is cleared

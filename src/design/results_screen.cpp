@@ -38,7 +38,7 @@ void showResults(Console& console, const Worksheet& sheet, SearchOutcome outcome
     // The eight result lines; the wire of a leg is twice the side, formed in Extended and never stored
     const std::array<ResultLine, 8> lines{{
         {quarterWavesLabel, widen(sheet.quarterWaves), {}, CheckSite::ShowQuarterWaves},
-        {legWireLabel, 2.0L * widen(sheet.sideLengthM), metresUnit, CheckSite::ShowLegWire},
+        {legWireLabel, 2 * widen(sheet.sideLengthM), metresUnit, CheckSite::ShowLegWire},
         {sideWireLabel, widen(sheet.sideLengthM), metresUnit, CheckSite::ShowSideWire},
         {legAngleLabel, widen(sheet.legAngleDeg), degreesUnit, CheckSite::ShowLegAngle},
         {gainUnterminatedLabel, widen(sheet.gainUnterminatedDb), {},

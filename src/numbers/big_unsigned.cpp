@@ -5,10 +5,9 @@
 #include <bit>
 #include <cassert>
 
+#include "numbers/wide_unsigned.hpp"
+
 namespace rhombic {
-namespace {
-__extension__ using Wide = unsigned __int128;
-}  // namespace
 
 BigUnsigned::BigUnsigned(std::uint64_t value) {
     while (value != 0) {
@@ -38,8 +37,8 @@ void BigUnsigned::multiply(std::uint64_t factor) {
     }
     std::uint64_t carry = 0;   // below 2^64: a limb times the factor plus carry fits 96 bits
     for (std::size_t i = 0; i < used_; ++i) {
-        const Wide product = Wide{limbs_[i]} * factor + carry;
-        limbs_[i] = static_cast<std::uint32_t>(product);
+        const Wide product = multiplyFull(limbs_[i], factor) + carry;
+        limbs_[i] = static_cast<std::uint32_t>(product.low);
         carry = static_cast<std::uint64_t>(product >> 32);
     }
     for (; carry != 0; carry >>= 32) {
@@ -120,7 +119,7 @@ std::strong_ordering operator<=>(const BigUnsigned& a, const BigUnsigned& b) {
 std::uint64_t BigUnsigned::bits64From(int lowest) const {
     const auto first = static_cast<std::size_t>(lowest / 32);
     const int offset = lowest % 32;
-    Wide window = 0;   // three limbs from `first` hold the 64 bits
+    Wide window;   // three limbs from `first` hold the 64 bits
     for (std::size_t i = 3; i > 0; --i) {
         const std::size_t at = first + i - 1;
         window = (window << 32) | (at < used_ ? limbs_[at] : 0u);
@@ -133,15 +132,19 @@ RoundedQuotient divideRounded(BigUnsigned& numerator, const BigUnsigned& denomin
     // The quotient from the top bits: with the denominator's top 64 bits d1 (top bit set)
     // and the numerator's bits from the same place, n1 / (d1 + 1) falls at most 3 short.
     const int lowest = std::max(denominator.bitLength() - 64, 0);
-    const Wide numeratorTop = (Wide{numerator.bits64From(lowest + 64)} << 64) |
-                              numerator.bits64From(lowest);
+    const Wide numeratorTop{numerator.bits64From(lowest + 64), numerator.bits64From(lowest)};
     const std::uint64_t denominatorTop = denominator.bits64From(lowest);
     // the quotient is below 2^64
     assert(numerator.bitLength() <= lowest + 128);
-    assert((numeratorTop >> 64) < (lowest == 0 ? denominatorTop : denominatorTop + Wide{1}));
+    assert(numeratorTop.high < denominatorTop || (lowest != 0 && numeratorTop.high == denominatorTop));
     RoundedQuotient quotient;
-    quotient.whole = static_cast<std::uint64_t>(
-        lowest == 0 ? numeratorTop / denominatorTop : numeratorTop / (Wide{denominatorTop} + 1));
+    if (lowest == 0) {
+        quotient.whole = divide(numeratorTop, denominatorTop).quotient;
+    } else if (denominatorTop == ~std::uint64_t{0}) {   // dividing by 2^64
+        quotient.whole = numeratorTop.high;
+    } else {
+        quotient.whole = divide(numeratorTop, denominatorTop + 1).quotient;
+    }
     BigUnsigned product(denominator);
     product.multiply(quotient.whole);
     numerator.subtract(product);

@@ -8,7 +8,7 @@
 
 namespace rhombic {
 
-// Large enough for every long double scaled by the power of ten that brings it to 16
+// Large enough for every Extended scaled by the power of ten that brings it to 16
 // significant digits (at most about 16520 bits), and for any typed number. Never allocates.
 class BigUnsigned {
 public:

@@ -61,7 +61,7 @@ constexpr Working timesTenToThe14(const Working& x) {
     std::array<std::uint64_t, 5> product{};
     std::uint64_t carry = 0;
     for (std::size_t i = 0; i < x.limbs.size(); ++i) {
-        const Wide term = Wide{x.limbs[i]} * fiveToThe14 + carry;
+        const Wide term = multiplyFull(x.limbs[i], fiveToThe14) + carry;
         product[i] = static_cast<std::uint64_t>(term);
         carry = static_cast<std::uint64_t>(term >> 64);
     }
@@ -72,12 +72,12 @@ constexpr Working timesTenToThe14(const Working& x) {
 constexpr Working overTenToThe14(const Working& x) {
     // (x * 2^64) / 5^14, one limb at a time from the top
     std::array<std::uint64_t, 5> quotient{};
-    Wide remainder = 0;
+    std::uint64_t remainder = 0;
     for (std::size_t i = quotient.size(); i > 0; --i) {
         const std::uint64_t limb = i >= 2 ? x.limbs[i - 2] : 0;
-        const Wide part = (remainder << 64) | limb;
-        quotient[i - 1] = static_cast<std::uint64_t>(part / fiveToThe14);
-        remainder = part % fiveToThe14;
+        const WideQuotient part = divide(Wide{remainder, limb}, fiveToThe14);
+        quotient[i - 1] = part.quotient;
+        remainder = part.remainder;
     }
     return normalized(quotient, x.exponent - 64 - 14);
 }
@@ -90,7 +90,7 @@ static_assert(highestLarge * smallPowerCount + smallPowerCount - 1 == highestPow
 constexpr std::array<PowerOfTen, highestLarge - lowestLarge + 1> largePowers = [] {
     std::array<PowerOfTen, highestLarge - lowestLarge + 1> powers{};
     const auto top128 = [](const Working& w) {
-        return PowerOfTen{(Wide{w.limbs[3]} << 64) | w.limbs[2], w.exponent + 128};
+        return PowerOfTen{Wide{w.limbs[3], w.limbs[2]}, w.exponent + 128};
     };
     const Working one{{0, 0, 0, std::uint64_t{1} << 63}, -255};
     Working up = one;
@@ -117,12 +117,12 @@ PowerOfTen powerOfTen(int n) {
     // (g < 1 + 2^-117) and S the small one, the bits cut off are below 1 unit and g * S adds
     // at most 2 + 2^-116 (S < 2^64 against a unit of 2^63 or 2^64). That bounds the shortfall
     // by 3 + 2^-116; the tests find it below 3 for every n.
-    const Wide high = Wide{static_cast<std::uint64_t>(large.significand >> 64)} * small.significand;
-    const Wide low = Wide{static_cast<std::uint64_t>(large.significand)} * small.significand;
-    Wide top = high + (low >> 64);
+    const Wide high = multiplyFull(large.significand.high, small.significand);
+    const Wide low = multiplyFull(large.significand.low, small.significand);
+    Wide top = high + Wide{low.high};
     int exponent = large.exponent + small.exponent + 64;
     if ((top >> 127) == 0) {   // the product is below 2^191: one more bit from below
-        top = (top << 1) | ((low >> 63) & 1);
+        top = (top << 1) | Wide{low.low >> 63};
         --exponent;
     }
     return {top, exponent};
@@ -134,9 +134,9 @@ ScaledProduct multiplyByPowerOfTen(std::uint64_t significand, int n) {
     // With P + s the power: the 64 bits cut off are below 1 unit of the top 128, and
     // significand * s / 2^64 adds less than 3 more, since s < 3 + 2^-116 and significand
     // <= 2^64 - 1. A shortfall below 4.
-    const Wide high = Wide{significand} * static_cast<std::uint64_t>(power.significand >> 64);
-    const Wide low = Wide{significand} * static_cast<std::uint64_t>(power.significand);
-    return {high + (low >> 64), power.exponent + 64};
+    const Wide high = multiplyFull(significand, power.significand.high);
+    const Wide low = multiplyFull(significand, power.significand.low);
+    return {high + Wide{low.high}, power.exponent + 64};
 }
 
 }  // namespace rhombic

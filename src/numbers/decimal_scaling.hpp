@@ -5,14 +5,11 @@
 #include <bit>
 #include <cassert>
 #include <cstdint>
-#include <cstring>
-#include <limits>
 
-#include "numbers/numbers.hpp"
+#include "numbers/extended.hpp"
+#include "numbers/wide_unsigned.hpp"
 
 namespace rhombic {
-
-__extension__ using Wide = unsigned __int128;
 
 // A finite non-zero magnitude as significand * 2^exponent, the significand's top bit set.
 struct Binary {
@@ -20,38 +17,26 @@ struct Binary {
     int exponent;
 };
 
-// x87 extended: 8 bytes of significand with its leading bit explicit, then sign and exponent.
-static_assert(std::numeric_limits<Extended>::max_exponent == 16384);
-static_assert(std::endian::native == std::endian::little);
-inline constexpr int extendedExponentBias = 16383;
-inline constexpr int extendedFractionBits = 63;   // behind the explicit leading bit
+// Behind the explicit leading bit of an Extended's significand.
+inline constexpr int extendedFractionBits = 63;
 
 // A finite magnitude above zero, denormals included, exactly as significand and power of two.
-inline Binary decompose(Extended magnitude) {
-    std::uint64_t significand = 0;
-    std::uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &magnitude, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char*>(&magnitude) + 8,
-                sizeof signAndExponent);
-    const int biased = signAndExponent & 0x7fff;
+constexpr Binary decompose(Extended magnitude) {
+    const int biased = magnitude.signExponent() & Extended::maxExponentField;
     // a denormal has the exponent of the smallest normal and leading zero bits
-    const int leadingZeros = std::countl_zero(significand);
-    const int exponent = (biased == 0 ? 1 : biased) - extendedExponentBias - extendedFractionBits;
-    return {significand << leadingZeros, exponent - leadingZeros};
+    const int leadingZeros = std::countl_zero(magnitude.significand());
+    const int exponent =
+        (biased == 0 ? 1 : biased) - Extended::exponentBias - extendedFractionBits;
+    return {magnitude.significand() << leadingZeros, exponent - leadingZeros};
 }
 
 // significand * 2^exponent. Precondition: the top bit is set and the value is a normal
 // Extended (asserted).
-inline Extended compose(Binary binary) {
-    const int biased = binary.exponent + extendedFractionBits + extendedExponentBias;
+constexpr Extended compose(Binary binary) {
+    const int biased = binary.exponent + extendedFractionBits + Extended::exponentBias;
     // the top bit is set and the value is a normal Extended
-    assert((binary.significand >> 63) != 0 && biased >= 1 && biased < 0x7fff);
-    Extended value = 0.0L;
-    const auto signAndExponent = static_cast<std::uint16_t>(biased);
-    std::memcpy(&value, &binary.significand, sizeof binary.significand);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &signAndExponent,
-                sizeof signAndExponent);
-    return value;
+    assert((binary.significand >> 63) != 0 && biased >= 1 && biased < Extended::maxExponentField);
+    return Extended::fromBits(static_cast<std::uint16_t>(biased), binary.significand);
 }
 
 // The powers 10^n that powerOfTen and multiplyByPowerOfTen cover: every one that brings an

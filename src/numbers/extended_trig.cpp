@@ -17,66 +17,17 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 #include <utility>
 #include <vector>
+
+#include "numbers/wide_unsigned.hpp"
 
 namespace rhombic {
 namespace {
 
 using Limb = std::uint64_t;
 constexpr int limbBits = 64;
-
-// The Extended layout: sign and 15-bit biased exponent, 64-bit significand with its integer bit.
-constexpr int exponentBias = 16383;
-constexpr int exponentAllOnes = 0x7fff;
-
-std::uint16_t signExponentOf(Extended value) {
-    std::uint16_t signExponent = 0;
-    std::memcpy(&signExponent, reinterpret_cast<const unsigned char*>(&value) + 8,
-                sizeof signExponent);
-    return signExponent;
-}
-
-std::uint64_t significandOf(Extended value) {
-    std::uint64_t significand = 0;
-    std::memcpy(&significand, &value, sizeof significand);
-    return significand;
-}
-
-Extended fromBits(std::uint16_t signExponent, std::uint64_t significand) {
-    Extended value{};
-    std::memcpy(&value, &significand, sizeof significand);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &signExponent,
-                sizeof signExponent);
-    return value;
-}
-
-struct LimbProduct {
-    Limb low;
-    Limb high;
-};
-
-// a * b in full: from the compiler's 128-bit product where it has one, else from four 32-bit
-// products. Both are exact, so both give the same bits.
-LimbProduct multiplyLimbs(Limb a, Limb b) {
-#if defined(__SIZEOF_INT128__)
-    __extension__ using Wide = unsigned __int128;
-    const Wide product = static_cast<Wide>(a) * b;
-    return {static_cast<Limb>(product), static_cast<Limb>(product >> limbBits)};
-#else
-    const Limb aLow = a & 0xffffffffu, aHigh = a >> 32;
-    const Limb bLow = b & 0xffffffffu, bHigh = b >> 32;
-    const Limb lowLow = aLow * bLow;
-    const Limb lowHigh = aLow * bHigh;
-    const Limb highLow = aHigh * bLow;
-    const Limb highHigh = aHigh * bHigh;
-    const Limb middle = (lowLow >> 32) + (lowHigh & 0xffffffffu) + (highLow & 0xffffffffu);
-    return {(middle << 32) | (lowLow & 0xffffffffu),
-            highHigh + (lowHigh >> 32) + (highLow >> 32) + (middle >> 32)};
-#endif
-}
 
 // A natural number's limbs, least significant first; leading zeros allowed.
 using Digits = std::span<Limb>;
@@ -86,28 +37,28 @@ using ConstDigits = std::span<const Limb>;
 // the fast evaluation needs) sit in place; more go on the heap.
 class Limbs {
 public:
-    explicit Limbs(std::size_t size) : size_(size) {
+    constexpr explicit Limbs(std::size_t size) : size_(size) {
         if (size > inlineCapacity) heap_.assign(size, 0);
     }
 
-    std::size_t size() const { return size_; }
-    operator Digits() { return {size_ > inlineCapacity ? heap_.data() : inline_.data(), size_}; }
-    operator ConstDigits() const {
+    constexpr std::size_t size() const { return size_; }
+    constexpr operator Digits() { return {size_ > inlineCapacity ? heap_.data() : inline_.data(), size_}; }
+    constexpr operator ConstDigits() const {
         return {size_ > inlineCapacity ? heap_.data() : inline_.data(), size_};
     }
-    Digits digits() { return *this; }
-    ConstDigits digits() const { return *this; }
+    constexpr Digits digits() { return *this; }
+    constexpr ConstDigits digits() const { return *this; }
     // The limbs as a span of n, n fixed at compile time or std::dynamic_extent.
     template <std::size_t n>
-    std::span<Limb, n> fraction() {
+    constexpr std::span<Limb, n> fraction() {
         return std::span<Limb, n>(digits().data(), size_);
     }
     template <std::size_t n>
-    std::span<const Limb, n> fraction() const {
+    constexpr std::span<const Limb, n> fraction() const {
         return std::span<const Limb, n>(digits().data(), size_);
     }
-    Limb& operator[](std::size_t at) { return Digits(*this)[at]; }
-    Limb operator[](std::size_t at) const { return ConstDigits(*this)[at]; }
+    constexpr Limb& operator[](std::size_t at) { return Digits(*this)[at]; }
+    constexpr Limb operator[](std::size_t at) const { return ConstDigits(*this)[at]; }
 
 private:
     static constexpr std::size_t inlineCapacity = 6;
@@ -116,27 +67,27 @@ private:
     std::vector<Limb> heap_;
 };
 
-int bitWidth(Limb limb) { return limbBits - std::countl_zero(limb); }
+constexpr int bitWidth(Limb limb) { return limbBits - std::countl_zero(limb); }
 
-bool isZero(ConstDigits a) {
+constexpr bool isZero(ConstDigits a) {
     return std::all_of(a.begin(), a.end(), [](Limb limb) { return limb == 0; });
 }
 
 // Bits up to and including the highest one set; 0 for zero.
-int bitLength(ConstDigits a) {
+constexpr int bitLength(ConstDigits a) {
     for (std::size_t at = a.size(); at-- > 0;) {
         if (a[at] != 0) return static_cast<int>(at) * limbBits + bitWidth(a[at]);
     }
     return 0;
 }
 
-bool bitAt(ConstDigits a, int position) {
+constexpr bool bitAt(ConstDigits a, int position) {
     const auto limb = static_cast<std::size_t>(position / limbBits);
     return limb < a.size() && ((a[limb] >> (position % limbBits)) & 1u) != 0;
 }
 
 // Any bit set below `position`?
-bool anyBitBelow(ConstDigits a, int position) {
+constexpr bool anyBitBelow(ConstDigits a, int position) {
     const auto limb = static_cast<std::size_t>(position / limbBits);
     if (!isZero(a.first(std::min(limb, a.size())))) return true;
     const int within = position % limbBits;
@@ -145,7 +96,7 @@ bool anyBitBelow(ConstDigits a, int position) {
 
 // result = a * 2^shift (a negative shift truncates), bits beyond result's top lost. result may
 // be a itself.
-void shiftInto(ConstDigits a, int shift, Digits result) {
+constexpr void shiftInto(ConstDigits a, int shift, Digits result) {
     const auto limbOf = [&a](std::int64_t index) -> Limb {
         return index >= 0 && index < static_cast<std::int64_t>(a.size())
                    ? a[static_cast<std::size_t>(index)]
@@ -168,7 +119,7 @@ void shiftInto(ConstDigits a, int shift, Digits result) {
     }
 }
 
-std::strong_ordering compare(ConstDigits a, ConstDigits b) {
+constexpr std::strong_ordering compare(ConstDigits a, ConstDigits b) {
     for (std::size_t at = std::max(a.size(), b.size()); at-- > 0;) {
         const Limb left = at < a.size() ? a[at] : 0;
         const Limb right = at < b.size() ? b[at] : 0;
@@ -178,7 +129,7 @@ std::strong_ordering compare(ConstDigits a, ConstDigits b) {
 }
 
 // a += b; precondition: the sum fits in a's limbs and b is no longer than a (asserted).
-void add(Digits a, ConstDigits b) {
+constexpr void add(Digits a, ConstDigits b) {
     assert(b.size() <= a.size());
     Limb carry = 0;
     for (std::size_t at = 0; at < a.size(); ++at) {
@@ -194,7 +145,7 @@ void add(Digits a, ConstDigits b) {
 // a -= b; precondition: b <= a and b is no longer than a (asserted). The extents are fixed
 // at compile time in the fast evaluation, so the loop unrolls.
 template <std::size_t aExtent, std::size_t bExtent>
-void subtractLimbs(std::span<Limb, aExtent> a, std::span<const Limb, bExtent> b) {
+constexpr void subtractLimbs(std::span<Limb, aExtent> a, std::span<const Limb, bExtent> b) {
     assert(b.size() <= a.size());
     Limb borrow = 0;
     for (std::size_t at = 0; at < a.size(); ++at) {
@@ -207,34 +158,52 @@ void subtractLimbs(std::span<Limb, aExtent> a, std::span<const Limb, bExtent> b)
     assert(borrow == 0);
 }
 
-void subtract(Digits a, ConstDigits b) {
+constexpr void subtract(Digits a, ConstDigits b) {
     subtractLimbs<std::dynamic_extent, std::dynamic_extent>(a, b);
 }
 
-// a = floor(a / divisor), in 32-bit steps so that no step needs more than 64 bits.
-void divide(Digits a, std::uint32_t divisor) {
+// a = floor(a / divisor), a limb at a time.
+constexpr void divide(Digits a, std::uint32_t divisor) {
     Limb remainder = 0;
     for (std::size_t at = a.size(); at-- > 0;) {
-        const Limb upper = (remainder << 32) | (a[at] >> 32);
-        remainder = upper % divisor;
-        const Limb lower = (remainder << 32) | (a[at] & 0xffffffffu);
-        remainder = lower % divisor;
-        a[at] = ((upper / divisor) << 32) | (lower / divisor);
+        const WideQuotient step = rhombic::divide(Wide{remainder, a[at]}, divisor);
+        a[at] = step.quotient;
+        remainder = step.remainder;
     }
 }
 
 // product = a * b in full; product has a.size() + b.size() limbs. As with subtract, the
 // extents may be fixed at compile time.
 template <std::size_t aExtent, std::size_t bExtent, std::size_t productExtent>
-void multiplyInto(std::span<const Limb, aExtent> a, std::span<const Limb, bExtent> b,
+constexpr void multiplyInto(std::span<const Limb, aExtent> a, std::span<const Limb, bExtent> b,
                   std::span<Limb, productExtent> product) {
     assert(product.size() == a.size() + b.size());
+    if constexpr (aExtent == 2 && bExtent == 2) {   // the fast evaluation's, by columns
+        const Wide lowLow = multiplyFull(a[0], b[0]);
+        const Wide lowHigh = multiplyFull(a[0], b[1]);
+        const Wide highLow = multiplyFull(a[1], b[0]);
+        const Wide highHigh = multiplyFull(a[1], b[1]);
+        const Limb second = lowLow.high + lowHigh.low;
+        const Limb secondSum = second + highLow.low;
+        const Limb carryToThird =
+            static_cast<Limb>(second < lowHigh.low) + static_cast<Limb>(secondSum < highLow.low);
+        const Limb third = highHigh.low + lowHigh.high;
+        const Limb thirdPartial = third + highLow.high;
+        const Limb thirdSum = thirdPartial + carryToThird;
+        product[0] = lowLow.low;
+        product[1] = secondSum;
+        product[2] = thirdSum;
+        product[3] = highHigh.high + static_cast<Limb>(third < lowHigh.high) +
+                     static_cast<Limb>(thirdPartial < highLow.high) +
+                     static_cast<Limb>(thirdSum < carryToThird);
+        return;
+    }
     std::fill(product.begin(), product.end(), Limb{0});
     for (std::size_t i = 0; i < a.size(); ++i) {
         if (a[i] == 0) continue;   // as the inner brackets of the series' high limbs are
         Limb carry = 0;
         for (std::size_t j = 0; j < b.size(); ++j) {
-            const LimbProduct part = multiplyLimbs(a[i], b[j]);
+            const Wide part = multiplyFull(a[i], b[j]);
             Limb low = part.low + carry;
             Limb high = part.high + static_cast<Limb>(low < carry);
             low += product[i + j];
@@ -247,7 +216,7 @@ void multiplyInto(std::span<const Limb, aExtent> a, std::span<const Limb, bExten
 }
 
 // atan(1/a) * 2^(64 fractionLimbs), truncated, from its series; adds the count of terms.
-Limbs arctanOfReciprocal(std::uint32_t a, std::size_t fractionLimbs, Limb& terms) {
+constexpr Limbs arctanOfReciprocal(std::uint32_t a, std::size_t fractionLimbs, Limb& terms) {
     Limbs power(fractionLimbs + 1);   // a^-(2k+1), truncated
     power[fractionLimbs] = 1;
     divide(power, a);
@@ -275,7 +244,7 @@ struct HalfPi {
 // pi/2 = 8 atan(1/5) - 2 atan(1/239). Each truncated power of 1/a is less than 1.05 units
 // off, so each term less than 2.05, and each arctangent less than 3 units a term and 3 units
 // for the terms left off.
-HalfPi halfPi(std::size_t fractionLimbs) {
+constexpr HalfPi halfPi(std::size_t fractionLimbs) {
     Limb termsOfFifth = 0;
     Limb termsOf239th = 0;
     Limbs value(fractionLimbs + 1);
@@ -288,12 +257,24 @@ HalfPi halfPi(std::size_t fractionLimbs) {
 
 enum class Function { Sine, Cosine };
 
+// The coefficients of a series as the evaluation reads them: fractions of `limbs` limbs each.
+struct SeriesView {
+    ConstDigits coefficients;
+    std::size_t limbs;
+
+    constexpr std::size_t count() const { return coefficients.size() / limbs; }
+    // 1/(2k+1)! or 1/(2k)! for k = at + 1.
+    constexpr ConstDigits operator[](std::size_t at) const {
+        return coefficients.subspan(at * limbs, limbs);
+    }
+};
+
 // The Taylor coefficients 1/(2k+1)! (sine) or 1/(2k)! (cosine) for k = 1, 2, ..., fractions
 // of n limbs each, down to the last that is not zero, so the terms left off weigh less than
 // a unit. Each is the one before divided and truncated: less than 1.2 units off.
 class Series {
 public:
-    Series(Function function, std::size_t limbs) : limbs_(limbs) {
+    constexpr Series(Function function, std::size_t limbs) : limbs_(limbs) {
         Limbs coefficient(limbs + 1);   // 1, then each coefficient in turn
         coefficient[limbs] = 1;
         for (std::uint32_t k = 1;; ++k) {
@@ -306,41 +287,79 @@ public:
         }
     }
 
-    std::size_t count() const { return coefficients_.size() / limbs_; }
-    // 1/(2k+1)! or 1/(2k)! for k = at + 1.
-    ConstDigits operator[](std::size_t at) const {
-        return ConstDigits(coefficients_).subspan(at * limbs_, limbs_);
-    }
+    constexpr SeriesView view() const { return {coefficients_, limbs_}; }
 
 private:
     std::size_t limbs_;
     std::vector<Limb> coefficients_;
 };
 
-// What one precision needs: pi/2 for the reduction, and the two series.
+// What one precision needs: pi/2 for the reduction, and the two series; views all.
 struct Precision {
     std::size_t limbs;            // n: the evaluation carries 64 n bits
     std::size_t reductionLimbs;   // W: pi/2 and the reduced argument carry 64 W bits
-    HalfPi halfPi;
-    Series sine;
-    Series cosine;
+    ConstDigits halfPi;           // W limbs of fraction and one whole limb
+    Limb halfPiError;             // in units of its last bit
+    SeriesView sine;
+    SeriesView cosine;
 };
 
-Precision precision(std::size_t limbs, std::size_t reductionLimbs) {
-    return {limbs, reductionLimbs, halfPi(reductionLimbs), Series(Function::Sine, limbs),
-            Series(Function::Cosine, limbs)};
-}
+// The tables of one precision of the exact evaluation, built as it reaches it.
+class PrecisionTables {
+public:
+    PrecisionTables(std::size_t limbs, std::size_t reductionLimbs)
+        : limbs_(limbs), reductionLimbs_(reductionLimbs), halfPi_(halfPi(reductionLimbs)),
+          sine_(Function::Sine, limbs), cosine_(Function::Cosine, limbs) {}
+
+    Precision precision() const {
+        return {limbs_, reductionLimbs_, halfPi_.value, halfPi_.errorBound, sine_.view(),
+                cosine_.view()};
+    }
+
+private:
+    std::size_t limbs_;
+    std::size_t reductionLimbs_;
+    HalfPi halfPi_;
+    Series sine_;
+    Series cosine_;
+};
 
 // The fast evaluation's count of limbs, fixed at compile time; std::dynamic_extent for the
 // exact one's, which grows.
 constexpr std::size_t fastLimbs = 2;
 constexpr std::size_t twice(std::size_t n) { return n == std::dynamic_extent ? n : 2 * n; }
+// pi/2 to 256 bits: enough for |x| <= 2.
+constexpr std::size_t fastReductionLimbs = 4;
 
-// The fast evaluation's: 128 bits, pi/2 to 256 bits, enough for |x| <= 2; built once.
-const Precision& fastPrecision() {
-    static const Precision fast = precision(fastLimbs, 4);
-    return fast;
+constexpr std::size_t seriesLimbs(Function function) {
+    return Series(function, fastLimbs).view().coefficients.size();
 }
+
+// The fast evaluation's tables, built by the compiler with the same code.
+struct FastTables {
+    std::array<Limb, fastReductionLimbs + 1> halfPi;
+    Limb halfPiError;
+    std::array<Limb, seriesLimbs(Function::Sine)> sine;
+    std::array<Limb, seriesLimbs(Function::Cosine)> cosine;
+};
+
+constexpr FastTables fastTables = [] {
+    FastTables tables{};
+    const HalfPi pi = halfPi(fastReductionLimbs);
+    std::copy_n(pi.value.digits().begin(), tables.halfPi.size(), tables.halfPi.begin());
+    tables.halfPiError = pi.errorBound;
+    const Series sine(Function::Sine, fastLimbs);
+    std::copy_n(sine.view().coefficients.begin(), tables.sine.size(), tables.sine.begin());
+    const Series cosine(Function::Cosine, fastLimbs);
+    std::copy_n(cosine.view().coefficients.begin(), tables.cosine.size(), tables.cosine.begin());
+    return tables;
+}();
+// 1/33! and 1/34! are the last terms that 128 bits hold
+static_assert(fastTables.sine.size() == 16 * fastLimbs && fastTables.cosine.size() == 17 * fastLimbs);
+
+constexpr Precision fastPrecision{fastLimbs,           fastReductionLimbs,
+                                  fastTables.halfPi,   fastTables.halfPiError,
+                                  {fastTables.sine, fastLimbs}, {fastTables.cosine, fastLimbs}};
 
 // A finite non-zero argument as (-1)^negative * significand * 2^(exponent - 63), the
 // significand's top bit set.
@@ -359,20 +378,20 @@ constexpr int smallestEvaluatedExponent = -32;
 // nothing for an argument to evaluate, which is left in `argument`.
 std::optional<Extended> resultWithoutEvaluation(Function function, Extended value,
                                                 Argument& argument) {
-    const std::uint16_t signExponent = signExponentOf(value);
-    const int biased = signExponent & exponentAllOnes;
-    std::uint64_t significand = significandOf(value);
-    if (biased == exponentAllOnes) {
-        // inf - inf is the arithmetic's own NaN; a NaN goes through quieted
-        return value != value ? value + value : value - value;
+    if (!value.isFinite()) {
+        // inf - inf is the arithmetic's own NaN; a NaN goes through quieted, and a pattern the
+        // arithmetic does not accept gives the NaN any operation gives for it
+        return value.isNaN() ? value + value : value - value;
     }
-    const int exponent = std::max(biased, 1) - exponentBias;   // of the integer bit
+    const int biased = value.signExponent() & Extended::maxExponentField;
+    std::uint64_t significand = value.significand();
+    const int exponent = std::max(biased, 1) - Extended::exponentBias;   // of the integer bit
     const int leadingZeros = std::countl_zero(significand);
     if (significand == 0 || exponent - leadingZeros < smallestEvaluatedExponent) {
         return function == Function::Sine ? value : Extended(1);
     }
     significand <<= leadingZeros;
-    argument = {(signExponent >> 15) != 0, significand, exponent - leadingZeros};
+    argument = {value.signBit(), significand, exponent - leadingZeros};
     return std::nullopt;
 }
 
@@ -392,8 +411,16 @@ constexpr Limb largestRelativeError = Limb{1} << 40;
 // x - q pi/2 with q the nearest integer to x/(pi/2), for x > 0. Nothing when r is too close to
 // zero for this precision to know it well.
 std::optional<Reduced> reduce(const Argument& x, const Precision& at) {
+    // Below pi/4, r is x itself. (The top 64 bits of pi/4 from those of pi/2; off by a unit at
+    // most, and the series' bounds hold up to 0.787 anyway.)
+    const Limb quarterPi = (Limb{1} << 63) | (at.halfPi[at.reductionLimbs - 1] >> 1);
+    if (x.exponent < -1 || (x.exponent == -1 && x.significand < quarterPi)) {
+        Reduced reduced{Limbs(at.limbs), x.exponent + 1, 0, false, 0};
+        reduced.significand[at.limbs - 1] = x.significand;
+        return reduced;
+    }
     const int fractionBits = static_cast<int>(at.reductionLimbs) * limbBits;
-    const Limbs& halfPiValue = at.halfPi.value;
+    const ConstDigits halfPiValue = at.halfPi;
     // x exactly, in units 2^(-64 W): m * 2^(e - 63 + 64 W)
     const int xBits = x.exponent + 1 + fractionBits;
     const std::size_t xLimbs =
@@ -434,7 +461,7 @@ std::optional<Reduced> reduce(const Argument& x, const Precision& at) {
     if (!quotientZero) {
         // Each pi/2 taken off brings its error: q * errorBound units of 2^(-64 W), with
         // q <= 2^max(e+1, 0), against a remainder of at least 2^(length - 1) units.
-        const int errorExponent = bitWidth(at.halfPi.errorBound) + std::max(x.exponent + 1, 0) -
+        const int errorExponent = bitWidth(at.halfPiError) + std::max(x.exponent + 1, 0) -
                                   (length - 1) + n * limbBits;
         if (errorExponent > bitWidth(largestRelativeError) - 1) return std::nullopt;
         relativeError += errorExponent <= 0 ? 1 : Limb{1} << errorExponent;
@@ -450,7 +477,7 @@ std::optional<Reduced> reduce(const Argument& x, const Precision& at) {
 // bracket's leading coefficient (1/120 for the sine's inner brackets, 1/24 for the cosine's):
 // 1.2 for the coefficient, 1 for the product, the rest carried in from the inner bracket.
 template <std::size_t n>
-void horner(std::span<const Limb, n> u, const Series& series, std::span<Limb, n> t,
+void horner(std::span<const Limb, n> u, const SeriesView& series, std::span<Limb, n> t,
             std::span<Limb, twice(n)> product) {
     const auto productHigh = std::span<const Limb, n>(product.data() + u.size(), u.size());
     const auto coefficient = [&](std::size_t at) {
@@ -544,11 +571,12 @@ std::optional<Extended> decide(const Estimate& estimate, bool negative) {
     add(high, bound);
     const Rounded lowRounded = roundToSignificand(low, estimate.exponent);
     if (!(roundToSignificand(high, estimate.exponent) == lowRounded)) return std::nullopt;
-    const int biased = lowRounded.exponent + 63 + exponentBias;
-    // sin and cos of an Extended from 2^-32 up lie far above the subnormals
-    assert(biased >= 1 && biased < exponentAllOnes);
-    return fromBits(static_cast<std::uint16_t>((negative ? 0x8000 : 0) | biased),
-                    lowRounded.significand);
+    const int biased = lowRounded.exponent + 63 + Extended::exponentBias;
+    // sin and cos of an Extended from 2^-32 up lie far above the denormals
+    assert(biased >= 1 && biased < Extended::maxExponentField);
+    return Extended::fromBits(
+        static_cast<std::uint16_t>((negative ? Extended::signMask : 0) | biased),
+        lowRounded.significand);
 }
 
 template <std::size_t n>
@@ -578,7 +606,7 @@ std::optional<Extended> fast(Function function, Extended value) {
     const bool inRange = x.exponent < largestFastExponent ||
                          (x.exponent == largestFastExponent && x.significand == Limb{1} << 63);
     if (!inRange) return std::nullopt;
-    return evaluate<fastLimbs>(function, x, fastPrecision());
+    return evaluate<fastLimbs>(function, x, fastPrecision);
 }
 
 Extended exact(Function function, Extended value) {
@@ -593,8 +621,8 @@ Extended exact(Function function, Extended value) {
         // never a rounding half, so some precision decides
         assert(limbs <= 1u << 16);
         if (const std::optional<Extended> result =
-                evaluate<std::dynamic_extent>(function, x,
-                                              precision(limbs, limbs + 2 + wholeLimbs))) {
+                evaluate<std::dynamic_extent>(
+                    function, x, PrecisionTables(limbs, limbs + 2 + wholeLimbs).precision())) {
             return *result;
         }
     }

@@ -3,14 +3,15 @@
 
 #include <optional>
 
-#include "numbers/numbers.hpp"
+#include "numbers/extended.hpp"
 
 namespace rhombic {
 
 // The Extended nearest sin(value) (cos(value)), ties to even, for every argument in [-2, 2]:
-// every half angle the program forms lies there. Beyond +-2 the same evaluation gives a
-// faithful result (in fact the nearest; slower, as the reduction by pi/2 needs as many bits
-// as the argument has). NaN for an infinity or a NaN; sin keeps the sign of a zero.
+// every half angle the program forms lies there (0.37 to 0.91). Beyond +-2 only the exact
+// evaluation below serves, slower as the argument grows (its reduction by pi/2 carries all of
+// the argument's bits): faithful there at least, and by the same bounds the nearest too, but
+// checked on a sample only. NaN for an infinity or a NaN; sin keeps the sign of a zero.
 Extended sin(Extended value);
 Extended cos(Extended value);
 

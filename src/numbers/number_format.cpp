@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <cassert>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -45,7 +44,7 @@ std::optional<RoundedQuotient> scaleIn128Bits(Binary magnitude, int q) {
         return std::nullopt;
     }
     const std::uint64_t scale = powersOfTen[static_cast<std::size_t>(-q)];
-    const Wide product = Wide{magnitude.significand} * scale;
+    const Wide product = multiplyFull(magnitude.significand, scale);
     const int shift = -magnitude.exponent;
     const Wide fraction = product & ((Wide{1} << shift) - 1);
     const Wide half = Wide{1} << (shift - 1);
@@ -210,14 +209,14 @@ char* writeNumber(Decimal decimal, char* out) {
 }  // namespace
 
 std::optional<std::string> formatNumber(Extended value) {
-    if (!std::isfinite(value)) return std::nullopt;
+    if (!value.isFinite()) return std::nullopt;
     std::array<char, 32> text{};
     char* out = text.data();
     *out++ = value < 0 ? '-' : ' ';   // a negative zero gets the blank
     if (value == 0) {
         *out++ = '0';
     } else {
-        out = writeNumber(toDecimal(decompose(std::fabs(value))), out);
+        out = writeNumber(toDecimal(decompose(abs(value))), out);
     }
     *out++ = ' ';
     return std::string(text.data(), out);

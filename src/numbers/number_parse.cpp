@@ -3,7 +3,7 @@
 
 #include <array>
 #include <bit>
-#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -13,15 +13,21 @@
 namespace rhombic {
 namespace {
 
-constexpr int maximumDigits = 18;            // leading zeros count
 constexpr int exponentReadLimit = 324;       // an exponent read beyond this gives 0
 constexpr int effectiveExponentLimit = 306;  // digits * 10^e with |e| beyond this give 0
 
-// 10^0 to 10^27: 5^27 < 2^64, so each is exact in Extended.
-constexpr std::array<Extended, 28> exactPowersOfTen{
-    1e0L,  1e1L,  1e2L,  1e3L,  1e4L,  1e5L,  1e6L,  1e7L,  1e8L,  1e9L,
-    1e10L, 1e11L, 1e12L, 1e13L, 1e14L, 1e15L, 1e16L, 1e17L, 1e18L, 1e19L,
-    1e20L, 1e21L, 1e22L, 1e23L, 1e24L, 1e25L, 1e26L, 1e27L};
+// 10^0 to 10^27, each 5^n * 2^n: 5^27 < 2^64, so each is exact in Extended.
+constexpr std::array<Extended, 28> exactPowersOfTen = [] {
+    std::array<Extended, 28> powers{};
+    std::uint64_t fivePower = 1;
+    for (std::size_t n = 0; n < powers.size(); ++n) {
+        const Extended five = Extended::fromUnsigned(fivePower);
+        powers[n] = Extended::fromBits(static_cast<std::uint16_t>(five.signExponent() + n),
+                                       five.significand());
+        fivePower *= 5;   // wraps once, after 5^27 is used
+    }
+    return powers;
+}();
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -48,11 +54,11 @@ std::optional<Extended> nearestFromProduct(std::uint64_t digits, int exponent) {
 
 // digits * 10^exponent rounded to the nearest Extended, ties to even.
 Extended scaleByPowerOfTen(std::uint64_t digits, int exponent) {
-    if (digits == 0) return 0.0L;
+    if (digits == 0) return Extended();
     const auto magnitude = static_cast<std::size_t>(exponent < 0 ? -exponent : exponent);
     if (magnitude < exactPowersOfTen.size()) {
         // Both operands are exact, so one multiply or divide rounds correctly.
-        const auto whole = static_cast<Extended>(digits);
+        const Extended whole = Extended::fromUnsigned(digits);
         return exponent < 0 ? whole / exactPowersOfTen[magnitude]
                             : whole * exactPowersOfTen[magnitude];
     }
@@ -82,58 +88,28 @@ Extended scaleByPowerOfTen(std::uint64_t digits, int exponent) {
         ++shift;
     }
     const RoundedQuotient quotient = divideRounded(numerator, denominator);
-    if (quotient.roundUp && quotient.whole == UINT64_MAX) {
-        return std::ldexp(1.0L, 64 - shift);   // the rounding carried into a new bit
+    if (quotient.roundUp && quotient.whole == UINT64_MAX) {   // the rounding carried into a new bit
+        return compose({std::uint64_t{1} << 63, 1 - shift});
     }
-    return std::ldexp(static_cast<Extended>(quotient.whole + (quotient.roundUp ? 1u : 0u)),
-                      -shift);
+    const std::uint64_t nearest = quotient.whole + (quotient.roundUp ? 1u : 0u);
+    return compose({nearest, -shift});
 }
 
-// "[+-]digits[.digits][EeDd[+-]digits]", the blanks already skipped.
+// The decimal's value, or 0 where the program reads none: no digits, 19 digits or more, a
+// letter without digits, an exponent past the limits. The blanks already skipped.
 Extended readDecimal(std::string_view text) {
-    std::size_t at = 0;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        negative = text[at] == '-';
-        ++at;
+    const DecimalForm form = scanDecimal(text);
+    if (form.length == 0 || form.digitCount > maximumDecimalDigits ||
+        form.exponentDigitsMissing || form.exponent > exponentReadLimit ||
+        form.exponent < -exponentReadLimit) {
+        return Extended{};
     }
-    std::uint64_t digits = 0;
-    int digitCount = 0;
-    int fractionDigits = 0;
-    bool seenPoint = false;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (isDigit(c)) {
-            if (++digitCount > maximumDigits) return 0.0L;   // 19 digits or more?
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-            if (seenPoint) ++fractionDigits;
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            break;
-        }
+    const int effective = form.exponent - form.fractionDigits;
+    if (effective < -effectiveExponentLimit || effective > effectiveExponentLimit) {
+        return Extended{};
     }
-    if (digitCount == 0) return 0.0L;
-    int exponent = 0;
-    if (at < text.size() &&
-        (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
-        ++at;
-        bool negativeExponent = false;
-        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-            negativeExponent = text[at] == '-';
-            ++at;
-        }
-        if (at == text.size() || !isDigit(text[at])) return 0.0L;   // a letter without digits
-        for (; at < text.size() && isDigit(text[at]); ++at) {
-            exponent = exponent * 10 + (text[at] - '0');
-            if (exponent > exponentReadLimit) return 0.0L;
-        }
-        if (negativeExponent) exponent = -exponent;
-    }
-    const int effective = exponent - fractionDigits;
-    if (effective < -effectiveExponentLimit || effective > effectiveExponentLimit) return 0.0L;
-    const Extended value = scaleByPowerOfTen(digits, effective);
-    return negative ? -value : value;
+    const Extended value = scaleByPowerOfTen(form.digits, effective);
+    return form.negative ? -value : value;
 }
 
 // The worth of a radix digit, "0"-"9" then "A"/"a" on from 10; -1 for anything else.
@@ -162,14 +138,61 @@ Extended readRadix(std::string_view text) {
         const int worth = digitWorth(text[at]);
         if (worth < 0 || worth >= base) break;
         value = value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(worth);
-        if (value > largest) return 0.0L;
+        if (value > largest) return Extended();
     }
     // The 16-bit pattern read as signed: 7FFF gives 32767, FFFF gives -1.
     const auto pattern = static_cast<std::int32_t>(value);
-    return static_cast<Extended>(pattern > 0x7fff ? pattern - 0x10000 : pattern);
+    return Extended(pattern > 0x7fff ? pattern - 0x10000 : pattern);
 }
 
 }  // namespace
+
+DecimalForm scanDecimal(std::string_view text) {
+    DecimalForm form;
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        form.negative = text[at] == '-';
+        ++at;
+    }
+    bool seenPoint = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (isDigit(c)) {
+            if (++form.digitCount <= maximumDecimalDigits) {   // beyond, only counted
+                form.digits = form.digits * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+            if (seenPoint) ++form.fractionDigits;
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (form.digitCount == 0) return DecimalForm{};   // "", "-", ".", "E5"
+    if (at < text.size() &&
+        (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
+        std::size_t next = at + 1;
+        bool negativeExponent = false;
+        if (next < text.size() && (text[next] == '+' || text[next] == '-')) {
+            negativeExponent = text[next] == '-';
+            ++next;
+        }
+        if (next == text.size() || !isDigit(text[next])) {   // a letter without digits
+            form.exponentDigitsMissing = true;
+            form.length = next;
+            return form;
+        }
+        for (; next < text.size() && isDigit(text[next]); ++next) {
+            if (form.exponent <= exponentReadLimit) {   // past the limit, it stays past it
+                form.exponent = form.exponent * 10 + (text[next] - '0');
+            }
+        }
+        if (negativeExponent) form.exponent = -form.exponent;
+        at = next;
+    }
+    form.length = at;
+    return form;
+}
 
 Extended parseNumber(std::string_view line) {
     std::size_t at = 0;

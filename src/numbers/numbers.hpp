@@ -3,18 +3,18 @@
 
 #include <limits>
 
+#include "numbers/extended.hpp"
+
 namespace rhombic {
 
-using Extended = long double;   // 64-bit significand, 15-bit exponent: every expression
-using Single = float;           // every stored value
-static_assert(std::numeric_limits<Extended>::digits == 64);
-static_assert(std::numeric_limits<Single>::digits == 24);
+using Single = float;   // every stored value; every expression is an Extended
+static_assert(std::numeric_limits<Single>::digits == 24 && std::numeric_limits<Single>::is_iec559);
 
 // (2 - 2^-24) * 2^127: the smallest magnitude that rounds past the largest Single.
-inline constexpr Extended singleOverflowAt = 0x1.ffffffp+127L;
+inline constexpr Extended singleOverflowAt = Extended::fromBits(0x407e, 0xffffff8000000000);
 
 // A stored value as an operand: exact, and written out so no promotion goes unseen.
-constexpr Extended widen(Single value) { return static_cast<Extended>(value); }
+constexpr Extended widen(Single value) { return Extended::fromSingle(value); }
 
 enum class CheckSite : int;
 

@@ -86,9 +86,9 @@ void Console::endProgram() {
 void Console::reportRunFailure(FailureCode code, CheckSite site) {
     endLine();
     writeText("Error");
-    writeText(formatNumber(static_cast<Extended>(code)).value_or(""));
+    writeText(formatNumber(Extended(static_cast<int>(code))).value_or(""));
     writeText(" at pgm-ctr:");
-    writeText(formatNumber(static_cast<Extended>(site)).value_or(""));
+    writeText(formatNumber(Extended(static_cast<int>(site))).value_or(""));
     endProgram();
 }
 

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/extended_values.hpp"
+
 namespace rhombic {
 namespace {
 
@@ -41,13 +43,13 @@ TEST(FindDesignRow, GivesNoRowOffTheKeys) {
 
 TEST(DesignTable, HoldsEachDecimalAsItsNearestSingle) {
     // gains without termination that have no exact Single, and ones that do
-    EXPECT_EQ(static_cast<Extended>(designTable[0].gainUnterminatedDb), 5.19999980926513671875L);
-    EXPECT_EQ(static_cast<Extended>(designTable[20].gainUnterminatedDb), 12.3500003814697265625L);
-    EXPECT_EQ(static_cast<Extended>(designTable[1].gainUnterminatedDb), 6.5L);
+    EXPECT_EQ(widen(designTable[0].gainUnterminatedDb), 5.19999980926513671875_x);
+    EXPECT_EQ(widen(designTable[20].gainUnterminatedDb), 12.3500003814697265625_x);
+    EXPECT_EQ(widen(designTable[1].gainUnterminatedDb), 6.5_x);
     // the multiples of 1/8 that the results screen rounds half to even
-    EXPECT_EQ(static_cast<Extended>(designTable[15].gainTerminatedDb), 17.125L);
-    EXPECT_EQ(static_cast<Extended>(designTable[23].gainTerminatedDb), 18.625L);
-    EXPECT_EQ(static_cast<Extended>(designTable[17].legAngleDeg), 46.5L);
+    EXPECT_EQ(widen(designTable[15].gainTerminatedDb), 17.125_x);
+    EXPECT_EQ(widen(designTable[23].gainTerminatedDb), 18.625_x);
+    EXPECT_EQ(widen(designTable[17].legAngleDeg), 46.5_x);
 }
 
 }  // namespace

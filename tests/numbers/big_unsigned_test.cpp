@@ -10,7 +10,7 @@
 
 namespace rhombic {
 
-__extension__ using Wide = unsigned __int128;
+__extension__ using Native128 = unsigned __int128;
 
 // Readable failures: the length and the lowest 64 bits.
 void PrintTo(const BigUnsigned& number, std::ostream* out) {
@@ -20,14 +20,14 @@ void PrintTo(const BigUnsigned& number, std::ostream* out) {
 
 namespace {
 
-Wide low128(const BigUnsigned& number) {
-    return (Wide{number.bits64From(64)} << 64) | number.bits64From(0);
+Native128 low128(const BigUnsigned& number) {
+    return (Native128{number.bits64From(64)} << 64) | number.bits64From(0);
 }
 
-// A random value below 2^128 built as (a * factor) << shift, both as big and as Wide.
+// A random value below 2^128 built as (a * factor) << shift, both as big and as Native128.
 struct Operand {
     BigUnsigned big;
-    Wide wide;
+    Native128 wide;
 };
 
 Operand randomOperand(std::mt19937_64& random) {
@@ -37,7 +37,7 @@ Operand randomOperand(std::mt19937_64& random) {
     const std::uint64_t factor = lengthFactor == 0 ? 0 : random() >> (64 - lengthFactor);
     const auto room = static_cast<unsigned>(129 - lengthA - lengthFactor);   // up to 2^128
     const auto shift = static_cast<int>(random() % room);
-    Operand operand{BigUnsigned(a), (Wide{a} * factor) << shift};
+    Operand operand{BigUnsigned(a), (Native128{a} * factor) << shift};
     operand.big.multiply(factor);
     operand.big.shiftLeft(shift);
     return operand;
@@ -50,7 +50,7 @@ TEST(BigUnsigned, MatchesWideArithmeticOnRandomValues) {
         Operand b = randomOperand(random);
         ASSERT_EQ(low128(a.big), a.wide);
         int expectedLength = 0;
-        for (Wide rest = a.wide; rest != 0; rest >>= 1) ++expectedLength;
+        for (Native128 rest = a.wide; rest != 0; rest >>= 1) ++expectedLength;
         EXPECT_EQ(a.big.bitLength(), expectedLength);
         EXPECT_EQ(a.big.isZero(), a.wide == 0);
         if (expectedLength <= 64) {
@@ -103,7 +103,7 @@ TEST(BigUnsigned, PowersOfTenAreExact) {
 }
 
 // A big integer holding `value`; precondition: value < 2^127.
-BigUnsigned fromWide(Wide value) {
+BigUnsigned fromWide(Native128 value) {
     const auto high = static_cast<std::uint64_t>(value >> 64);
     const auto low = static_cast<std::uint64_t>(value);
     if (low == 0) {
@@ -119,14 +119,14 @@ BigUnsigned fromWide(Wide value) {
 }
 
 struct QuotientCase {
-    Wide numerator;   // over 10, then both scaled by 10^389
+    Native128 numerator;   // over 10, then both scaled by 10^389
     std::uint64_t whole;
     bool roundUp;
 };
 
 // Below, at and above the half, with an even and an odd whole part, up to 2^64 - 1.
 TEST(DivideRounded, RoundsToNearestWithTiesToEven) {
-    const Wide maximum = UINT64_MAX;
+    const Native128 maximum = UINT64_MAX;
     for (const QuotientCase c : {
              QuotientCase{100000000000, 10000000000, false},
              QuotientCase{100000000004, 10000000000, false},
@@ -159,18 +159,18 @@ TEST(DivideRounded, MatchesWideArithmeticOnRandomQuotients) {
         const std::uint64_t d = (random() >> (random() % 64)) | 1u;
         const std::uint64_t r = i % 3 == 0 ? d / 2 : random() % d;   // d odd: d / 2 is no tie
         SCOPED_TRACE(testing::Message() << q << " * " << d << " + " << r);
-        BigUnsigned numerator = fromWide(Wide{q} * d + r);
+        BigUnsigned numerator = fromWide(Native128{q} * d + r);
         BigUnsigned denominator(d);
         const int scale = i % 2 == 0 ? 300 : 0;
         numerator.multiplyPowerOfTen(scale);
         denominator.multiplyPowerOfTen(scale);
         const RoundedQuotient quotient = divideRounded(numerator, denominator);
         EXPECT_EQ(quotient.whole, q);
-        EXPECT_EQ(quotient.roundUp, Wide{r} * 2 > d);
+        EXPECT_EQ(quotient.roundUp, Native128{r} * 2 > d);
     }
     // An even denominator has exact halves.
     for (const std::uint64_t q : {std::uint64_t{6}, std::uint64_t{7}}) {
-        BigUnsigned numerator = fromWide(Wide{q} * 1000 + 500);
+        BigUnsigned numerator = fromWide(Native128{q} * 1000 + 500);
         const RoundedQuotient quotient = divideRounded(numerator, BigUnsigned(1000));
         EXPECT_EQ(quotient.whole, q);
         EXPECT_EQ(quotient.roundUp, q == 7);

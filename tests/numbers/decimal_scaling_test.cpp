@@ -4,12 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
-#include <cmath>
 #include <cstdint>
 #include <random>
 
 #include "numbers/big_unsigned.hpp"
+#include "support/extended_values.hpp"
 
 namespace rhombic {
 namespace {
@@ -75,8 +74,8 @@ TEST(PowerOfTen, SmallPowersAreExact) {
     for (int n = 0; n <= 27; ++n) {
         SCOPED_TRACE(n);
         const PowerOfTen power = powerOfTen(n);
-        EXPECT_EQ(std::ldexp(static_cast<Extended>(power.significand >> 64), power.exponent + 64),
-                  std::pow(10.0L, static_cast<Extended>(n)));
+        EXPECT_EQ(timesPowerOfTwo(Extended::fromUnsigned(power.significand.high), power.exponent + 64),
+                  nearestPowerOfTen(n));
         EXPECT_EQ(static_cast<std::uint64_t>(power.significand), 0u);
     }
 }
@@ -99,20 +98,21 @@ TEST(MultiplyByPowerOfTen, FallsShortOfTheExactProductByLessThanFourUnits) {
 }
 
 TEST(ExtendedLayout, TakesApartAndPutsTogetherExactly) {
-    for (const Extended value : {1.0L, 0.1L, 3.0L, LDBL_MAX, LDBL_MIN, 1e-300L, 1e4000L}) {
-        SCOPED_TRACE(value);
+    for (const Extended value : {1.0_x, nearestPowerOfTen(-1), 3.0_x, largestExtended, smallestNormal,
+                                 nearestPowerOfTen(-300), nearestPowerOfTen(4000)}) {
+        SCOPED_TRACE(value.toDouble());
         const Binary binary = decompose(value);
         EXPECT_EQ(binary.significand >> 63, 1u);
-        EXPECT_EQ(std::ldexp(static_cast<Extended>(binary.significand), binary.exponent), value);
+        EXPECT_EQ(timesPowerOfTwo(Extended::fromUnsigned(binary.significand), binary.exponent), value);
         EXPECT_EQ(compose(binary), value);
     }
 }
 
 TEST(ExtendedLayout, DenormalsComeApartWithTheTopBitSet) {
-    const Binary smallest = decompose(LDBL_TRUE_MIN);
+    const Binary smallest = decompose(smallestDenormal);
     EXPECT_EQ(smallest.significand, std::uint64_t{1} << 63);
     EXPECT_EQ(smallest.exponent, -16445 - 63);
-    const Binary largest = decompose(LDBL_MIN - LDBL_TRUE_MIN);
+    const Binary largest = decompose(smallestNormal - smallestDenormal);
     EXPECT_EQ(largest.significand, ~std::uint64_t{0} << 1);
     EXPECT_EQ(largest.exponent, -16382 - 64);
 }

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <ostream>
 #include <string_view>
@@ -26,21 +25,9 @@ void PrintTo(const Bits& bits, std::ostream* out) {
     *out << std::hex << bits.signExponent << ":" << bits.significand << std::dec;
 }
 
-Bits bitsOf(Extended value) {
-    Bits bits{};
-    std::memcpy(&bits.significand, &value, sizeof bits.significand);
-    std::memcpy(&bits.signExponent, reinterpret_cast<const unsigned char*>(&value) + 8,
-                sizeof bits.signExponent);
-    return bits;
-}
+Bits bitsOf(Extended value) { return {value.signExponent(), value.significand()}; }
 
-Extended fromBits(Bits bits) {
-    Extended value{};
-    std::memcpy(&value, &bits.significand, sizeof bits.significand);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &bits.signExponent,
-                sizeof bits.signExponent);
-    return value;
-}
+Extended fromBits(Bits bits) { return Extended::fromBits(bits.signExponent, bits.significand); }
 
 Bits negated(Bits bits) { return {static_cast<std::uint16_t>(bits.signExponent ^ 0x8000), bits.significand}; }
 
@@ -121,8 +108,6 @@ INSTANTIATE_TEST_SUITE_P(BeyondTwo, ExtendedTrigTest, testing::Values(
     TrigCase{"Largest", {0x7ffe, 0xffffffffffffffffu}, {0x3ffe, 0xfdfd9d4b6d0e5f7cu}, {0xbffc, 0x800bbd0061d4f543u}}),
     caseName<TrigCase>);
 
-bool isNaN(Extended value) { return value != value; }
-
 TEST(ExtendedTrig, SpecialValues) {
     const Bits positiveZero{0x0000, 0}, negativeZero{0x8000, 0};
     const Bits one{0x3fff, 0x8000000000000000u};
@@ -136,8 +121,8 @@ TEST(ExtendedTrig, SpecialValues) {
     }
     for (const Bits notFinite : {infinity, negated(infinity), quietNaN, negated(quietNaN)}) {
         SCOPED_TRACE(testing::PrintToString(notFinite));
-        EXPECT_TRUE(isNaN(sin(fromBits(notFinite))));
-        EXPECT_TRUE(isNaN(cos(fromBits(notFinite))));
+        EXPECT_TRUE(sin(fromBits(notFinite)).isNaN());
+        EXPECT_TRUE(cos(fromBits(notFinite)).isNaN());
     }
 }
 

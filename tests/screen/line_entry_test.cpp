@@ -11,6 +11,7 @@
 #include "support/case_name.hpp"
 #include "support/key_script.hpp"
 #include "support/scripted_run.hpp"
+#include "support/extended_values.hpp"
 
 namespace rhombic {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(LineEntry, PromptQuestionMarkAndBlankThenTypingFromColumn52WithTheCursorS
 TEST_F(LineEntry, EnterEndsTheLineHidesTheCursorAndKeepsTheText) {
     type("12.5 MHz<ret>");
     ASSERT_TRUE(finished);
-    EXPECT_EQ(value, 12.5L);
+    EXPECT_EQ(value, 12.5_x);
     EXPECT_EQ(row(14), promptRow + " 12.5 MHz");
     EXPECT_EQ(cursor(), (Position{15, 1}));
     EXPECT_FALSE(frame.cursorVisible());
@@ -78,7 +79,7 @@ TEST_F(LineEntry, EnterEndsTheLineHidesTheCursorAndKeepsTheText) {
 TEST_F(LineEntry, EnterAloneReadsZero) {
     type("<ret>");
     ASSERT_TRUE(finished);
-    EXPECT_EQ(value, 0.0L);
+    EXPECT_EQ(value, 0.0_x);
     EXPECT_EQ(cursor(), (Position{15, 1}));
 }
 
@@ -106,14 +107,14 @@ TEST_P(LineEditing, LeavesTheLineAndTheCursorAsTyped) {
 INSTANTIATE_TEST_SUITE_P(
     Keys, LineEditing,
     testing::Values(
-        EditCase{"EscClearsTheWholeLine", "123<esc>", "", {14, 52}, 0.0L},
-        EditCase{"EscOnAnEmptyLineDoesNothing", "<esc>", "", {14, 52}, 0.0L},
-        EditCase{"BackspaceRemovesTheLastCharacter", "125<bs>", "12", {14, 54}, 12.0L},
-        EditCase{"LeftArrowActsAsBackspace", "125<left>7", "127", {14, 55}, 127.0L},
-        EditCase{"BackspaceOnAnEmptyLineDoesNothing", "<bs><bs>4", "4", {14, 53}, 4.0L},
-        EditCase{"EscThenRetyping", "99<esc>5", "5", {14, 53}, 5.0L},
+        EditCase{"EscClearsTheWholeLine", "123<esc>", "", {14, 52}, 0.0_x},
+        EditCase{"EscOnAnEmptyLineDoesNothing", "<esc>", "", {14, 52}, 0.0_x},
+        EditCase{"BackspaceRemovesTheLastCharacter", "125<bs>", "12", {14, 54}, 12.0_x},
+        EditCase{"LeftArrowActsAsBackspace", "125<left>7", "127", {14, 55}, 127.0_x},
+        EditCase{"BackspaceOnAnEmptyLineDoesNothing", "<bs><bs>4", "4", {14, 53}, 4.0_x},
+        EditCase{"EscThenRetyping", "99<esc>5", "5", {14, 53}, 5.0_x},
         EditCase{"OtherKeysAreIgnored", "1<tab><c-c><right><up><down><home><end><ins><del><f1>2",
-                 "12", {14, 54}, 12.0L}),
+                 "12", {14, 54}, 12.0_x}),
     caseName<EditCase>);
 
 TEST_F(LineEntry, CodesAbove126AreIgnored) {
@@ -124,7 +125,7 @@ TEST_F(LineEntry, CodesAbove126AreIgnored) {
 TEST_F(LineEntry, The256thCharacterIsDroppedUnseen) {
     type("7" + std::string(254, 'x') + "#<ret>");
     ASSERT_TRUE(finished);
-    EXPECT_EQ(value, 7.0L);
+    EXPECT_EQ(value, 7.0_x);
     std::string shown;
     for (int n = 14; n <= 19; ++n) shown += frame.rowText(n);
     EXPECT_EQ(std::count(shown.begin(), shown.end(), 'x'), 254);

@@ -2,7 +2,6 @@
 #include "support/exact_decimal.hpp"
 
 #include <cassert>
-#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -56,10 +55,10 @@ struct DigitString {
 };
 
 DigitString expand(Extended magnitude) {
-    int binaryExponent = 0;
-    const Extended fraction = std::frexp(magnitude, &binaryExponent);   // in [0.5, 1)
-    const auto significand = static_cast<std::uint64_t>(std::ldexp(fraction, 64));
-    binaryExponent -= 64;
+    // significand * 2^binaryExponent, the exponent field 0 of the denormals read as 1
+    const int field = magnitude.signExponent() & Extended::maxExponentField;
+    const std::uint64_t significand = magnitude.significand();
+    int binaryExponent = (field == 0 ? 1 : field) - Extended::exponentBias - 63;
     DecimalLimbs number{static_cast<std::uint32_t>(significand % limbBase),
                         static_cast<std::uint32_t>(significand / limbBase % limbBase),
                         static_cast<std::uint32_t>(significand / limbBase / limbBase)};
@@ -91,7 +90,7 @@ std::string incremented(std::string digits) {
 
 std::string exactDecimal(Extended value) {
     if (value == 0) return "0";
-    const DigitString exact = expand(std::fabs(value));
+    const DigitString exact = expand(abs(value));
     if (exact.power == 0) return exact.digits;
     const auto fractionDigits = static_cast<std::size_t>(-exact.power);
     std::string digits = exact.digits;
@@ -108,9 +107,9 @@ std::string exactDecimal(Extended value) {
 }
 
 std::string expectedNumberText(Extended value) {
-    assert(std::isfinite(value));
+    assert(value.isFinite());
     if (value == 0) return " 0 ";
-    const DigitString exact = expand(std::fabs(value));
+    const DigitString exact = expand(abs(value));
 
     // Round at the 16th significant digit; q counts the places the 16 digits stand left.
     std::string digits = exact.digits;

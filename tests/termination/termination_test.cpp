@@ -12,6 +12,7 @@
 #include "terminal/headless_terminal.hpp"
 #include "support/key_script.hpp"
 #include "support/scripted_run.hpp"
+#include "support/extended_values.hpp"
 
 namespace rhombic {
 namespace {
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TerminationRun, KeepsTheResistorValueUnrounded) {
     run("1500<ret>2<ret>");
-    EXPECT_EQ(sheet.resistorOhms, static_cast<Single>(3200.0L / 93.75L));
+    EXPECT_EQ(sheet.resistorOhms, (3200.0_x / 93.75_x).toSingle());
     EXPECT_NE(sheet.resistorOhms, 34.13f);
 }
 

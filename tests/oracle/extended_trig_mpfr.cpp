@@ -9,7 +9,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -26,21 +25,9 @@ struct Bits {
     bool operator==(const Bits&) const = default;
 };
 
-Bits bitsOf(Extended value) {
-    Bits bits{};
-    std::memcpy(&bits.significand, &value, sizeof bits.significand);
-    std::memcpy(&bits.signExponent, reinterpret_cast<const unsigned char*>(&value) + 8,
-                sizeof bits.signExponent);
-    return bits;
-}
+Bits bitsOf(Extended value) { return {value.signExponent(), value.significand()}; }
 
-Extended fromBits(Bits bits) {
-    Extended value{};
-    std::memcpy(&value, &bits.significand, sizeof bits.significand);
-    std::memcpy(reinterpret_cast<unsigned char*>(&value) + 8, &bits.signExponent,
-                sizeof bits.signExponent);
-    return value;
-}
+Extended fromBits(Bits bits) { return Extended::fromBits(bits.signExponent, bits.significand); }
 
 // A normal Extended as MPFR holds it, exactly.
 void toMpfr(mpfr_t target, Bits bits) {
@@ -133,7 +120,7 @@ Bits argumentAt(std::uint64_t index) {
 // The half angle as the design forms it: degrees to radians with the double 3.14159, halved.
 Extended halfAngleRad(Single legAngleDeg) {
     constexpr double piApprox = 3.14159;   // the double itself, not pi
-    return (static_cast<Extended>(piApprox) * (widen(legAngleDeg) / 2)) / 180;
+    return (Extended::fromDouble(piApprox) * (widen(legAngleDeg) / 2)) / 180;
 }
 
 struct Tally {
