@@ -265,7 +265,7 @@ TEST_F(FormatAgainstOracle, ValuesNextToAHalfInTheSixteenthDigit) {
 // The number text from the C library's "%.15Le": the exact value rounded to 16 digits, ties
 // to even. Nothing for the digits 1.000000000000000, which may come from a carry that the
 // text no longer shows, while the form is decided on the value before rounding.
-std::optional<std::string> textByTheCLibrary(Extended value) {
+std::optional<std::string> textByTheCLibrary([[maybe_unused]] Extended value) {
     std::array<char, 48> buffer{};
 #if X87_ORACLE
     std::snprintf(buffer.data(), buffer.size(), "%.15Le", toHardware(value));

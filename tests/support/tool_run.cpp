@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +43,19 @@ private:
     std::string path_;
 };
 
+// What a program under test is started through: nothing, or in a cross build the emulator
+// the tests themselves run under (RHOMBIC_TOOL_LAUNCHER, its words separated by blanks).
+std::vector<std::string> launcher() {
+    std::vector<std::string> words;
+    const std::string line = RHOMBIC_TOOL_LAUNCHER;
+    for (std::size_t start = 0; start < line.size();) {
+        const std::size_t end = std::min(line.find(' ', start), line.size());
+        if (end > start) words.push_back(line.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
 std::vector<char*> pointers(std::vector<std::string>& words) {
     std::vector<char*> result;
     for (std::string& word : words) result.push_back(word.data());
@@ -59,14 +74,16 @@ ToolRun runTool(const std::string& program, const std::vector<std::string>& argu
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.path().c_str(), O_WRONLY | O_TRUNC, 0);
     posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
-    std::vector<std::string> words{program};
+    std::vector<std::string> words = launcher();
+    words.push_back(program);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<std::string> variables = environment;
     std::vector<char*> argv = pointers(words);
     std::vector<char*> envp = pointers(variables);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(),
-                                    environment.empty() ? environ : envp.data());
+    // posix_spawnp: a launcher is found on the PATH
+    const int spawned = posix_spawnp(&child, words.front().c_str(), &actions, nullptr,
+                                     argv.data(), environment.empty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + program);
     int status = 0;
