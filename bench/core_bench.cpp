@@ -30,7 +30,8 @@ struct TypicalNumber {
     Extended value;
     std::string_view text;
 };
-const std::array<TypicalNumber, 6> typicalNumbers{{
+const std::array<TypicalNumber, 7> typicalNumbers{{
+    {31_x, "31"},                                     // a whole count
     {nearestDecimal("163.73"), "163.73"},             // a rounded length
     {nearestDecimal("0.05"), "0.05"},                 // exponent form below 0.1
     {widen(500.0f / 30.0f), "16.66666603088379"},     // a count
