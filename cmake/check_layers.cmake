@@ -1,6 +1,6 @@
 # Fails when an include under src/ runs up the layers, or a host header appears outside the
 # terminal hosts. Each layer may include itself and the layers listed beside it, no others:
-#   numbers <- screen <- {terminal, sheet} <- {design, termination} <- flow
+#   numbers <- screen <- {terminal, sheet} <- {design, termination} <- {flow, calc}
 # Only flow/main.cpp, of the program's own files, names a host in terminal/.
 # Run with -DSOURCE_DIR=<the project>; -DSRC_DIR=<a tree> checks another tree of sources.
 cmake_policy(VERSION 3.20)
@@ -15,7 +15,8 @@ set(allowed_sheet       sheet screen numbers)
 set(allowed_design      design sheet screen numbers)
 set(allowed_termination termination sheet screen numbers)
 set(allowed_flow        flow design termination sheet screen numbers)
-set(layers numbers screen terminal sheet design termination flow)
+set(allowed_calc        calc design termination sheet screen numbers)
+set(layers numbers screen terminal sheet design termination flow calc)
 
 # Host headers: the system's own interfaces, allowed in the terminal hosts alone.
 set(host_header_pattern

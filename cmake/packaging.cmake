@@ -1,4 +1,4 @@
-# Installs the manual page and the package documents, and describes the Debian package that
+# Installs the manual pages and the package documents, and describes the Debian package that
 # cpack builds from the install tree. Builds no code of its own.
 include(GNUInstallDirs)
 
@@ -30,17 +30,21 @@ endfunction()
 
 set(rhombic_gzipped "")
 rhombic_gzip(${rhombic_doc_dir}/rhombic.1 rhombic.1)
+rhombic_gzip(${rhombic_doc_dir}/rhombic-calc.1 rhombic-calc.1)
 rhombic_gzip(${rhombic_doc_dir}/changelog.Debian changelog.Debian)
 add_custom_target(rhombic_docs ALL DEPENDS ${rhombic_gzipped})
 
 # A stripped install (the package's) also drops the compilers' notes in .comment.
-install(CODE "
-  if(CMAKE_INSTALL_DO_STRIP)
-    execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
-                    \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/rhombic\"
-                    COMMAND_ERROR_IS_FATAL ANY)
-  endif()")
-install(FILES ${rhombic_pack_dir}/rhombic.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+foreach(program rhombic rhombic-calc)
+  install(CODE "
+    if(CMAKE_INSTALL_DO_STRIP)
+      execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                      \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endif()")
+endforeach()
+install(FILES ${rhombic_pack_dir}/rhombic.1.gz ${rhombic_pack_dir}/rhombic-calc.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${rhombic_doc_dir}/copyright DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/rhombic)
 # Only the package carries these; a plain cmake --install leaves them out.
 install(FILES ${rhombic_pack_dir}/changelog.Debian.gz
@@ -65,7 +69,11 @@ lengths, the leg angle, the gains with and without termination, and the width
 and length of the antenna.
 .
 It runs in a terminal of at least 80 columns and 24 rows and is driven by the
-keyboard alone.")
+keyboard alone.
+.
+rhombic-calc runs the same calculations from the command line, for scripts:
+text, JSON or CSV results, frequency sweeps, a NEC-2 input deck of the design
+for an antenna modelling program, and an SVG plan of the rhombus to scale.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 

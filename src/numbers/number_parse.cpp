@@ -12,7 +12,6 @@
 namespace rhombic {
 namespace {
 
-constexpr int maximumDigits = 18;            // leading zeros count
 constexpr int exponentReadLimit = 324;       // an exponent read beyond this gives 0
 constexpr int effectiveExponentLimit = 306;  // digits * 10^e with |e| beyond this give 0
 
@@ -76,51 +75,21 @@ Extended scaleByPowerOfTen(std::uint64_t digits, int exponent) {
     return compose({nearest, -shift});
 }
 
-// "[+-]digits[.digits][EeDd[+-]digits]", the blanks already skipped.
+// The decimal's value, or 0 where the program reads none: no digits, 19 digits or more, a
+// letter without digits, an exponent past the limits. The blanks already skipped.
 Extended readDecimal(std::string_view text) {
-    std::size_t at = 0;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-        negative = text[at] == '-';
-        ++at;
+    const DecimalForm form = scanDecimal(text);
+    if (form.length == 0 || form.digitCount > maximumDecimalDigits ||
+        form.exponentDigitsMissing || form.exponent > exponentReadLimit ||
+        form.exponent < -exponentReadLimit) {
+        return Extended{};
     }
-    std::uint64_t digits = 0;
-    int digitCount = 0;
-    int fractionDigits = 0;
-    bool seenPoint = false;
-    for (; at < text.size(); ++at) {
-        const char c = text[at];
-        if (isDigit(c)) {
-            if (++digitCount > maximumDigits) return Extended();   // 19 digits or more?
-            digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
-            if (seenPoint) ++fractionDigits;
-        } else if (c == '.' && !seenPoint) {
-            seenPoint = true;
-        } else {
-            break;
-        }
+    const int effective = form.exponent - form.fractionDigits;
+    if (effective < -effectiveExponentLimit || effective > effectiveExponentLimit) {
+        return Extended{};
     }
-    if (digitCount == 0) return Extended();
-    int exponent = 0;
-    if (at < text.size() &&
-        (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
-        ++at;
-        bool negativeExponent = false;
-        if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
-            negativeExponent = text[at] == '-';
-            ++at;
-        }
-        if (at == text.size() || !isDigit(text[at])) return Extended();   // a letter without digits
-        for (; at < text.size() && isDigit(text[at]); ++at) {
-            exponent = exponent * 10 + (text[at] - '0');
-            if (exponent > exponentReadLimit) return Extended();
-        }
-        if (negativeExponent) exponent = -exponent;
-    }
-    const int effective = exponent - fractionDigits;
-    if (effective < -effectiveExponentLimit || effective > effectiveExponentLimit) return Extended();
-    const Extended value = scaleByPowerOfTen(digits, effective);
-    return negative ? -value : value;
+    const Extended value = scaleByPowerOfTen(form.digits, effective);
+    return form.negative ? -value : value;
 }
 
 // The worth of a radix digit, "0"-"9" then "A"/"a" on from 10; -1 for anything else.
@@ -157,6 +126,53 @@ Extended readRadix(std::string_view text) {
 }
 
 }  // namespace
+
+DecimalForm scanDecimal(std::string_view text) {
+    DecimalForm form;
+    std::size_t at = 0;
+    if (at < text.size() && (text[at] == '+' || text[at] == '-')) {
+        form.negative = text[at] == '-';
+        ++at;
+    }
+    bool seenPoint = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (isDigit(c)) {
+            if (++form.digitCount <= maximumDecimalDigits) {   // beyond, only counted
+                form.digits = form.digits * 10 + static_cast<std::uint64_t>(c - '0');
+            }
+            if (seenPoint) ++form.fractionDigits;
+        } else if (c == '.' && !seenPoint) {
+            seenPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (form.digitCount == 0) return DecimalForm{};   // "", "-", ".", "E5"
+    if (at < text.size() &&
+        (text[at] == 'E' || text[at] == 'e' || text[at] == 'D' || text[at] == 'd')) {
+        std::size_t next = at + 1;
+        bool negativeExponent = false;
+        if (next < text.size() && (text[next] == '+' || text[next] == '-')) {
+            negativeExponent = text[next] == '-';
+            ++next;
+        }
+        if (next == text.size() || !isDigit(text[next])) {   // a letter without digits
+            form.exponentDigitsMissing = true;
+            form.length = next;
+            return form;
+        }
+        for (; next < text.size() && isDigit(text[next]); ++next) {
+            if (form.exponent <= exponentReadLimit) {   // past the limit, it stays past it
+                form.exponent = form.exponent * 10 + (text[next] - '0');
+            }
+        }
+        if (negativeExponent) form.exponent = -form.exponent;
+        at = next;
+    }
+    form.length = at;
+    return form;
+}
 
 Extended parseNumber(std::string_view line) {
     std::size_t at = 0;

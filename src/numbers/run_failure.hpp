@@ -53,6 +53,10 @@ enum class CheckSite : int {
     ShowResistorOhms = 321,
     ShowResistorsPerString = 322,
     ShowTotalOhms = 323,
+    // calc/
+    OptionValue = 400,
+    SweepFrequency = 401,
+    RecordLegWire = 402,
 };
 
 // Whoever shows the report and ends the run; the Console binds itself while it exists.

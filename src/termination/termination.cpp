@@ -42,9 +42,7 @@ int nextLineRow(int nominalRow, int previousEndRow) {
 // Below the entries, from where the watt-limit entry left the cursor: normally the message
 // on row 12 and the key prompt on row 15. Returns after any key.
 void showTooFew(Console& console) {
-    console.endLine();
-    console.printText(tooFewText);
-    console.endLine();
+    showTooFewMessage(console);
     console.endLine();
     console.endLine();
     console.printText(hitAnyKeyText);
@@ -77,7 +75,30 @@ int showResultLine(Console& console, int row, CheckSite moveSite,
     return endRow;
 }
 
-// The three result lines; gives the row on which the last of them ended.
+}  // namespace
+
+NetworkOutcome computeNetwork(Worksheet& sheet) {
+    // The counts are not rounded to whole resistors: 1000 W, 10 W gives 12.5 a string
+    sheet.resistorCount =
+        storeSingle((widen(sheet.pepWatts) / powerDivisor) / widen(sheet.resistorWatts),
+                    CheckSite::ResistorCount);
+    sheet.resistorsPerString =
+        storeSingle(widen(sheet.resistorCount) / stringCount, CheckSite::ResistorsPerString);
+    // Exactly 8 goes on; the test comes first, so nothing below divides by 0
+    if (sheet.resistorCount < minimumResistorCount) {   // too few resistors?
+        return NetworkOutcome::TooFew;
+    }
+    // The resistor value and the total; the total comes out as 800 for every pair that gets here
+    sheet.resistorOhms =
+        storeSingle(stringOhms / widen(sheet.resistorsPerString), CheckSite::ResistorOhms);
+    sheet.totalOhms = storeSingle(
+        ((widen(sheet.resistorsPerString) * widen(sheet.resistorOhms)) / 2) / 2,
+        CheckSite::TotalOhms);
+    sheet.totalOhms =
+        storeSingle(roundTo2(widen(sheet.totalOhms)), CheckSite::TotalOhmsRounded);
+    return NetworkOutcome::Network;
+}
+
 int showNetwork(Console& console, const Worksheet& sheet) {
     int endRow = showResultLine(
         console, firstResultRow, CheckSite::FirstResultMove,
@@ -97,7 +118,11 @@ int showNetwork(Console& console, const Worksheet& sheet) {
          ohmText});
 }
 
-}  // namespace
+void showTooFewMessage(Console& console) {
+    console.endLine();
+    console.printText(tooFewText);
+    console.endLine();
+}
 
 KeyAnswer runTermination(Console& console, Worksheet& sheet) {
     // A refused entry and the too-few screen start the screen over; nothing is reset.
@@ -111,26 +136,11 @@ KeyAnswer runTermination(Console& console, Worksheet& sheet) {
             askPositive(console, 10, 10, resistorWattsPrompt, CheckSite::ResistorWattsEntry);
         sheet.resistorWatts = limit.value;
         if (!limit.accepted) continue;
-
-        // The counts are not rounded to whole resistors: 1000 W, 10 W gives 12.5 a string
-        sheet.resistorCount =
-            storeSingle((widen(sheet.pepWatts) / powerDivisor) / widen(sheet.resistorWatts),
-                        CheckSite::ResistorCount);
-        sheet.resistorsPerString =
-            storeSingle(widen(sheet.resistorCount) / stringCount, CheckSite::ResistorsPerString);
-        // Exactly 8 goes on; the test comes first, so nothing below divides by 0
-        if (sheet.resistorCount < minimumResistorCount) {   // too few resistors?
+        // The network, or the too-few screen and a new start.
+        if (computeNetwork(sheet) == NetworkOutcome::TooFew) {
             showTooFew(console);
             continue;
         }
-        // The resistor value and the total; the total comes out as 800 for every pair that gets here
-        sheet.resistorOhms =
-            storeSingle(stringOhms / widen(sheet.resistorsPerString), CheckSite::ResistorOhms);
-        sheet.totalOhms = storeSingle(
-            ((widen(sheet.resistorsPerString) * widen(sheet.resistorOhms)) / 2) / 2,
-            CheckSite::TotalOhms);
-        sheet.totalOhms =
-            storeSingle(roundTo2(widen(sheet.totalOhms)), CheckSite::TotalOhmsRounded);
         // The three result lines, and the continue question below them.
         const int endRow = showNetwork(console, sheet);
         return askYesNo(console, nextLineRow(continueRow, endRow), continueColumn,

@@ -220,5 +220,38 @@ TEST(ParseNumber, RoundsLinesNextToAHalfBetweenNeighbours) {
     }
 }
 
+// Where a decimal ends and what it holds, as the command line's values are checked.
+TEST(ScanDecimal, TellsWhereTheDecimalEndsAndWhatItHolds) {
+    struct ScanCase {
+        std::string_view text;
+        std::size_t length;
+        int digitCount;
+        int fractionDigits;
+        int exponent;
+        bool exponentDigitsMissing;
+    };
+    const ScanCase cases[] = {
+        {"14.2", 4, 3, 1, 0, false},       {"-1.5E3 MHz", 6, 2, 1, 3, false},
+        {"2.5d+", 5, 2, 1, 0, true},       {"7e", 2, 1, 0, 0, true},
+        {".5", 2, 1, 1, 0, false},         {"5.", 2, 1, 0, 0, false},
+        {"1.2.3", 3, 2, 1, 0, false},      {"+007D-2", 7, 3, 0, -2, false},
+        {"E5", 0, 0, 0, 0, false},         {"-.", 0, 0, 0, 0, false},
+        {"", 0, 0, 0, 0, false},           {"12345678901234567890", 20, 20, 0, 0, false},
+    };
+    for (const ScanCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        const DecimalForm form = scanDecimal(c.text);
+        EXPECT_EQ(form.length, c.length);
+        EXPECT_EQ(form.digitCount, c.digitCount);
+        EXPECT_EQ(form.fractionDigits, c.fractionDigits);
+        EXPECT_EQ(form.exponent, c.exponent);
+        EXPECT_EQ(form.exponentDigitsMissing, c.exponentDigitsMissing);
+    }
+    EXPECT_EQ(scanDecimal("-1.5E3").negative, true);
+    EXPECT_EQ(scanDecimal("1234").digits, 1234u);
+    EXPECT_GT(scanDecimal("1E99999999999").exponent, 324);    // past the limit, not wrapped
+    EXPECT_LT(scanDecimal("1E-99999999999").exponent, -324);
+}
+
 }  // namespace
 }  // namespace rhombic

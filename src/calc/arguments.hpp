@@ -1,0 +1,43 @@
+// The command line: a command and its long options, each value read and checked. Writes
+// nothing; a problem comes back as its one-line message.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "calc/nec_deck.hpp"
+#include "numbers/numbers.hpp"
+
+namespace rhombic {
+
+enum class Command { Design, Termination, Sweep, Nec, Plan };
+enum class OutputFormat { Text, Json, Csv };
+
+// Every value a command may take; those it does not take stay 0.
+struct Request {
+    Command command = Command::Design;
+    OutputFormat format = OutputFormat::Text;
+    Single frequencyMHz = 0;
+    Single maxWidthM = 0;
+    Single maxLengthM = 0;
+    Single pepWatts = 0;
+    Single resistorWatts = 0;
+    Single fromMHz = 0;
+    Single toMHz = 0;
+    Single stepMHz = 0;
+    ModelOptions model;
+};
+
+struct ParsedArguments {
+    enum class Action { Run, Help, Version, Refuse };
+    Action action = Action::Refuse;
+    Request request;       // for Run: every value the command needs, each greater than 0
+    std::string message;   // for Refuse: what is wrong, naming the option; no program name
+};
+
+// `arguments` as main receives them, the program's name first. The first problem found,
+// in the order of the command line, refuses the whole line. Uses getopt_long and its
+// global state: one call at a time.
+ParsedArguments parseArguments(const std::vector<std::string>& arguments);
+
+}  // namespace rhombic

@@ -1,0 +1,171 @@
+// The tool's run: the command line, the calculations, and their output in the chosen form.
+// Everything is written to strings first, so a run that fails has written nothing.
+#include "calc/calc.hpp"
+
+#include <optional>
+#include <string_view>
+
+#include "calc/arguments.hpp"
+#include "calc/calculation.hpp"
+#include "calc/nec_deck.hpp"
+#include "calc/plan_drawing.hpp"
+#include "calc/records.hpp"
+#include "calc/screen_lines.hpp"
+#include "calc/texts.hpp"
+#include "numbers/numbers.hpp"
+
+#ifndef RHOMBIC_VERSION
+#error "the build names the version: -DRHOMBIC_VERSION=\"...\""
+#endif
+
+namespace rhombic {
+namespace {
+
+constexpr int maximumSweepRows = 10000;
+constexpr std::string_view versionText = "rhombic-calc " RHOMBIC_VERSION;
+
+std::string failureName(FailureCode code) {
+    switch (code) {
+    case FailureCode::InvalidOperation: return "invalid operation";
+    case FailureCode::Overflow: return "overflow";
+    case FailureCode::DivisionByZero: return "division by zero";
+    }
+    return "failure";
+}
+
+std::string commandName(Command command) {
+    switch (command) {
+    case Command::Design: return "design";
+    case Command::Termination: return "termination";
+    case Command::Sweep: return "sweep";
+    case Command::Nec: return "nec";
+    case Command::Plan: return "plan";
+    }
+    return {};
+}
+
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+// from + i * step for i = 0, 1, 2, ... while it is at most `to`, each computed once and
+// stored; none when there would be more than maximumSweepRows.
+std::optional<std::vector<Single>> sweepFrequencies(Single from, Single to, Single step) {
+    std::vector<Single> frequencies;
+    for (int row = 0;; ++row) {
+        const Extended frequency = widen(from) + row * widen(step);
+        if (frequency > widen(to)) return frequencies;   // past the end?
+        if (row == maximumSweepRows) return std::nullopt;
+        frequencies.push_back(storeSingle(frequency, CheckSite::SweepFrequency));
+    }
+}
+
+// One calculation in `format`: the lines its screen shows, or its record in JSON or CSV.
+template <typename Lines, typename MakeRecord>
+std::string singleOutput(OutputFormat format, Lines lines, MakeRecord record) {
+    switch (format) {
+    case OutputFormat::Text: return joinedLines(lines());
+    case OutputFormat::Json: return jsonObject(record()) + "\n";
+    case OutputFormat::Csv: break;
+    }
+    const Record made = record();
+    return csvHeader(made) + "\n" + csvRow(made) + "\n";
+}
+
+// Text: a block for each frequency, headed "14.2 MHz", an empty line between two blocks.
+// JSON: one array on one line. CSV: one header row, then a row for each frequency.
+std::string sweepOutput(const Request& request, const std::vector<Single>& frequencies,
+                        FailureReporter& failures) {
+    std::string text;
+    for (std::size_t at = 0; at < frequencies.size(); ++at) {
+        const DesignResult design =
+            calculateDesign(frequencies[at], request.maxWidthM, request.maxLengthM);
+        switch (request.format) {
+        case OutputFormat::Text:
+            if (at > 0) text += "\n";
+            text += shortestText(frequencies[at]) + " MHz\n";
+            text += joinedLines(designLines(design, failures));
+            break;
+        case OutputFormat::Json:
+            text += at == 0 ? "[" : ",";
+            text += jsonObject(designRecord(design));
+            break;
+        case OutputFormat::Csv: {
+            const Record record = designRecord(design);
+            if (at == 0) text += csvHeader(record) + "\n";
+            text += csvRow(record) + "\n";
+            break;
+        }
+        }
+    }
+    if (request.format == OutputFormat::Json) text += "]\n";
+    return text;
+}
+
+std::string output(const Request& request, FailureReporter& failures) {
+    switch (request.command) {
+    case Command::Design: {
+        const DesignResult design =
+            calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM);
+        return singleOutput(
+            request.format, [&] { return designLines(design, failures); },
+            [&] { return designRecord(design); });
+    }
+    case Command::Termination: {
+        const TerminationResult termination =
+            calculateTermination(request.pepWatts, request.resistorWatts);
+        return singleOutput(
+            request.format, [&] { return terminationLines(termination, failures); },
+            [&] { return terminationRecord(termination); });
+    }
+    case Command::Nec:
+        return necDeck(
+            calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM),
+            request.model, versionText);
+    case Command::Plan:
+        return planDrawing(
+            calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM));
+    case Command::Sweep: break;
+    }
+    return {};   // the sweep has its own path: it can be refused before it calculates
+}
+
+CalcRun refused(const std::string& message) {
+    return {2, {}, std::string(toolName) + ": " + message + "\n"};
+}
+
+}  // namespace
+
+CalcRun runCalc(const std::vector<std::string>& arguments) {
+    const ParsedArguments parsed = parseArguments(arguments);
+    switch (parsed.action) {
+    case ParsedArguments::Action::Help: return {0, std::string(helpText), {}};
+    case ParsedArguments::Action::Version: return {0, std::string(versionText) + "\n", {}};
+    case ParsedArguments::Action::Refuse: return refused(parsed.message);
+    case ParsedArguments::Action::Run: break;
+    }
+    const Request& request = parsed.request;
+    ThrowingReporter failures;
+    try {
+        if (request.command != Command::Sweep) return {0, output(request, failures), {}};
+        if (request.toMHz < request.fromMHz) return refused("sweep: --to is below --from");
+        const std::optional<std::vector<Single>> frequencies =
+            sweepFrequencies(request.fromMHz, request.toMHz, request.stepMHz);
+        if (!frequencies) {
+            return refused("sweep: --from, --to and --step give more than " +
+                           std::to_string(maximumSweepRows) + " frequencies");
+        }
+        return {0, sweepOutput(request, *frequencies, failures), {}};
+    } catch (const CalculationFailed& failure) {
+        return {1, {},
+                std::string(toolName) + ": " + commandName(request.command) +
+                    ": the calculation failed: error " +
+                    std::to_string(static_cast<int>(failure.code)) + " (" +
+                    failureName(failure.code) + ") at check " +
+                    std::to_string(static_cast<int>(failure.site)) + "\n"};
+    }
+}
+
+}  // namespace rhombic

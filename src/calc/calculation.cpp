@@ -1,0 +1,27 @@
+// The calculations on fresh Worksheets, as the antenna and termination screens run them.
+#include "calc/calculation.hpp"
+
+namespace rhombic {
+
+DesignResult calculateDesign(Single frequencyMHz, Single maxWidthM, Single maxLengthM) {
+    DesignResult result{Worksheet{}, SearchOutcome::Fitted};
+    result.sheet.frequencyMHz = frequencyMHz;
+    result.sheet.maxWidthM = maxWidthM;
+    result.sheet.maxLengthM = maxLengthM;
+    result.outcome = searchQuarterWaves(result.sheet);
+    return result;
+}
+
+TerminationResult calculateTermination(Single pepWatts, Single resistorWatts) {
+    TerminationResult result{Worksheet{}, NetworkOutcome::Network};
+    result.sheet.pepWatts = pepWatts;
+    result.sheet.resistorWatts = resistorWatts;
+    result.outcome = computeNetwork(result.sheet);
+    return result;
+}
+
+Single legWireM(const Worksheet& sheet) {
+    return storeSingle(2 * widen(sheet.sideLengthM), CheckSite::RecordLegWire);
+}
+
+}  // namespace rhombic

@@ -1,0 +1,50 @@
+// The two calculations run for a script: the same Worksheet and code as the screens, with
+// an arithmetic failure thrown to the caller instead of reported on a screen.
+#pragma once
+
+#include "design/quarter_wave_search.hpp"
+#include "numbers/run_failure.hpp"
+#include "sheet/worksheet.hpp"
+#include "termination/termination.hpp"
+
+namespace rhombic {
+
+// Thrown by a ThrowingReporter: the failure that the screens would report.
+struct CalculationFailed {
+    FailureCode code;
+    CheckSite site;
+};
+
+// While it exists, every run failure throws CalculationFailed; unbinds when it goes.
+class ThrowingReporter final : public FailureReporter {
+public:
+    ThrowingReporter() { bindFailureReporter(this); }
+    ~ThrowingReporter() override { bindFailureReporter(nullptr); }
+    ThrowingReporter(const ThrowingReporter&) = delete;
+    ThrowingReporter& operator=(const ThrowingReporter&) = delete;
+    [[noreturn]] void reportRunFailure(FailureCode code, CheckSite site) override {
+        throw CalculationFailed{code, site};
+    }
+};
+
+struct DesignResult {
+    Worksheet sheet;
+    SearchOutcome outcome;
+};
+
+struct TerminationResult {
+    Worksheet sheet;
+    NetworkOutcome outcome;
+};
+
+// The quarter-wave search on a fresh Worksheet. Precondition: all three values > 0.
+DesignResult calculateDesign(Single frequencyMHz, Single maxWidthM, Single maxLengthM);
+
+// The termination network on a fresh Worksheet. Precondition: both values > 0.
+TerminationResult calculateTermination(Single pepWatts, Single resistorWatts);
+
+// The leg wire as the results screen shows it, twice the side, as a Single; a side too
+// long to double is the overflow failure.
+Single legWireM(const Worksheet& sheet);
+
+}  // namespace rhombic

@@ -1,0 +1,15 @@
+// The plan of a design as an SVG 1.1 drawing. Pure.
+#pragma once
+
+#include <string>
+
+#include "calc/calculation.hpp"
+
+namespace rhombic {
+
+// The rhombus to scale, seen from above, with the feed and termination corners marked;
+// side, width, length and leg angle labelled with the values the results screen shows
+// (two decimals); a scale bar. Well-formed XML, ASCII only.
+std::string planDrawing(const DesignResult& design);
+
+}  // namespace rhombic

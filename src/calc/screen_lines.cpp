@@ -1,0 +1,61 @@
+// Drawing a screen on a silent host and reading its rows from the Console's cells.
+#include "calc/screen_lines.hpp"
+
+#include <cstddef>
+#include <utility>
+
+#include "calc/silent_terminal.hpp"
+#include "design/results_screen.hpp"
+#include "screen/console.hpp"
+#include "screen/screen_buffer.hpp"
+
+namespace rhombic {
+namespace {
+
+// The Console binds itself as the failure reporter while it exists and unbinds when it goes;
+// this hands the binding back to `failures` once the Console is gone.
+struct RebindAfterConsole {
+    FailureReporter& failures;
+    ~RebindAfterConsole() { bindFailureReporter(&failures); }
+};
+
+// The non-blank rows of what `draw` shows on a fresh screen, top to bottom, trimmed.
+template <typename Draw>
+std::vector<std::string> shownLines(FailureReporter& failures, Draw draw) {
+    const RebindAfterConsole rebind{failures};
+    SilentTerminal terminal;
+    Console console(terminal);
+    bindFailureReporter(&failures);
+    draw(console);
+    std::vector<std::string> lines;
+    for (int row = 1; row <= screenRows; ++row) {
+        std::string text = console.screen().rowText(row);
+        const std::size_t end = text.find_last_not_of(' ');
+        if (end == std::string::npos) continue;
+        text.resize(end + 1);
+        lines.push_back(std::move(text));
+    }
+    return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> designLines(const DesignResult& design, FailureReporter& failures) {
+    return shownLines(failures, [&design](Console& console) {
+        console.endLine();   // row 2, where the screen head leaves the cursor
+        showResults(console, design.sheet, design.outcome);
+    });
+}
+
+std::vector<std::string> terminationLines(const TerminationResult& termination,
+                                          FailureReporter& failures) {
+    return shownLines(failures, [&termination](Console& console) {
+        if (termination.outcome == NetworkOutcome::TooFew) {
+            showTooFewMessage(console);
+        } else {
+            showNetwork(console, termination.sheet);
+        }
+    });
+}
+
+}  // namespace rhombic

@@ -1,0 +1,50 @@
+// The command-line tool's own texts: the program name and the help.
+#pragma once
+
+#include <string_view>
+
+namespace rhombic {
+
+inline constexpr std::string_view toolName = "rhombic-calc";
+
+inline constexpr std::string_view helpText =
+    "Usage: rhombic-calc COMMAND OPTION...\n"
+    "The calculations of the interactive rhombic program, for scripts.\n"
+    "\n"
+    "Commands:\n"
+    "  design       the rhombus for a site\n"
+    "                 --frequency MHZ --max-width M --max-length M [--format text|json|csv]\n"
+    "  termination  the termination resistor network\n"
+    "                 --pep W --resistor-watts W [--format text|json|csv]\n"
+    "  sweep        one design for each frequency FROM + i * STEP up to TO\n"
+    "                 --from MHZ --to MHZ --step MHZ --max-width M --max-length M\n"
+    "                 [--format csv|json|text]\n"
+    "  nec          a NEC-2 input deck of the design, on standard output\n"
+    "                 the design options and [--height M] [--ground GROUND]\n"
+    "                 [--wire-diameter MM] [--terminated|--unterminated]\n"
+    "  plan         an SVG drawing of the design's rhombus to scale, on standard output\n"
+    "                 the design options\n"
+    "\n"
+    "Formats: text (the lines of the interactive program's screen; the default of design\n"
+    "and termination), json (one object a design, an array for a sweep), csv (a header\n"
+    "row, then one row a design; the default of sweep).\n"
+    "\n"
+    "Deck defaults: --height 20 (m above the ground), --wire-diameter 2 (mm, copper),\n"
+    "--ground average, --terminated (800 ohm at the far corner).\n"
+    "Grounds (Sommerfeld/Norton for the three real ones):\n"
+    "  average  relative permittivity 13, conductivity 0.005 S/m\n"
+    "  poor     relative permittivity 5, conductivity 0.001 S/m\n"
+    "  good     relative permittivity 20, conductivity 0.03 S/m\n"
+    "  perfect  a perfectly conducting plane\n"
+    "  free     free space, no ground\n"
+    "\n"
+    "Values are decimal numbers (digits, a point, an E or D exponent: 14.2, 1.5E2),\n"
+    "greater than 0, read and stored as the interactive program reads and stores them.\n"
+    "The gains are the program's fixed design table, with no reference stated; a NEC\n"
+    "model of the deck shows the antenna's real gain, pattern and impedance.\n"
+    "\n"
+    "  --help     this text          --version  the program's version\n"
+    "\n"
+    "Exit status: 0 done, 1 an arithmetic failure in a calculation, 2 a usage error.\n";
+
+}  // namespace rhombic

@@ -1,0 +1,20 @@
+# rhombic-calc's outputs read by the programs they are made for: nec2c runs every deck,
+# xmllint and headless Chromium take the plan drawings. Label calc-tools: the sanitizer and
+# clang runs leave them out, as the tools do the same work there. Skipped (77) where a tool
+# is not installed.
+foreach(mhz 3.6 14.2 28.5)
+  set(analyse "")
+  if(mhz STREQUAL "14.2")
+    set(analyse --analyse)   # the terminated model at 20 m over average ground
+  endif()
+  add_test(NAME CalcNecDecks.At${mhz}MHz
+           COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/nec_decks.py $<TARGET_FILE:rhombic-calc>
+                   ${mhz} ${analyse})
+  set_tests_properties(CalcNecDecks.At${mhz}MHz PROPERTIES
+                       LABELS calc-tools TIMEOUT 600 SKIP_RETURN_CODE 77)
+endforeach()
+add_test(NAME CalcPlanDrawings
+         COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/plan_render.py $<TARGET_FILE:rhombic-calc>
+                 ${CMAKE_CURRENT_BINARY_DIR}/calc_plans)
+set_tests_properties(CalcPlanDrawings PROPERTIES
+                     LABELS calc-tools TIMEOUT 300 SKIP_RETURN_CODE 77)

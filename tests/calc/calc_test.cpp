@@ -1,0 +1,352 @@
+// rhombic-calc as a user meets it: its text against the interactive program's screens, the
+// refused command lines, sweeps, decks and the C locale.
+#include "calc/calc.hpp"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/calculation.hpp"
+#include "calc/records.hpp"
+#include "support/case_name.hpp"
+#include "support/scripted_run.hpp"
+#include "support/tool_run.hpp"
+
+namespace rhombic {
+namespace {
+
+// The non-blank rows of `screen` from `first` to `last`, trimmed.
+std::vector<std::string> shownRows(const ScreenBuffer& screen, int first, int last) {
+    std::vector<std::string> rows;
+    for (int n = first; n <= last; ++n) {
+        std::string row = trimmedRow(screen, n);
+        if (!row.empty()) rows.push_back(row);
+    }
+    return rows;
+}
+
+// The parts one after another, by appending (GCC 12 at -O3 warns of "literal" + temporary).
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::string text;
+    for (std::string_view part : parts) text += part;
+    return text;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find('\n', start);
+        lines.push_back(text.substr(start, end - start));
+        start = end == std::string::npos ? text.size() : end + 1;
+    }
+    return lines;
+}
+
+struct DesignCase {
+    std::string_view name;
+    std::string_view frequency;   // typed and given as the option, character for character
+    std::string_view maxWidth;
+    std::string_view maxLength;
+};
+
+void PrintTo(const DesignCase& c, std::ostream* out) {
+    *out << c.frequency << " MHz, " << c.maxWidth << " m, " << c.maxLength << " m";
+}
+
+class DesignText : public testing::TestWithParam<DesignCase> {};
+
+TEST_P(DesignText, IsTheResultsScreenOfTheInteractiveProgram) {
+    const DesignCase& c = GetParam();
+    const RunResult screen = runScript(
+        joined({"n", c.frequency, "<ret>", c.maxWidth, "<ret>", c.maxLength, "<ret>"}));
+    ASSERT_TRUE(screen.waitingForKey);   // at the new-calculation question
+    const ToolRun run =
+        runTool(calcPath(), {"design", "--frequency", std::string(c.frequency), "--max-width",
+                             std::string(c.maxWidth), "--max-length", std::string(c.maxLength),
+                             "--format", "text"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> shown = shownRows(screen.screen, 3, 19);
+    EXPECT_EQ(linesOf(run.out), shown);
+    EXPECT_GE(shown.size(), 8u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachOutcomeAndTheWorkedCases, DesignText,
+    testing::Values(DesignCase{"Fitted31", "14.2", "150", "400"},
+                    DesignCase{"EqualWidthFits", "14.2", "148.66578", "400"},
+                    DesignCase{"WidthJustOverGives29", "14.2", "148.66577", "400"},
+                    DesignCase{"FittedAtNine", "14.2", "80", "1000"},
+                    DesignCase{"OutsideRange", "14.2", "1000", "1000"},
+                    DesignCase{"OutsideRangeAtTheExactMaxima", "14.2", "215.28847", "539.62531"},
+                    DesignCase{"TooWide", "14.2", "60", "50"},
+                    DesignCase{"TooLong", "14.2", "100", "50"},
+                    DesignCase{"LengthsRoundToZero", "1E30", "1", "1"},
+                    DesignCase{"ExponentFormAt100000MHz", "100000", "1", "1"},
+                    DesignCase{"EightyMetres", "3.6", "600", "1600"},
+                    DesignCase{"ExponentLetters", "2.85D1", "7.5e1", "2E2"}),
+    caseName<DesignCase>);
+
+struct TerminationCase {
+    std::string_view name;
+    std::string_view pep;
+    std::string_view resistorWatts;
+};
+
+void PrintTo(const TerminationCase& c, std::ostream* out) {
+    *out << c.pep << " W, " << c.resistorWatts << " W";
+}
+
+class TerminationText : public testing::TestWithParam<TerminationCase> {};
+
+TEST_P(TerminationText, IsTheTerminationScreenOfTheInteractiveProgram) {
+    const TerminationCase& c = GetParam();
+    const RunResult screen =
+        runScript(joined({"y", c.pep, "<ret>", c.resistorWatts, "<ret>"}));
+    ASSERT_TRUE(screen.waitingForKey);   // at the continue question or the any-key prompt
+    // Below the entries, up to the question or the prompt.
+    int last = 11;
+    while (last < screenRows && trimmedRow(screen.screen, last + 1).find("Do you want") ==
+                                    std::string::npos &&
+           trimmedRow(screen.screen, last + 1).find("Hit any key") == std::string::npos) {
+        ++last;
+    }
+    const ToolRun run = runTool(calcPath(), {"termination", "--pep", std::string(c.pep),
+                                             "--resistor-watts", std::string(c.resistorWatts)});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, "");
+    const std::vector<std::string> shown = shownRows(screen.screen, 11, last);
+    EXPECT_EQ(linesOf(run.out), shown);
+    EXPECT_FALSE(shown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NetworkAndTooFew, TerminationText,
+    testing::Values(TerminationCase{"Network1000And10", "1000", "10"},
+                    TerminationCase{"LongCountsRunOntoMoreRows", "1000", "30"},
+                    TerminationCase{"ExactlyEightResistors", "160", "10"},
+                    TerminationCase{"TooFew", "100", "10"}),
+    caseName<TerminationCase>);
+
+struct RefusedCase {
+    std::string_view name;
+    std::vector<std::string> arguments;
+    int status;
+    std::string_view message;   // the whole of standard error, without its newline
+};
+
+void PrintTo(const RefusedCase& c, std::ostream* out) {
+    for (const std::string& word : c.arguments) *out << " " << word;
+}
+
+class RefusedLine : public testing::TestWithParam<RefusedCase> {};
+
+TEST_P(RefusedLine, GetsItsMessageAndWritesNothingElse) {
+    const RefusedCase& c = GetParam();
+    const ToolRun run = runTool(calcPath(), c.arguments);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, joined({"rhombic-calc: ", c.message, "\n"}));
+}
+
+std::vector<std::string> design(std::string frequency, std::string width = "150",
+                                std::string length = "400") {
+    return {"design", "--frequency", frequency, "--max-width", width, "--max-length", length};
+}
+
+std::vector<std::string> with(std::vector<std::string> arguments,
+                              std::initializer_list<std::string> more) {
+    arguments.insert(arguments.end(), more);
+    return arguments;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Usage, RefusedLine,
+    testing::Values(
+        RefusedCase{"NoCommand", {}, 2,
+                    "no command: design, termination, sweep, nec or plan (see --help)"},
+        RefusedCase{"UnknownCommand", {"size"}, 2,
+                    "'size' is not a command: design, termination, sweep, nec or plan"},
+        RefusedCase{"MissingOption", {"design", "--frequency", "14.2", "--max-width", "150"}, 2,
+                    "design: --max-length is missing"},
+        RefusedCase{"MissingValue", {"design", "--max-width", "150", "--frequency"}, 2,
+                    "design: --frequency needs a value"},
+        RefusedCase{"UnknownOption", with(design("14.2"), {"--colour"}), 2,
+                    "design: unknown or ambiguous option '--colour'"},
+        RefusedCase{"AmbiguousOption", with(design("14.2"), {"--f", "json"}), 2,
+                    "design: unknown or ambiguous option '--f'"},
+        RefusedCase{"ShortOption", with(design("14.2"), {"-x"}), 2,
+                    "design: unknown option '-x'"},
+        RefusedCase{"OptionOfAnotherCommand", with(design("14.2"), {"--pep", "100"}), 2,
+                    "design: --pep is not an option of design"},
+        RefusedCase{"ModelOptionOutsideNec", with(design("14.2"), {"--terminated"}), 2,
+                    "design: --terminated is not an option of design"},
+        RefusedCase{"FlagWithAValue",
+                    {"nec", "--frequency", "14.2", "--max-width", "150", "--max-length", "400",
+                     "--terminated=yes"},
+                    2, "nec: --terminated takes no value"},
+        RefusedCase{"ExtraArgument", with(design("14.2"), {"400"}), 2,
+                    "design: unexpected argument '400'"},
+        RefusedCase{"UnknownFormat", with(design("14.2"), {"--format", "xml"}), 2,
+                    "--format: 'xml' is not text, json or csv"},
+        RefusedCase{"UnknownGround",
+                    {"nec", "--frequency", "14.2", "--max-width", "150", "--max-length", "400",
+                     "--ground", "wet"},
+                    2, "--ground: 'wet' is not average, poor, good, free or perfect"},
+        RefusedCase{"ToBelowFrom",
+                    {"sweep", "--from", "14", "--to", "7", "--step", "1", "--max-width", "150",
+                     "--max-length", "400"},
+                    2, "sweep: --to is below --from"},
+        RefusedCase{"SweepTooLong",
+                    {"sweep", "--from", "1", "--to", "30", "--step", "0.001", "--max-width",
+                     "150", "--max-length", "400"},
+                    2, "sweep: --from, --to and --step give more than 10000 frequencies"}),
+    caseName<RefusedCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, RefusedLine,
+    testing::Values(
+        RefusedCase{"Letters", design("abc"), 2, "--frequency: 'abc' is not a decimal number"},
+        RefusedCase{"TextAfterTheNumber", design("14.2MHz"), 2,
+                    "--frequency: '14.2MHz' is not a decimal number"},
+        RefusedCase{"Empty", design(""), 2, "--frequency: '' is not a decimal number"},
+        RefusedCase{"LeadingBlank", design(" 14.2"), 2,
+                    "--frequency: ' 14.2' is not a decimal number"},
+        RefusedCase{"DecimalComma", design("14,2"), 2,
+                    "--frequency: '14,2' is not a decimal number"},
+        RefusedCase{"RadixForm", design("&H10"), 2,
+                    "--frequency: '&H10' is not a decimal number"},
+        RefusedCase{"ExponentWithoutDigits", design("1E"), 2,
+                    "--frequency: '1E' is not a decimal number"},
+        RefusedCase{"Zero", design("14.2", "0"), 2, "--max-width: '0' is not greater than 0"},
+        RefusedCase{"Negative", design("14.2", "150", "-400"), 2,
+                    "--max-length: '-400' is not greater than 0"},
+        RefusedCase{"BelowTheSmallestSingle", design("7E-46"), 2,
+                    "--frequency: '7E-46' is too small: it stores as 0"},
+        RefusedCase{"PastTheExponentRangeBelow", design("1E-400"), 2,
+                    "--frequency: '1E-400' is too small: it stores as 0"},
+        RefusedCase{"JustPastTheLargestSingle", design("3.4028236E38"), 2,
+                    "--frequency: '3.4028236E38' is too large to store"},
+        RefusedCase{"PastTheExponentRangeAbove", design("1D400"), 2,
+                    "--frequency: '1D400' is too large to store"},
+        RefusedCase{"NineteenDigits", design("1234567890123456789"), 2,
+                    "--frequency: '1234567890123456789' has more than 18 digits"},
+        RefusedCase{"PepZero", {"termination", "--pep", "0", "--resistor-watts", "10"}, 2,
+                    "--pep: '0' is not greater than 0"}),
+    caseName<RefusedCase>);
+
+INSTANTIATE_TEST_SUITE_P(
+    ArithmeticFailures, RefusedLine,
+    testing::Values(
+        RefusedCase{"QuarterWaveOverflows", design("1E-37", "1", "1"), 1,
+                    "design: the calculation failed: error 6 (overflow) at check 201"},
+        RefusedCase{"InASweep",
+                    {"sweep", "--from", "1E-37", "--to", "1", "--step", "0.5", "--max-width",
+                     "1", "--max-length", "1"},
+                    1, "sweep: the calculation failed: error 6 (overflow) at check 201"},
+        RefusedCase{"ForADeck",
+                    {"nec", "--frequency", "1E-37", "--max-width", "1", "--max-length", "1"}, 1,
+                    "nec: the calculation failed: error 6 (overflow) at check 201"}),
+    caseName<RefusedCase>);
+
+TEST(CalcLine, HelpAndVersionGoToStandardOutput) {
+    const ToolRun help = runTool(calcPath(), {"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_EQ(help.err, "");
+    EXPECT_NE(help.out.find("Usage: rhombic-calc COMMAND"), std::string::npos);
+    EXPECT_NE(help.out.find("--height 20"), std::string::npos);
+    const ToolRun inCommand = runTool(calcPath(), {"nec", "--help"});
+    EXPECT_EQ(inCommand.status, 0);
+    EXPECT_EQ(inCommand.out, help.out);
+    const ToolRun version = runTool(calcPath(), {"--version"});
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("rhombic-calc ", 0), 0u);
+    EXPECT_EQ(version.err, "");
+}
+
+TEST(CalcLine, TheEnvironmentsLocaleChangesNothing) {
+    const std::vector<std::vector<std::string>> lines{
+        with(design("14.2"), {"--format", "json"}),
+        with(design("3.6", "600", "1600"), {"--format", "text"}),
+        {"nec", "--frequency", "28.5", "--max-width", "100", "--max-length", "200"},
+        {"plan", "--frequency", "14.2", "--max-width", "150", "--max-length", "400"}};
+    for (const std::vector<std::string>& line : lines) {
+        SCOPED_TRACE(line[0]);
+        const ToolRun plain = runTool(calcPath(), line, {"LC_ALL=C"});
+        for (const char* locale : {"LC_ALL=de_DE.UTF-8", "LC_ALL=fr_FR.UTF-8"}) {
+            const ToolRun local = runTool(calcPath(), line, {locale, "LANG=de_DE.UTF-8"});
+            EXPECT_EQ(local.status, 0);
+            EXPECT_EQ(local.out, plain.out) << locale;
+        }
+    }
+}
+
+// Every row of a sweep is the design at the frequency it prints, and that frequency is
+// from + i * step, computed once and stored.
+TEST(CalcSweep, EachRowIsTheDesignAtItsFrequency) {
+    const CalcRun sweep = runCalc({"rhombic-calc", "sweep", "--from", "3.5", "--to", "29.7",
+                                   "--step", "0.1", "--max-width", "150", "--max-length", "400"});
+    ASSERT_EQ(sweep.status, 0) << sweep.err;
+    const std::vector<std::string> rows = linesOf(sweep.out);
+    ASSERT_EQ(rows.size(), 1u + 263u);   // 3.5 to 29.7 by 0.1, the last stored as 29.7
+    for (std::size_t at = 1; at < rows.size(); ++at) {
+        const std::string frequency = rows[at].substr(0, rows[at].find(','));
+        const CalcRun single =
+            runCalc(with({"rhombic-calc"}, {"design", "--frequency", frequency, "--max-width",
+                                            "150", "--max-length", "400", "--format", "csv"}));
+        ASSERT_EQ(single.status, 0);
+        EXPECT_EQ(linesOf(single.out)[0], rows[0]);
+        EXPECT_EQ(linesOf(single.out)[1], rows[at]);
+        const auto i = static_cast<int>(at - 1);
+        EXPECT_EQ(frequency, shortestText(storeSingle(widen(3.5f) + i * widen(0.1f),
+                                                      CheckSite::SweepFrequency)));
+    }
+}
+
+TEST(CalcSweep, TextBlocksAndJsonArray) {
+    // 14.2 would not do as --to: 14 + 0.2f lies above 14.2f, so it would give one row
+    const std::vector<std::string> line{"rhombic-calc", "sweep",        "--from",
+                                        "14",           "--to",         "14.25",
+                                        "--step",       "0.25",         "--max-width",
+                                        "150",          "--max-length", "400"};
+    const CalcRun text = runCalc(with(line, {"--format", "text"}));
+    const CalcRun first = runCalc(with({"rhombic-calc"}, {"design", "--frequency", "14",
+                                                          "--max-width", "150", "--max-length",
+                                                          "400"}));
+    const CalcRun second = runCalc(with({"rhombic-calc"}, {"design", "--frequency", "14.25",
+                                                           "--max-width", "150",
+                                                           "--max-length", "400"}));
+    EXPECT_EQ(text.out, "14 MHz\n" + first.out + "\n14.25 MHz\n" + second.out);
+    const CalcRun json = runCalc(with(line, {"--format", "json"}));
+    const CalcRun firstJson = runCalc(with({"rhombic-calc"}, {"design", "--frequency", "14",
+                                                              "--max-width", "150",
+                                                              "--max-length", "400",
+                                                              "--format", "json"}));
+    std::string opening(1, '[');
+    opening += firstJson.out.substr(0, firstJson.out.size() - 1);
+    opening += ',';
+    EXPECT_EQ(json.out.rfind(opening, 0), 0u);
+    EXPECT_EQ(json.out.substr(json.out.size() - 2), "]\n");
+}
+
+TEST(CalcDeck, SameInputsGiveTheSameBytes) {
+    const std::vector<std::string> line{"nec", "--frequency", "14.2", "--max-width", "150",
+                                        "--max-length", "400", "--ground", "poor",
+                                        "--unterminated", "--height", "15.5"};
+    const ToolRun first = runTool(calcPath(), line);
+    const ToolRun second = runTool(calcPath(), line, {"LC_ALL=C", "TZ=Asia/Tokyo"});
+    ASSERT_EQ(first.status, 0);
+    EXPECT_EQ(first.out, second.out);
+    EXPECT_EQ(first.out.find('\t'), std::string::npos);
+    EXPECT_NE(first.out.find("CM height 15.5 m\n"), std::string::npos);
+    EXPECT_NE(first.out.find("CM ground poor: "), std::string::npos);
+    EXPECT_EQ(first.out.find("LD 4 "), std::string::npos);   // no termination load
+    EXPECT_NE(first.out.find("CM copper wire, diameter 2 mm (default)"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rhombic

@@ -1,0 +1,168 @@
+#!/usr/bin/env python3
+"""The plan drawings of rhombic-calc: well-formed SVG 1.1, labelled with the results
+screen's own numbers, and drawn by headless Chromium into a PNG that is not blank.
+
+Usage: plan_render.py RHOMBIC_CALC OUTPUT_DIR
+The PNGs are left in OUTPUT_DIR to look at. Exit status 0 when all holds, 1 on a failure,
+77 when xmllint or Chromium is not installed.
+"""
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import xml.etree.ElementTree as ElementTree
+import zlib
+
+CHROMIUM = "/usr/bin/chromium"
+SVG = "{http://www.w3.org/2000/svg}"
+# (name, frequency, max width, max length, drawn by Chromium)
+CASES = [
+    ("fitted", "14.2", "150", "400", True),
+    ("too_wide", "14.2", "60", "50", False),
+    ("exponent_form", "100000", "1", "1", True),
+    ("tiny", "1E30", "1", "1", False),
+]
+# The results screen's line for each label, and the label's words.
+LABELS = [("Wirelength on each side", "side {} m"), ("The antennas maximum with", "width {} m"),
+          ("The antennas maximum length", "length {} m"),
+          ("The antennas Leg Angle", "leg angle {} degrees")]
+
+failures = []
+
+
+def check(condition, message):
+    if not condition:
+        failures.append(message)
+    return condition
+
+
+def png_pixels(path):
+    """Width, height and the rows of RGB(A) bytes of an 8-bit, non-interlaced PNG."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", "not a PNG"
+    at, idat, header = 8, b"", None
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        body = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            header = struct.unpack(">IIBBBBB", body)
+        elif kind == b"IDAT":
+            idat += body
+        at += 12 + length
+    width, height, depth, colour, _, _, interlace = header
+    assert depth == 8 and colour in (2, 6) and interlace == 0, f"PNG form {header}"
+    channels = 3 if colour == 2 else 4
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        kind = raw[y * (stride + 1)]
+        line = bytearray(raw[y * (stride + 1) + 1:(y + 1) * (stride + 1)])
+        for x in range(stride):
+            left = line[x - channels] if x >= channels else 0
+            up = previous[x]
+            corner = previous[x - channels] if x >= channels else 0
+            if kind == 1:
+                line[x] = (line[x] + left) & 255
+            elif kind == 2:
+                line[x] = (line[x] + up) & 255
+            elif kind == 3:
+                line[x] = (line[x] + (left + up) // 2) & 255
+            elif kind == 4:
+                guess = left + up - corner
+                near = min((abs(guess - left), 0, left), (abs(guess - up), 1, up),
+                           (abs(guess - corner), 2, corner))[2]
+                line[x] = (line[x] + near) & 255
+        rows.append(bytes(line))
+        previous = line
+    return width, height, channels, rows
+
+
+def dark_share(path):
+    """The share of pixels darker than mid-grey."""
+    width, height, channels, rows = png_pixels(path)
+    dark = 0
+    for row in rows:
+        for x in range(0, width * channels, channels):
+            if row[x] + row[x + 1] + row[x + 2] < 3 * 128:
+                dark += 1
+    return dark / (width * height)
+
+
+def render(svg_path, png_path, work):
+    """Headless Chromium draws the file; waits for it to end, leaves nothing running."""
+    command = [CHROMIUM, "--headless", "--disable-gpu", "--disable-background-networking",
+               "--disable-component-update", "--disable-sync", "--no-first-run",
+               "--user-data-dir=" + os.path.join(work, "profile"),
+               "--window-size=1040,600", "--screenshot=" + png_path, "file://" + svg_path]
+    if os.geteuid() == 0:
+        command.insert(1, "--no-sandbox")
+    browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                               start_new_session=True)
+    try:
+        _, err = browser.communicate(timeout=120)
+    finally:
+        try:   # helpers of the browser's own group, if any outlived it
+            os.killpg(browser.pid, signal.SIGKILL)
+        except ProcessLookupError:
+            pass
+        browser.wait()
+    return browser.returncode, err.decode(errors="replace")
+
+
+def main():
+    calc, output = sys.argv[1], sys.argv[2]
+    if shutil.which("xmllint") is None or not os.access(CHROMIUM, os.X_OK):
+        print("xmllint or chromium is not installed")
+        return 77
+    os.makedirs(output, exist_ok=True)
+    with tempfile.TemporaryDirectory(prefix="rhombic-plan-") as work:
+        for name, mhz, width, length, drawn in CASES:
+            sizes = ["--frequency", mhz, "--max-width", width, "--max-length", length]
+            made = subprocess.run([calc, "plan"] + sizes, capture_output=True, text=True)
+            if not check(made.returncode == 0 and made.stderr == "", f"{name}: {made.stderr}"):
+                continue
+            svg_path = os.path.join(work, name + ".svg")
+            with open(svg_path, "w") as f:
+                f.write(made.stdout)
+            lint = subprocess.run(["xmllint", "--noout", svg_path], capture_output=True,
+                                  text=True)
+            check(lint.returncode == 0 and lint.stderr == "", f"{name}: xmllint: {lint.stderr}")
+            root = ElementTree.fromstring(made.stdout)
+            check(root.tag == SVG + "svg" and root.get("version") == "1.1",
+                  f"{name}: the root is {root.tag} version {root.get('version')}")
+            check(made.stdout.isascii(), f"{name}: not ASCII")
+            texts = [t.text for t in root.iter(SVG + "text")]
+            screen = subprocess.run([calc, "design"] + sizes, capture_output=True,
+                                    text=True).stdout
+            for line_label, words in LABELS:
+                value = re.search(re.escape(line_label) + r" *= (\S+)", screen).group(1)
+                check(words.format(value) in texts, f"{name}: no label {words.format(value)!r}")
+            check(any(t.endswith(" m") and t[0].isdigit() for t in texts),
+                  f"{name}: no scale bar label")
+            check("feed" in texts and "termination" in texts,
+                  f"{name}: the feed and termination corners are not marked")
+            if drawn:
+                png_path = os.path.join(output, name + ".png")
+                if os.path.exists(png_path):
+                    os.remove(png_path)
+                status, err = render(svg_path, png_path, work)
+                if not check(status == 0 and os.path.exists(png_path),
+                             f"{name}: chromium exit status {status}: {err[-400:]}"):
+                    continue
+                share = dark_share(png_path)
+                print(f"{name}: {share:.2%} of the PNG's pixels are drawn")
+                check(0.002 < share < 0.5, f"{name}: the PNG is blank or black ({share:.2%})")
+    for failure in failures:
+        print("FAIL:", failure)
+    print("the plans hold" if not failures else f"{len(failures)} failures")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

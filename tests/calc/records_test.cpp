@@ -1,0 +1,211 @@
+// JSON and CSV records against the Worksheet of the same calculation, for a few thousand
+// generated inputs, and every JSON output read back by Python's json.tool.
+#include "calc/records.hpp"
+
+#include <gtest/gtest.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "calc/calc.hpp"
+#include "numbers/number_parse.hpp"
+#include "sheet/worksheet.hpp"
+#include "design/quarter_wave_search.hpp"
+#include "termination/termination.hpp"
+
+namespace rhombic {
+namespace {
+
+constexpr int generatedDesigns = 3000;
+constexpr int generatedTerminations = 1000;
+
+// The fields of a one-line JSON object of numbers, words and nulls, as text.
+std::map<std::string, std::string> fieldsOf(const std::string& json) {
+    std::map<std::string, std::string> fields;
+    EXPECT_EQ(json.front(), '{');
+    EXPECT_EQ(json.substr(json.size() - 2), "}\n");
+    std::size_t at = 1;
+    while (at < json.size() && json[at] == '"') {
+        const std::size_t nameEnd = json.find('"', at + 1);
+        const std::size_t valueEnd = json.find_first_of(",}", nameEnd);
+        fields[json.substr(at + 1, nameEnd - at - 1)] =
+            json.substr(nameEnd + 2, valueEnd - nameEnd - 2);
+        at = valueEnd + 1;
+    }
+    return fields;
+}
+
+// A number field read back as a Single; NaN for text that is no number.
+Single readBack(const std::string& text) {
+    Single value = std::nanf("");
+    const std::from_chars_result read = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (read.ec != std::errc{} || read.ptr != text.data() + text.size()) return std::nanf("");
+    return value;
+}
+
+// The value as the interactive program keeps a typed number.
+Single typed(const std::string& text) {
+    return storeSingle(parseNumber(text), CheckSite::OptionValue);
+}
+
+// A positive decimal spread over `decades` decades from 10^lowest, in one of the
+// program's spellings: "14.2", "1.42E1", "142d-1".
+std::string generated(std::mt19937& random, double lowest, double decades) {
+    std::uniform_real_distribution<double> spread(0, decades);
+    const auto value = static_cast<float>(std::pow(10.0, lowest + spread(random)));
+    std::string text = shortestText(value);
+    switch (random() % 3) {
+    case 0: return text;
+    case 1: {   // the exponent form, as to_chars writes it but with "E"
+        char buffer[32];
+        const std::to_chars_result written =
+            std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+        std::string scientific(buffer, written.ptr);
+        scientific[scientific.find('e')] = 'E';
+        return scientific;
+    }
+    default: {   // "D" and a shifted point: 14.2 -> "142D-1"
+        const std::size_t point = text.find('.');
+        if (point == std::string::npos || text.find('e') != std::string::npos) return text;
+        const std::size_t shift = text.size() - point - 1;
+        return text.erase(point, 1) + "D-" + std::to_string(shift);
+    }
+    }
+}
+
+class GeneratedRecords : public testing::Test {
+protected:
+    // Every JSON output, one a line, for json.tool at the end.
+    void keep(const std::string& json) { jsonLines_ += json; }
+    void TearDown() override {
+        if (jsonLines_.empty()) return;
+        if (std::system("command -v python3 >/dev/null 2>&1") != 0) {
+            ADD_FAILURE() << "python3 reads the JSON back; scripts/test installs it";
+            return;
+        }
+        // one file a test: CTest runs them side by side
+        const std::string path = testing::TempDir() + "rhombic-calc-" +
+                                 testing::UnitTest::GetInstance()->current_test_info()->name() +
+                                 ".jsonl";
+        std::ofstream(path) << jsonLines_;
+        const std::string command = "python3 -m json.tool --json-lines " + path + " >/dev/null";
+        EXPECT_EQ(std::system(command.c_str()), 0) << "json.tool refused a line of " << path;
+        std::remove(path.c_str());
+    }
+    std::string jsonLines_;
+};
+
+TEST_F(GeneratedRecords, DesignJsonAndCsvHoldTheWorksheetValues) {
+    std::mt19937 random(20261222);
+    for (int n = 0; n < generatedDesigns; ++n) {
+        // HF and far beyond: 1E-3 to 1E6 MHz, sites from 1 m to 10 km
+        const std::string frequency = generated(random, -3, 9);
+        const std::string width = generated(random, 0, 4);
+        const std::string length = generated(random, 0, 4);
+        SCOPED_TRACE(frequency + " " + width + " " + length);
+        Worksheet sheet;
+        sheet.frequencyMHz = typed(frequency);
+        sheet.maxWidthM = typed(width);
+        sheet.maxLengthM = typed(length);
+        const SearchOutcome outcome = searchQuarterWaves(sheet);
+
+        const std::vector<std::string> line{"rhombic-calc", "design", "--frequency", frequency,
+                                            "--max-width", width, "--max-length", length};
+        std::vector<std::string> jsonLine = line;
+        jsonLine.insert(jsonLine.end(), {"--format", "json"});
+        const CalcRun json = runCalc(jsonLine);
+        ASSERT_EQ(json.status, 0) << json.err;
+        keep(json.out);
+        std::map<std::string, std::string> fields = fieldsOf(json.out);
+        ASSERT_EQ(fields.size(), 12u);
+        std::string word(1, '"');
+        word += outcomeWord(outcome);
+        word += '"';
+        EXPECT_EQ(fields["outcome"], word);
+        const std::vector<std::pair<std::string, Single>> expected{
+            {"frequency_mhz", sheet.frequencyMHz},
+            {"max_width_m", sheet.maxWidthM},
+            {"max_length_m", sheet.maxLengthM},
+            {"quarter_waves", sheet.quarterWaves},
+            {"leg_wire_m", sheet.sideLengthM * 2},   // doubling a Single is exact
+            {"side_m", sheet.sideLengthM},
+            {"leg_angle_deg", sheet.legAngleDeg},
+            {"gain_unterminated_db", sheet.gainUnterminatedDb},
+            {"gain_terminated_db", sheet.gainTerminatedDb},
+            {"width_m", sheet.antennaWidthM},
+            {"length_m", sheet.antennaLengthM}};
+        for (const auto& [name, value] : expected) {
+            EXPECT_EQ(readBack(fields[name]), value) << name << " = " << fields[name];
+            EXPECT_EQ(fields[name], shortestText(value)) << name;   // the shortest text
+        }
+
+        if (n % 10 == 0) {   // CSV: the same texts in the same order
+            std::vector<std::string> csvLine = line;
+            csvLine.insert(csvLine.end(), {"--format", "csv"});
+            const CalcRun csv = runCalc(csvLine);
+            const std::string row = csv.out.substr(csv.out.find('\n') + 1);
+            std::string fromJson;
+            for (const char* name : {"frequency_mhz", "max_width_m", "max_length_m"}) {
+                fromJson += fields[name] + ",";
+            }
+            fromJson += std::string(outcomeWord(outcome));
+            for (std::size_t at = 3; at < expected.size(); ++at) {
+                fromJson += "," + fields[expected[at].first];
+            }
+            EXPECT_EQ(row, fromJson + "\n");
+        }
+    }
+}
+
+TEST_F(GeneratedRecords, TerminationJsonHoldsTheWorksheetValues) {
+    std::mt19937 random(1000);
+    for (int n = 0; n < generatedTerminations; ++n) {
+        const std::string pep = generated(random, 0, 5);     // 1 W to 100 kW
+        const std::string watts = generated(random, 0, 3);   // 1 W to 1 kW
+        SCOPED_TRACE(pep + " " + watts);
+        Worksheet sheet;
+        sheet.pepWatts = typed(pep);
+        sheet.resistorWatts = typed(watts);
+        const NetworkOutcome outcome = computeNetwork(sheet);
+
+        const CalcRun json = runCalc({"rhombic-calc", "termination", "--pep", pep,
+                                      "--resistor-watts", watts, "--format", "json"});
+        ASSERT_EQ(json.status, 0) << json.err;
+        keep(json.out);
+        std::map<std::string, std::string> fields = fieldsOf(json.out);
+        ASSERT_EQ(fields.size(), 7u);
+        EXPECT_EQ(readBack(fields["pep_w"]), sheet.pepWatts);
+        EXPECT_EQ(readBack(fields["resistor_w"]), sheet.resistorWatts);
+        EXPECT_EQ(readBack(fields["resistors"]), sheet.resistorCount);
+        EXPECT_EQ(readBack(fields["per_string"]), sheet.resistorsPerString);
+        if (outcome == NetworkOutcome::Network) {
+            EXPECT_EQ(fields["outcome"], "\"network\"");
+            EXPECT_EQ(readBack(fields["resistor_ohm"]), sheet.resistorOhms);
+            EXPECT_EQ(readBack(fields["total_ohm"]), sheet.totalOhms);
+        } else {
+            EXPECT_EQ(fields["outcome"], "\"too_few\"");
+            EXPECT_EQ(fields["resistor_ohm"], "null");
+            EXPECT_EQ(fields["total_ohm"], "null");
+        }
+    }
+}
+
+TEST_F(GeneratedRecords, SweepJsonIsOneArray) {
+    const CalcRun sweep =
+        runCalc({"rhombic-calc", "sweep", "--from", "1.8", "--to", "54", "--step", "0.25",
+                 "--max-width", "200", "--max-length", "500", "--format", "json"});
+    ASSERT_EQ(sweep.status, 0);
+    keep(sweep.out);
+    EXPECT_EQ(sweep.out.front(), '[');
+    EXPECT_EQ(sweep.out.find('\n'), sweep.out.size() - 1);   // on one line
+}
+
+}  // namespace
+}  // namespace rhombic

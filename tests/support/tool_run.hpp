@@ -1,0 +1,23 @@
+// A run of a built executable with its own arguments and environment: status and both streams.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace rhombic {
+
+struct ToolRun {
+    int status = -1;   // the exit status; -1 when it did not exit normally
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` with `arguments` (argv[1] on) and the environment `environment`
+// ("NAME=value" each; empty: the test's own), waits for it and gives what it wrote.
+ToolRun runTool(const std::string& program, const std::vector<std::string>& arguments,
+                const std::vector<std::string>& environment = {});
+
+// The path of the built rhombic-calc.
+const std::string& calcPath();
+
+}  // namespace rhombic
