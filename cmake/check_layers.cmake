@@ -1,7 +1,8 @@
 # Fails when an include under src/ runs up the layers, or a host header appears outside the
 # terminal hosts. Each layer may include itself and the layers listed beside it, no others:
 #   numbers <- screen <- {terminal, sheet} <- {design, termination} <- {flow, calc}
-# Only flow/main.cpp, of the program's own files, names a host in terminal/.
+# Only the entry points flow/main.cpp and flow/web_main.cpp, of the program's own files, name
+# a host in terminal/.
 # Run with -DSOURCE_DIR=<the project>; -DSRC_DIR=<a tree> checks another tree of sources.
 cmake_policy(VERSION 3.20)
 if(NOT SRC_DIR)
@@ -31,7 +32,7 @@ foreach(source IN LISTS sources)
     continue()
   endif()
   set(allowed ${allowed_${layer}})
-  if(source STREQUAL "flow/main.cpp")
+  if(source STREQUAL "flow/main.cpp" OR source STREQUAL "flow/web_main.cpp")
     list(APPEND allowed terminal)
   endif()
   file(STRINGS ${SRC_DIR}/${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")

@@ -270,10 +270,10 @@ std::uint64_t narrowed(Extended value, int fractionBits, int exponentBits) {
 }  // namespace
 
 float Extended::toSingle() const {
-    return std::bit_cast<float>(static_cast<std::uint32_t>(narrowed(*this, 23, 8)));
+    return bitCast<float>(static_cast<std::uint32_t>(narrowed(*this, 23, 8)));
 }
 
-double Extended::toDouble() const { return std::bit_cast<double>(narrowed(*this, 52, 11)); }
+double Extended::toDouble() const { return bitCast<double>(narrowed(*this, 52, 11)); }
 
 Extended roundToInteger(Extended value) {
     const Kind kind = kindOf(value);

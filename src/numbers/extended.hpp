@@ -10,6 +10,15 @@
 
 namespace rhombic {
 
+// The bits of `from` as a `To` of the same size, as std::bit_cast gives them, through the
+// builtin that std::bit_cast is made of: emscripten's C++ library (libc++ 13) has no
+// std::bit_cast yet, and the program builds there too.
+template <typename To, typename From>
+constexpr To bitCast(From from) {
+    static_assert(sizeof(To) == sizeof(From));
+    return __builtin_bit_cast(To, from);
+}
+
 // A sign bit, a 15-bit exponent biased by 16383 and a 64-bit significand with its integer bit
 // explicit, read and written exactly as the x87 FPU does:
 // - exponent 0 holds zero and the denormals, value significand * 2^-16445 (a significand
@@ -31,10 +40,10 @@ public:
     Extended(Other) = delete;
     // Exact, as the x87 loads them: a signalling NaN comes in quiet.
     static constexpr Extended fromDouble(double value) {
-        return fromNarrow(std::bit_cast<std::uint64_t>(value), 52, 11);
+        return fromNarrow(bitCast<std::uint64_t>(value), 52, 11);
     }
     static constexpr Extended fromSingle(float value) {
-        return fromNarrow(std::bit_cast<std::uint32_t>(value), 23, 8);
+        return fromNarrow(bitCast<std::uint32_t>(value), 23, 8);
     }
     // Exact: every 64-bit integer fits the significand.
     static constexpr Extended fromUnsigned(std::uint64_t value) { return Extended(false, value); }

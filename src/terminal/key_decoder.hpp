@@ -8,6 +8,10 @@
 
 namespace rhombic {
 
+// How long a host lets a lone ESC wait for the rest of a sequence before it calls inputQuiet,
+// so that it counts as the Esc key.
+inline constexpr int escapeQuietMs = 30;
+
 // Decodes what xterm, tmux, screen, rxvt, vt220 terminals and the Linux console send:
 // - printable and control bytes as themselves (Ctrl-C 3, Tab 9); DEL 127 and BS 8 as 8;
 //   CR and LF as Enter 13, and CR LF together as one Enter;

@@ -23,8 +23,6 @@
 namespace rhombic {
 namespace {
 
-// A lone ESC waits this long for the rest of a sequence before it counts as the Esc key.
-constexpr int escapeQuietMs = 30;
 constexpr int leastRows = scrollRows;   // 24: row 25 is blank on every screen the program draws
 
 constexpr std::array endingSignals{SIGTERM, SIGHUP, SIGINT, SIGQUIT};

@@ -1,0 +1,51 @@
+# The web page: the program built to WebAssembly with the browser host, and the static files
+# that show it behind xterm.js, all in <build>/page; installed into share/rhombic/web.
+# xterm.js comes from web/node_modules (`npm ci` in web/, which scripts/web runs).
+set(RHOMBIC_XTERM_DIR ${PROJECT_SOURCE_DIR}/web/node_modules/@xterm/xterm
+    CACHE PATH "The @xterm/xterm package that the page ships")
+if(NOT EXISTS ${RHOMBIC_XTERM_DIR}/lib/xterm.js OR NOT EXISTS ${RHOMBIC_XTERM_DIR}/css/xterm.css)
+  message(FATAL_ERROR "no xterm.js in ${RHOMBIC_XTERM_DIR}: run `npm ci` in web/ first "
+                      "(scripts/web does), or set RHOMBIC_XTERM_DIR")
+endif()
+set(rhombic_page_dir ${PROJECT_BINARY_DIR}/page)
+
+add_library(rhombic_web_host STATIC src/terminal/web_terminal.cpp)
+rhombic_target(rhombic_web_host)
+target_link_libraries(rhombic_web_host PUBLIC rhombic_terminal)
+
+# rhombic.js (the glue) and rhombic.wasm. MODULARIZE: the page makes a fresh instance for each
+# run from one compiled module; ASYNCIFY: the key wait gives the browser its turn.
+add_executable(rhombic_web src/flow/web_main.cpp)
+rhombic_target(rhombic_web)
+target_link_libraries(rhombic_web PRIVATE rhombic_flow rhombic_web_host)
+set_target_properties(rhombic_web PROPERTIES OUTPUT_NAME rhombic SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${rhombic_page_dir})
+target_link_options(rhombic_web PRIVATE
+  -sASYNCIFY -sMODULARIZE -sEXPORT_NAME=createRhombic -sENVIRONMENT=web
+  -sFILESYSTEM=0 -sASYNCIFY_STACK_SIZE=65536)
+
+# The page's own files, and xterm's script without its pointer to a source map it lacks.
+set(rhombic_page_files "")
+foreach(name index.html rhombic_page.js)
+  add_custom_command(OUTPUT ${rhombic_page_dir}/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${name} ${rhombic_page_dir}/${name}
+    DEPENDS ${PROJECT_SOURCE_DIR}/web/${name}
+    VERBATIM)
+  list(APPEND rhombic_page_files ${rhombic_page_dir}/${name})
+endforeach()
+# xterm's licence travels with its files.
+set(rhombic_xterm_files ${rhombic_page_dir}/xterm.js ${rhombic_page_dir}/xterm.css
+    ${rhombic_page_dir}/xterm-LICENSE.txt)
+add_custom_command(OUTPUT ${rhombic_xterm_files}
+  COMMAND ${CMAKE_COMMAND} -DSOURCE=${RHOMBIC_XTERM_DIR}/lib/xterm.js
+          -DDESTINATION=${rhombic_page_dir}/xterm.js -P ${PROJECT_SOURCE_DIR}/cmake/copy_script.cmake
+  COMMAND ${CMAKE_COMMAND} -E copy ${RHOMBIC_XTERM_DIR}/css/xterm.css ${rhombic_page_dir}/xterm.css
+  COMMAND ${CMAKE_COMMAND} -E copy ${RHOMBIC_XTERM_DIR}/LICENSE ${rhombic_page_dir}/xterm-LICENSE.txt
+  DEPENDS ${RHOMBIC_XTERM_DIR}/lib/xterm.js ${RHOMBIC_XTERM_DIR}/css/xterm.css
+          ${RHOMBIC_XTERM_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/cmake/copy_script.cmake
+  VERBATIM)
+list(APPEND rhombic_page_files ${rhombic_xterm_files})
+add_custom_target(rhombic_page ALL DEPENDS ${rhombic_page_files} rhombic_web)
+
+install(FILES ${rhombic_page_files} ${rhombic_page_dir}/rhombic.js ${rhombic_page_dir}/rhombic.wasm
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/rhombic/web)

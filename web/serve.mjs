@@ -1,0 +1,57 @@
+// A static server for the built page, on 127.0.0.1 only: `node web/serve.mjs DIR [PORT]`
+// serves the files of DIR (no subfolders) and prints the address; the page's tests and bench
+// import servePage. Any static web server does as well: the page is plain files.
+import { createServer } from "node:http";
+import { readFileSync, statSync } from "node:fs";
+import path from "node:path";
+import { fileURLToPath } from "node:url";
+
+const types = {
+  ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
+  ".css": "text/css; charset=utf-8", ".wasm": "application/wasm",
+};
+
+// Serves the files of `dir` on 127.0.0.1 at `port` (0: a free one). Gives { url, served,
+// close }: served lists the file names asked for, in order.
+export async function servePage(dir, port = 0) {
+  const served = [];
+  const server = createServer((request, response) => {
+    const name = decodeURIComponent(new URL(request.url, "http://localhost").pathname)
+      .slice(1) || "index.html";
+    served.push(name);
+    const file = path.join(dir, name);
+    const known = !name.includes("/") && !name.startsWith(".") &&
+                  statSync(file, { throwIfNoEntry: false })?.isFile();
+    if (!known || request.method !== "GET") {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, {
+      "content-type": types[path.extname(name)] ?? "application/octet-stream",
+      "cache-control": "no-cache",
+    });
+    response.end(readFileSync(file));
+  });
+  await new Promise((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(port, "127.0.0.1", resolve);
+  });
+  return {
+    url: `http://127.0.0.1:${server.address().port}/`,
+    served,
+    close: () => new Promise((resolve) => {
+      server.closeAllConnections();
+      server.close(resolve);
+    }),
+  };
+}
+
+if (process.argv[1] === fileURLToPath(import.meta.url)) {
+  const [dir, port] = process.argv.slice(2);
+  if (!dir) {
+    console.error("usage: node web/serve.mjs DIR [PORT]");
+    process.exit(2);
+  }
+  const { url } = await servePage(dir, Number(port ?? 0));
+  console.log(`The calculator is at ${url}  (Ctrl-C stops the server)`);
+}
