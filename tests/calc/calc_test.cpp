@@ -259,6 +259,7 @@ TEST(CalcLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(help.err, "");
     EXPECT_NE(help.out.find("Usage: rhombic-calc COMMAND"), std::string::npos);
     EXPECT_NE(help.out.find("--height 20"), std::string::npos);
+    for (const std::string& line : linesOf(help.out)) EXPECT_LE(line.size(), 79u) << line;
     const ToolRun inCommand = runTool(calcPath(), {"nec", "--help"});
     EXPECT_EQ(inCommand.status, 0);
     EXPECT_EQ(inCommand.out, help.out);
