@@ -1,134 +1,651 @@
-// Sine and cosine in 128-bit binary fixed point: the argument reduced by pi/2 to
-// |r| <= pi/4, then the Taylor series in r^2 by Horner's rule. Every step truncates; the
-// result carries some 120 good bits and is rounded to nearest once. Temporary (see the header).
+// Sine and cosine in binary fixed point on 64-bit limbs: pi/2 and the series coefficients are
+// built here by integer division; no floating point, no tables typed in.
+//
+// The argument x = m * 2^(e-63) is reduced exactly to r = x - q*pi/2 with |r| <= pi/4, and
+// sin r = r * (1 - T), cos r = 1 - T', with T and T' from the Taylor series in u = r^2 by
+// Horner's rule. Every step truncates, and each step's error is bounded in units of the last
+// bit; the sum of the bounds gives an interval around the result. Where both ends of that
+// interval round to the same Extended, that is the correctly rounded result; where they do
+// not (the value lies too close to a rounding half), the same evaluation runs again at twice
+// the precision. The fast evaluation carries 128 bits, and so decides unless the value lies
+// within about 2^-58 units of the last place of a half.
 #include "numbers/extended_trig.hpp"
 
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "numbers/wide_unsigned.hpp"
 
 namespace rhombic {
 namespace {
 
-// Fixed point: a Wide counts units of 2^-127, so 1 is 2^127 and every value lies below 2.
-constexpr int fractionBits = 127;
-constexpr Wide one = Wide{1} << fractionBits;
+using Limb = std::uint64_t;
+constexpr int limbBits = 64;
 
-// The top 128 of the 256 bits of a * b.
-constexpr Wide multiplyHigh(Wide a, Wide b) {
-    const Wide highHigh = multiplyFull(a.high, b.high);
-    const Wide highLow = multiplyFull(a.high, b.low);
-    const Wide lowHigh = multiplyFull(a.low, b.high);
-    const Wide lowLow = multiplyFull(a.low, b.low);
-    const Wide middle = Wide{highLow.low} + Wide{lowHigh.low} + Wide{lowLow.high};
-    return highHigh + Wide{highLow.high} + Wide{lowHigh.high} + Wide{middle.high};
-}
+// A natural number's limbs, least significant first; leading zeros allowed.
+using Digits = std::span<Limb>;
+using ConstDigits = std::span<const Limb>;
 
-// a * b in fixed point, cut off below the last unit.
-constexpr Wide multiplyFixed(Wide a, Wide b) { return multiplyHigh(a, b) << (128 - fractionBits); }
-
-constexpr Wide dividedBy(Wide value, std::uint64_t divisor) {
-    const WideQuotient high = divide(Wide{value.high}, divisor);
-    return {high.quotient, divide(Wide{high.remainder, value.low}, divisor).quotient};
-}
-
-// 1/n! for n = 0 to 33: the series in r^2 <= (pi/4)^2 need terms to 1/33! for 128 bits.
-constexpr int termCount = 34;
-constexpr std::array<Wide, termCount> inverseFactorials = [] {
-    std::array<Wide, termCount> terms{};
-    Wide term = one;
-    for (std::size_t n = 0; n < terms.size(); ++n) {
-        if (n > 1) term = dividedBy(term, n);
-        terms[n] = term;
+// Storage for a natural number of a fixed count of limbs, zero at first. Up to six limbs (all
+// the fast evaluation needs) sit in place; more go on the heap.
+class Limbs {
+public:
+    constexpr explicit Limbs(std::size_t size) : size_(size) {
+        if (size > inlineCapacity) heap_.assign(size, 0);
     }
-    return terms;
-}();
 
-// pi/2 to 127 fraction bits, cut off: 1.1001001000011111101101010100010001000010110100011...
-constexpr Wide halfPi{0xc90fdaa22168c234, 0xc4c6628b80dc1cd1};   // units of 2^-127
+    constexpr std::size_t size() const { return size_; }
+    constexpr operator Digits() { return {size_ > inlineCapacity ? heap_.data() : inline_.data(), size_}; }
+    constexpr operator ConstDigits() const {
+        return {size_ > inlineCapacity ? heap_.data() : inline_.data(), size_};
+    }
+    constexpr Digits digits() { return *this; }
+    constexpr ConstDigits digits() const { return *this; }
+    // The limbs as a span of n, n fixed at compile time or std::dynamic_extent.
+    template <std::size_t n>
+    constexpr std::span<Limb, n> fraction() {
+        return std::span<Limb, n>(digits().data(), size_);
+    }
+    template <std::size_t n>
+    constexpr std::span<const Limb, n> fraction() const {
+        return std::span<const Limb, n>(digits().data(), size_);
+    }
+    constexpr Limb& operator[](std::size_t at) { return Digits(*this)[at]; }
+    constexpr Limb operator[](std::size_t at) const { return ConstDigits(*this)[at]; }
 
-// The series in t = r^2 from the term 1/first! on, in steps of two: first 1 gives
-// sin(r)/r = 1 - t/3! + t^2/5! - ..., first 0 gives cos(r) = 1 - t/2! + t^2/4! - ...
-// Every partial sum stays positive, since each term is at least 2 times the next.
-Wide series(Wide t, int first) {
-    std::size_t n = termCount - 1;
-    if ((n & 1) != static_cast<std::size_t>(first)) --n;
-    Wide sum = inverseFactorials[n];
-    for (n -= 2;; n -= 2) {
-        sum = inverseFactorials[n] - multiplyFixed(t, sum);
-        if (n < 2) return sum;
+private:
+    static constexpr std::size_t inlineCapacity = 6;
+    std::size_t size_;
+    std::array<Limb, inlineCapacity> inline_{};
+    std::vector<Limb> heap_;
+};
+
+constexpr int bitWidth(Limb limb) { return limbBits - std::countl_zero(limb); }
+
+constexpr bool isZero(ConstDigits a) {
+    return std::all_of(a.begin(), a.end(), [](Limb limb) { return limb == 0; });
+}
+
+// Bits up to and including the highest one set; 0 for zero.
+constexpr int bitLength(ConstDigits a) {
+    for (std::size_t at = a.size(); at-- > 0;) {
+        if (a[at] != 0) return static_cast<int>(at) * limbBits + bitWidth(a[at]);
+    }
+    return 0;
+}
+
+constexpr bool bitAt(ConstDigits a, int position) {
+    const auto limb = static_cast<std::size_t>(position / limbBits);
+    return limb < a.size() && ((a[limb] >> (position % limbBits)) & 1u) != 0;
+}
+
+// Any bit set below `position`?
+constexpr bool anyBitBelow(ConstDigits a, int position) {
+    const auto limb = static_cast<std::size_t>(position / limbBits);
+    if (!isZero(a.first(std::min(limb, a.size())))) return true;
+    const int within = position % limbBits;
+    return limb < a.size() && within != 0 && (a[limb] << (limbBits - within)) != 0;
+}
+
+// result = a * 2^shift (a negative shift truncates), bits beyond result's top lost. result may
+// be a itself.
+constexpr void shiftInto(ConstDigits a, int shift, Digits result) {
+    const auto limbOf = [&a](std::int64_t index) -> Limb {
+        return index >= 0 && index < static_cast<std::int64_t>(a.size())
+                   ? a[static_cast<std::size_t>(index)]
+                   : 0;
+    };
+    // bit b of the result is bit b - shift of a
+    const auto resultLimb = [&](std::size_t at) {
+        const std::int64_t lowest = static_cast<std::int64_t>(at) * limbBits - shift;
+        const std::int64_t limb =
+            lowest >= 0 ? lowest / limbBits : (lowest - (limbBits - 1)) / limbBits;
+        const int offset = static_cast<int>(lowest - limb * limbBits);
+        return offset == 0 ? limbOf(limb)
+                           : (limbOf(limb) >> offset) | (limbOf(limb + 1) << (limbBits - offset));
+    };
+    // in place, a left shift reads below what it writes and a right shift above
+    if (shift > 0) {
+        for (std::size_t at = result.size(); at-- > 0;) result[at] = resultLimb(at);
+    } else {
+        for (std::size_t at = 0; at < result.size(); ++at) result[at] = resultLimb(at);
     }
 }
 
-// sign * value, value in fixed point, rounded to the nearest Extended.
-Extended fromFixed(bool negative, Wide value) {
-    if (value == Wide{}) return negative ? -Extended() : Extended();
-    const int leadingZeros = countlZero(value);
-    const Wide top = value << leadingZeros;
-    std::uint64_t significand = top.high;
-    // top.high weighs 2^(64 - fractionBits - leadingZeros) units of its last bit
-    int field = Extended::exponentBias + 127 - fractionBits - leadingZeros;
-    if (top.low > Extended::integerBit ||
-        (top.low == Extended::integerBit && (significand & 1) != 0)) {
-        if (++significand == 0) {
-            significand = Extended::integerBit;
-            ++field;
+constexpr std::strong_ordering compare(ConstDigits a, ConstDigits b) {
+    for (std::size_t at = std::max(a.size(), b.size()); at-- > 0;) {
+        const Limb left = at < a.size() ? a[at] : 0;
+        const Limb right = at < b.size() ? b[at] : 0;
+        if (left != right) return left <=> right;
+    }
+    return std::strong_ordering::equal;
+}
+
+// a += b; precondition: the sum fits in a's limbs and b is no longer than a (asserted).
+constexpr void add(Digits a, ConstDigits b) {
+    assert(b.size() <= a.size());
+    Limb carry = 0;
+    for (std::size_t at = 0; at < a.size(); ++at) {
+        const Limb addend = at < b.size() ? b[at] : 0;
+        const Limb sum = a[at] + addend;
+        const Limb next = sum + carry;
+        carry = static_cast<Limb>(sum < addend) + static_cast<Limb>(next < sum);
+        a[at] = next;
+    }
+    assert(carry == 0);
+}
+
+// a -= b; precondition: b <= a and b is no longer than a (asserted). The extents are fixed
+// at compile time in the fast evaluation, so the loop unrolls.
+template <std::size_t aExtent, std::size_t bExtent>
+constexpr void subtractLimbs(std::span<Limb, aExtent> a, std::span<const Limb, bExtent> b) {
+    assert(b.size() <= a.size());
+    Limb borrow = 0;
+    for (std::size_t at = 0; at < a.size(); ++at) {
+        const Limb subtrahend = at < b.size() ? b[at] : 0;
+        const Limb difference = a[at] - subtrahend;
+        const Limb next = difference - borrow;
+        borrow = static_cast<Limb>(a[at] < subtrahend) + static_cast<Limb>(difference < borrow);
+        a[at] = next;
+    }
+    assert(borrow == 0);
+}
+
+constexpr void subtract(Digits a, ConstDigits b) {
+    subtractLimbs<std::dynamic_extent, std::dynamic_extent>(a, b);
+}
+
+// a = floor(a / divisor), a limb at a time.
+constexpr void divide(Digits a, std::uint32_t divisor) {
+    Limb remainder = 0;
+    for (std::size_t at = a.size(); at-- > 0;) {
+        const WideQuotient step = rhombic::divide(Wide{remainder, a[at]}, divisor);
+        a[at] = step.quotient;
+        remainder = step.remainder;
+    }
+}
+
+// product = a * b in full; product has a.size() + b.size() limbs. As with subtract, the
+// extents may be fixed at compile time.
+template <std::size_t aExtent, std::size_t bExtent, std::size_t productExtent>
+constexpr void multiplyInto(std::span<const Limb, aExtent> a, std::span<const Limb, bExtent> b,
+                  std::span<Limb, productExtent> product) {
+    assert(product.size() == a.size() + b.size());
+    if constexpr (aExtent == 2 && bExtent == 2) {   // the fast evaluation's, by columns
+        const Wide lowLow = multiplyFull(a[0], b[0]);
+        const Wide lowHigh = multiplyFull(a[0], b[1]);
+        const Wide highLow = multiplyFull(a[1], b[0]);
+        const Wide highHigh = multiplyFull(a[1], b[1]);
+        const Limb second = lowLow.high + lowHigh.low;
+        const Limb secondSum = second + highLow.low;
+        const Limb carryToThird =
+            static_cast<Limb>(second < lowHigh.low) + static_cast<Limb>(secondSum < highLow.low);
+        const Limb third = highHigh.low + lowHigh.high;
+        const Limb thirdPartial = third + highLow.high;
+        const Limb thirdSum = thirdPartial + carryToThird;
+        product[0] = lowLow.low;
+        product[1] = secondSum;
+        product[2] = thirdSum;
+        product[3] = highHigh.high + static_cast<Limb>(third < lowHigh.high) +
+                     static_cast<Limb>(thirdPartial < highLow.high) +
+                     static_cast<Limb>(thirdSum < carryToThird);
+        return;
+    }
+    std::fill(product.begin(), product.end(), Limb{0});
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] == 0) continue;   // as the inner brackets of the series' high limbs are
+        Limb carry = 0;
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            const Wide part = multiplyFull(a[i], b[j]);
+            Limb low = part.low + carry;
+            Limb high = part.high + static_cast<Limb>(low < carry);
+            low += product[i + j];
+            high += static_cast<Limb>(low < product[i + j]);
+            product[i + j] = low;
+            carry = high;
         }
+        product[i + b.size()] = carry;
     }
-    const auto sign = static_cast<std::uint16_t>(negative ? Extended::signMask : 0);
-    return Extended::fromBits(static_cast<std::uint16_t>(sign | field), significand);
+}
+
+// atan(1/a) * 2^(64 fractionLimbs), truncated, from its series; adds the count of terms.
+constexpr Limbs arctanOfReciprocal(std::uint32_t a, std::size_t fractionLimbs, Limb& terms) {
+    Limbs power(fractionLimbs + 1);   // a^-(2k+1), truncated
+    power[fractionLimbs] = 1;
+    divide(power, a);
+    Limbs sum(fractionLimbs + 1);
+    Limbs term(fractionLimbs + 1);
+    for (std::uint32_t k = 0; !isZero(power); ++k, ++terms) {
+        shiftInto(power, 0, term);
+        divide(term, 2 * k + 1);
+        if (k % 2 == 0) {
+            add(sum, term);
+        } else {
+            subtract(sum, term);
+        }
+        divide(power, a * a);
+    }
+    return sum;
+}
+
+// pi/2 in binary fixed point, with a bound on its error in units of its last bit.
+struct HalfPi {
+    Limbs value;   // fractionLimbs limbs of fraction and one whole limb
+    Limb errorBound;
+};
+
+// pi/2 = 8 atan(1/5) - 2 atan(1/239). Each truncated power of 1/a is less than 1.05 units
+// off, so each term less than 2.05, and each arctangent less than 3 units a term and 3 units
+// for the terms left off.
+constexpr HalfPi halfPi(std::size_t fractionLimbs) {
+    Limb termsOfFifth = 0;
+    Limb termsOf239th = 0;
+    Limbs value(fractionLimbs + 1);
+    shiftInto(arctanOfReciprocal(5, fractionLimbs, termsOfFifth), 3, value);
+    Limbs twiceOf239th(fractionLimbs + 1);
+    shiftInto(arctanOfReciprocal(239, fractionLimbs, termsOf239th), 1, twiceOf239th);
+    subtract(value, twiceOf239th);
+    return {value, 8 * (3 * termsOfFifth + 3) + 2 * (3 * termsOf239th + 3)};
 }
 
 enum class Function { Sine, Cosine };
 
-Extended evaluate(Extended value, Function function) {
-    const std::uint16_t field = value.signExponent() & Extended::maxExponentField;
-    if (!value.isFinite()) return value - value;   // NaN for an infinity, a NaN stays one
-    const bool negative = value.signBit();
-    // Below 2^-33, sin x rounds to x and cos x to 1.
-    if (field < Extended::exponentBias - 33) return function == Function::Sine ? value : 1;
-    if (field >= Extended::exponentBias + 30) return Extended(0) / 0;   // beyond this version
-    // |x| = m * 2^(field - 16446) as a fixed-point number with `integerBits` bits before the
-    // point that are not counted by the format: units of 2^-(127 - integerBits).
-    const int unbiased = field - Extended::exponentBias;   // 2^unbiased <= |x|
-    const int integerBits = unbiased >= 0 ? unbiased + 1 : 0;
-    const Wide magnitude = Wide{value.significand()} << (unbiased + 64 - integerBits);
-    const Wide period = halfPi >> integerBits;
-    // k = |x| / (pi/2) to the nearest integer, then r = |x| - k * pi/2 exactly in fixed point.
-    const Extended quotient = roundToInteger(abs(value) / Extended::fromDouble(1.5707963267948966));
-    auto k = static_cast<std::uint64_t>(quotient.toDouble());
-    const auto reduce = [&](std::uint64_t count, Wide& r) {
-        const Wide whole = period * Wide{count};
-        const bool below = magnitude < whole;
-        r = below ? whole - magnitude : magnitude - whole;
-        return below;
-    };
-    Wide r;
-    bool rNegative = reduce(k, r);
-    if (Wide{r.high, r.low} > (period >> 1)) {   // the estimate was one off
-        k = rNegative ? k - 1 : k + 1;
-        rNegative = reduce(k, r);
+// The coefficients of a series as the evaluation reads them: fractions of `limbs` limbs each.
+struct SeriesView {
+    ConstDigits coefficients;
+    std::size_t limbs;
+
+    constexpr std::size_t count() const { return coefficients.size() / limbs; }
+    // 1/(2k+1)! or 1/(2k)! for k = at + 1.
+    constexpr ConstDigits operator[](std::size_t at) const {
+        return coefficients.subspan(at * limbs, limbs);
     }
-    r <<= integerBits;   // back to units of 2^-127
-    const Wide t = multiplyFixed(r, r);
-    const Wide sine = multiplyFixed(r, series(t, 1));
-    const Wide cosine = series(t, 0);
-    // x = k * pi/2 + r: sin x and cos x by the quadrant k mod 4.
-    const unsigned quadrant = static_cast<unsigned>(k & 3) + (function == Function::Cosine ? 1u : 0u);
-    const bool useSine = (quadrant & 1) == 0;
-    bool resultNegative = (quadrant & 2) != 0;
-    if (useSine && rNegative) resultNegative = !resultNegative;
-    if (function == Function::Sine && negative) resultNegative = !resultNegative;
-    return fromFixed(resultNegative, useSine ? sine : cosine);
+};
+
+// The Taylor coefficients 1/(2k+1)! (sine) or 1/(2k)! (cosine) for k = 1, 2, ..., fractions
+// of n limbs each, down to the last that is not zero, so the terms left off weigh less than
+// a unit. Each is the one before divided and truncated: less than 1.2 units off.
+class Series {
+public:
+    constexpr Series(Function function, std::size_t limbs) : limbs_(limbs) {
+        Limbs coefficient(limbs + 1);   // 1, then each coefficient in turn
+        coefficient[limbs] = 1;
+        for (std::uint32_t k = 1;; ++k) {
+            const std::uint32_t lastFactor = function == Function::Sine ? 2 * k + 1 : 2 * k;
+            assert(lastFactor < 1u << 16);   // the product of two factors fits 32 bits
+            divide(coefficient, lastFactor * (lastFactor - 1));
+            if (isZero(coefficient)) break;
+            const ConstDigits fraction = ConstDigits(coefficient).first(limbs);
+            coefficients_.insert(coefficients_.end(), fraction.begin(), fraction.end());
+        }
+    }
+
+    constexpr SeriesView view() const { return {coefficients_, limbs_}; }
+
+private:
+    std::size_t limbs_;
+    std::vector<Limb> coefficients_;
+};
+
+// What one precision needs: pi/2 for the reduction, and the two series; views all.
+struct Precision {
+    std::size_t limbs;            // n: the evaluation carries 64 n bits
+    std::size_t reductionLimbs;   // W: pi/2 and the reduced argument carry 64 W bits
+    ConstDigits halfPi;           // W limbs of fraction and one whole limb
+    Limb halfPiError;             // in units of its last bit
+    SeriesView sine;
+    SeriesView cosine;
+};
+
+// The tables of one precision of the exact evaluation, built as it reaches it.
+class PrecisionTables {
+public:
+    PrecisionTables(std::size_t limbs, std::size_t reductionLimbs)
+        : limbs_(limbs), reductionLimbs_(reductionLimbs), halfPi_(halfPi(reductionLimbs)),
+          sine_(Function::Sine, limbs), cosine_(Function::Cosine, limbs) {}
+
+    Precision precision() const {
+        return {limbs_, reductionLimbs_, halfPi_.value, halfPi_.errorBound, sine_.view(),
+                cosine_.view()};
+    }
+
+private:
+    std::size_t limbs_;
+    std::size_t reductionLimbs_;
+    HalfPi halfPi_;
+    Series sine_;
+    Series cosine_;
+};
+
+// The fast evaluation's count of limbs, fixed at compile time; std::dynamic_extent for the
+// exact one's, which grows.
+constexpr std::size_t fastLimbs = 2;
+constexpr std::size_t twice(std::size_t n) { return n == std::dynamic_extent ? n : 2 * n; }
+// pi/2 to 256 bits: enough for |x| <= 2.
+constexpr std::size_t fastReductionLimbs = 4;
+
+constexpr std::size_t seriesLimbs(Function function) {
+    return Series(function, fastLimbs).view().coefficients.size();
+}
+
+// The fast evaluation's tables, built by the compiler with the same code.
+struct FastTables {
+    std::array<Limb, fastReductionLimbs + 1> halfPi;
+    Limb halfPiError;
+    std::array<Limb, seriesLimbs(Function::Sine)> sine;
+    std::array<Limb, seriesLimbs(Function::Cosine)> cosine;
+};
+
+constexpr FastTables fastTables = [] {
+    FastTables tables{};
+    const HalfPi pi = halfPi(fastReductionLimbs);
+    std::copy_n(pi.value.digits().begin(), tables.halfPi.size(), tables.halfPi.begin());
+    tables.halfPiError = pi.errorBound;
+    const Series sine(Function::Sine, fastLimbs);
+    std::copy_n(sine.view().coefficients.begin(), tables.sine.size(), tables.sine.begin());
+    const Series cosine(Function::Cosine, fastLimbs);
+    std::copy_n(cosine.view().coefficients.begin(), tables.cosine.size(), tables.cosine.begin());
+    return tables;
+}();
+// 1/33! and 1/34! are the last terms that 128 bits hold
+static_assert(fastTables.sine.size() == 16 * fastLimbs && fastTables.cosine.size() == 17 * fastLimbs);
+
+constexpr Precision fastPrecision{fastLimbs,           fastReductionLimbs,
+                                  fastTables.halfPi,   fastTables.halfPiError,
+                                  {fastTables.sine, fastLimbs}, {fastTables.cosine, fastLimbs}};
+
+// A finite non-zero argument as (-1)^negative * significand * 2^(exponent - 63), the
+// significand's top bit set.
+struct Argument {
+    bool negative;
+    std::uint64_t significand;
+    int exponent;
+};
+
+// sin x = x and cos x = 1, correctly rounded, below 2^-32: there x^3/6 is less than a sixth
+// of a unit of x's last place (2^(e-63)) while the nearest half lies a quarter unit away or
+// more, and x^2/2 is less than 2^-65, the half below 1.
+constexpr int smallestEvaluatedExponent = -32;
+
+// NaN for an infinity or a NaN (as the arithmetic gives it), and the small arguments' results;
+// nothing for an argument to evaluate, which is left in `argument`.
+std::optional<Extended> resultWithoutEvaluation(Function function, Extended value,
+                                                Argument& argument) {
+    if (!value.isFinite()) {
+        // inf - inf is the arithmetic's own NaN; a NaN goes through quieted, and a pattern the
+        // arithmetic does not accept gives the NaN any operation gives for it
+        return value.isNaN() ? value + value : value - value;
+    }
+    const int biased = value.signExponent() & Extended::maxExponentField;
+    std::uint64_t significand = value.significand();
+    const int exponent = std::max(biased, 1) - Extended::exponentBias;   // of the integer bit
+    const int leadingZeros = std::countl_zero(significand);
+    if (significand == 0 || exponent - leadingZeros < smallestEvaluatedExponent) {
+        return function == Function::Sine ? value : Extended(1);
+    }
+    significand <<= leadingZeros;
+    argument = {value.signBit(), significand, exponent - leadingZeros};
+    return std::nullopt;
+}
+
+// The reduced argument |r| = (significand / 2^(64 n)) * 2^exponent, significand normalized,
+// off from the exact |x - q pi/2| by less than relativeError units of 2^(-64 n) relative.
+struct Reduced {
+    Limbs significand;
+    int exponent;
+    Limb relativeError;
+    bool negative;
+    unsigned quadrant;   // q mod 4
+};
+
+// Beyond this relative error of r a round gives up: the next precision does better.
+constexpr Limb largestRelativeError = Limb{1} << 40;
+
+// x - q pi/2 with q the nearest integer to x/(pi/2), for x > 0. Nothing when r is too close to
+// zero for this precision to know it well.
+std::optional<Reduced> reduce(const Argument& x, const Precision& at) {
+    // Below pi/4, r is x itself. (The top 64 bits of pi/4 from those of pi/2; off by a unit at
+    // most, and the series' bounds hold up to 0.787 anyway.)
+    const Limb quarterPi = (Limb{1} << 63) | (at.halfPi[at.reductionLimbs - 1] >> 1);
+    if (x.exponent < -1 || (x.exponent == -1 && x.significand < quarterPi)) {
+        Reduced reduced{Limbs(at.limbs), x.exponent + 1, 0, false, 0};
+        reduced.significand[at.limbs - 1] = x.significand;
+        return reduced;
+    }
+    const int fractionBits = static_cast<int>(at.reductionLimbs) * limbBits;
+    const ConstDigits halfPiValue = at.halfPi;
+    // x exactly, in units 2^(-64 W): m * 2^(e - 63 + 64 W)
+    const int xBits = x.exponent + 1 + fractionBits;
+    const std::size_t xLimbs =
+        std::max(static_cast<std::size_t>(xBits / limbBits + 1), halfPiValue.size() + 1);
+    Limbs remainder(xLimbs);
+    shiftInto(ConstDigits(&x.significand, 1), xBits - limbBits, remainder);
+
+    // Long division by pi/2, one bit of q at a time; only q mod 4 is kept.
+    const int quotientBits = std::max(bitLength(remainder) - bitLength(halfPiValue) + 1, 0);
+    unsigned quadrant = 0;
+    bool quotientZero = true;
+    Limbs divisor(xLimbs);
+    shiftInto(halfPiValue, quotientBits - 1, divisor);
+    for (int bit = quotientBits - 1; bit >= 0; --bit) {
+        if (compare(remainder, divisor) != std::strong_ordering::less) {
+            subtract(remainder, divisor);
+            quotientZero = false;
+            if (bit < 2) quadrant |= 1u << bit;
+        }
+        shiftInto(divisor, -1, divisor);
+    }
+    // Over pi/4: one more pi/2, and r becomes negative.
+    Limbs& rest = divisor;
+    shiftInto(halfPiValue, 0, rest);
+    subtract(rest, remainder);
+    const bool negative = compare(remainder, rest) == std::strong_ordering::greater;
+    if (negative) {
+        std::swap(remainder, rest);
+        quotientZero = false;
+        quadrant = (quadrant + 1) % 4;
+    }
+
+    const int length = bitLength(remainder);
+    if (length == 0) return std::nullopt;
+    const int n = static_cast<int>(at.limbs);
+    // Truncation to n limbs costs less than 2 units relative.
+    Limb relativeError = length > n * limbBits ? 2 : 0;
+    if (!quotientZero) {
+        // Each pi/2 taken off brings its error: q * errorBound units of 2^(-64 W), with
+        // q <= 2^max(e+1, 0), against a remainder of at least 2^(length - 1) units.
+        const int errorExponent = bitWidth(at.halfPiError) + std::max(x.exponent + 1, 0) -
+                                  (length - 1) + n * limbBits;
+        if (errorExponent > bitWidth(largestRelativeError) - 1) return std::nullopt;
+        relativeError += errorExponent <= 0 ? 1 : Limb{1} << errorExponent;
+    }
+    Reduced reduced{Limbs(at.limbs), length - fractionBits, relativeError, negative, quadrant};
+    shiftInto(remainder, n * limbBits - length, reduced.significand);
+    return reduced;
+}
+
+// t = u (c1 - u (c2 - ... u cK)), every product truncated; product is room for 2n limbs. With
+// u <= 0.62 and each coefficient at most a twelfth of the one before, no bracket goes below
+// zero, and each is at most (2.2 + first * uError) / 0.37 units off, `first` the bound on the
+// bracket's leading coefficient (1/120 for the sine's inner brackets, 1/24 for the cosine's):
+// 1.2 for the coefficient, 1 for the product, the rest carried in from the inner bracket.
+template <std::size_t n>
+void horner(std::span<const Limb, n> u, const SeriesView& series, std::span<Limb, n> t,
+            std::span<Limb, twice(n)> product) {
+    const auto productHigh = std::span<const Limb, n>(product.data() + u.size(), u.size());
+    const auto coefficient = [&](std::size_t at) {
+        return std::span<const Limb, n>(series[at].data(), u.size());
+    };
+    std::copy_n(coefficient(series.count() - 1).begin(), u.size(), t.begin());
+    for (std::size_t k = series.count() - 1; k-- > 0;) {
+        multiplyInto<n, n, twice(n)>(t, u, product);
+        std::copy_n(coefficient(k).begin(), u.size(), t.begin());
+        subtractLimbs<n, n>(t, productHigh);
+    }
+    multiplyInto<n, n, twice(n)>(t, u, product);
+    std::copy_n(productHigh.begin(), u.size(), t.begin());
+}
+
+// A positive value `value` * 2^exponent, known to within `bound` units of its last bit.
+struct Estimate {
+    Limbs value;
+    int exponent;
+    Limb bound;
+};
+
+// sin r or cos r for the reduced r, without its sign.
+//   u = r^2 is off by less than 2 + 1.25 relativeError(r) units.
+//   sine: T (u/6 and on) is off by less than 4.8 + 0.19 uError units, so r (1 - T) by less
+//     than 6.2 + 1.3 relativeError(r) units of its last bit;
+//   cosine: T' (u/2 and on) by less than 4.8 + 0.58 uError, so 1 - T' by less than
+//     6 + 0.73 relativeError(r) units.
+// Both bounds are taken as 16 + 2 relativeError(r).
+template <std::size_t n>
+Estimate evaluateReduced(Function function, const Reduced& r, const Precision& at) {
+    const int fractionBits = static_cast<int>(at.limbs) * limbBits;
+    Limbs productStorage(2 * at.limbs);
+    const auto product = productStorage.fraction<twice(n)>();
+    const auto productHigh = std::span<const Limb, n>(product.data() + at.limbs, at.limbs);
+    const auto significand = r.significand.fraction<n>();
+    Limbs u(at.limbs);
+    multiplyInto<n, n, twice(n)>(significand, significand, product);
+    shiftInto(productHigh, 2 * r.exponent, u);
+    Limbs tStorage(at.limbs);
+    const auto t = tStorage.fraction<n>();
+    const Limb bound = 16 + 2 * r.relativeError;
+    if (function == Function::Sine) {
+        horner<n>(u.fraction<n>(), at.sine, t, product);
+        Estimate sine{r.significand, r.exponent - fractionBits, bound};
+        multiplyInto<n, n, twice(n)>(significand, t, product);
+        subtractLimbs<n, n>(sine.value.fraction<n>(), productHigh);
+        return sine;
+    }
+    horner<n>(u.fraction<n>(), at.cosine, t, product);
+    Estimate cosine{Limbs(at.limbs + 1), -fractionBits, bound};
+    cosine.value[at.limbs] = 1;
+    subtract(cosine.value, tStorage);
+    return cosine;
+}
+
+// The nearest significand * 2^exponent to value * 2^exponent, ties to even; top bit set.
+struct Rounded {
+    std::uint64_t significand;
+    int exponent;
+    friend bool operator==(const Rounded&, const Rounded&) = default;
+};
+
+// Precondition: value > 0.
+Rounded roundToSignificand(ConstDigits value, int exponent) {
+    const int length = bitLength(value);
+    assert(length > 0);
+    if (length <= limbBits) {
+        return {value[0] << (limbBits - length), exponent + length - limbBits};
+    }
+    const int lowest = length - limbBits;
+    std::uint64_t significand = 0;
+    shiftInto(value, -lowest, Digits(&significand, 1));
+    const bool half = bitAt(value, lowest - 1);
+    if (half && (anyBitBelow(value, lowest - 1) || (significand & 1u) != 0)) {
+        if (++significand == 0) {   // carried out: 2^64
+            return {Limb{1} << 63, exponent + lowest + 1};
+        }
+    }
+    return {significand, exponent + lowest};
+}
+
+// The rounding of every value within the estimate's bound, if that is one and the same.
+std::optional<Extended> decide(const Estimate& estimate, bool negative) {
+    const ConstDigits bound(&estimate.bound, 1);
+    if (compare(estimate.value, bound) != std::strong_ordering::greater) return std::nullopt;
+    Limbs low = estimate.value;
+    subtract(low, bound);
+    Limbs high(estimate.value.size() + 1);
+    shiftInto(estimate.value, 0, high);
+    add(high, bound);
+    const Rounded lowRounded = roundToSignificand(low, estimate.exponent);
+    if (!(roundToSignificand(high, estimate.exponent) == lowRounded)) return std::nullopt;
+    const int biased = lowRounded.exponent + 63 + Extended::exponentBias;
+    // sin and cos of an Extended from 2^-32 up lie far above the denormals
+    assert(biased >= 1 && biased < Extended::maxExponentField);
+    return Extended::fromBits(
+        static_cast<std::uint16_t>((negative ? Extended::signMask : 0) | biased),
+        lowRounded.significand);
+}
+
+template <std::size_t n>
+std::optional<Extended> evaluate(Function function, const Argument& x, const Precision& at) {
+    const std::optional<Reduced> r = reduce(x, at);
+    if (!r) return std::nullopt;
+    // sin(q pi/2 + r) is sin r, cos r, -sin r, -cos r for q mod 4 = 0..3; cos(...) is
+    // cos r, -sin r, -cos r, sin r.
+    const unsigned turn = (r->quadrant + (function == Function::Cosine ? 1 : 0)) % 4;
+    const bool takeSine = turn % 2 == 0;
+    bool negative = turn >= 2;
+    if (takeSine && r->negative) negative = !negative;
+    if (function == Function::Sine && x.negative) negative = !negative;   // sin(-x) = -sin x
+    return decide(evaluateReduced<n>(takeSine ? Function::Sine : Function::Cosine, *r, at),
+                  negative);
+}
+
+// Arguments up to 2 in magnitude: q is at most 1, and 256 bits of pi/2 leave r known to
+// 2^-170 relative and better (the Extended nearest pi/2 is 2^-65 away from it).
+constexpr int largestFastExponent = 1;
+
+std::optional<Extended> fast(Function function, Extended value) {
+    Argument x{};
+    if (const std::optional<Extended> result = resultWithoutEvaluation(function, value, x)) {
+        return result;
+    }
+    const bool inRange = x.exponent < largestFastExponent ||
+                         (x.exponent == largestFastExponent && x.significand == Limb{1} << 63);
+    if (!inRange) return std::nullopt;
+    return evaluate<fastLimbs>(function, x, fastPrecision);
+}
+
+Extended exact(Function function, Extended value) {
+    Argument x{};
+    if (const std::optional<Extended> result = resultWithoutEvaluation(function, value, x)) {
+        return *result;
+    }
+    // The reduction carries the argument's whole bits besides the evaluation's and two limbs.
+    const auto wholeLimbs = static_cast<std::size_t>(std::max(x.exponent + 1, 0) + limbBits - 1) /
+                            limbBits;
+    for (std::size_t limbs = 4;; limbs *= 2) {
+        // never a rounding half, so some precision decides
+        assert(limbs <= 1u << 16);
+        if (const std::optional<Extended> result =
+                evaluate<std::dynamic_extent>(
+                    function, x, PrecisionTables(limbs, limbs + 2 + wholeLimbs).precision())) {
+            return *result;
+        }
+    }
 }
 
 }  // namespace
 
-Extended sin(Extended value) { return evaluate(value, Function::Sine); }
+Extended sin(Extended value) {
+    const std::optional<Extended> result = fast(Function::Sine, value);
+    return result ? *result : exact(Function::Sine, value);
+}
 
-Extended cos(Extended value) { return evaluate(value, Function::Cosine); }
+Extended cos(Extended value) {
+    const std::optional<Extended> result = fast(Function::Cosine, value);
+    return result ? *result : exact(Function::Cosine, value);
+}
 
+namespace trig {
+
+std::optional<Extended> fastSin(Extended value) { return fast(Function::Sine, value); }
+std::optional<Extended> fastCos(Extended value) { return fast(Function::Cosine, value); }
+Extended exactSin(Extended value) { return exact(Function::Sine, value); }
+Extended exactCos(Extended value) { return exact(Function::Cosine, value); }
+
+}  // namespace trig
 }  // namespace rhombic
