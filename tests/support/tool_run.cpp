@@ -1,4 +1,4 @@
-// Running an executable under test: posix_spawn, both streams into temporary files.
+// Running an executable under test: posix_spawnp, both streams into temporary files.
 #include "support/tool_run.hpp"
 
 #include <fcntl.h>
@@ -43,10 +43,12 @@ private:
     std::string path_;
 };
 
-// What a program under test is started through: nothing, or in a cross build the emulator
-// the tests themselves run under (RHOMBIC_TOOL_LAUNCHER, its words separated by blanks).
-std::vector<std::string> launcher() {
+// What `program` is started through: nothing, but in a cross build the program built for the
+// target runs through the emulator the tests themselves run under (RHOMBIC_TOOL_LAUNCHER, its
+// words separated by blanks). The host's own tools run as they are.
+std::vector<std::string> launcherFor(const std::string& program) {
     std::vector<std::string> words;
+    if (program != calcPath()) return words;
     const std::string line = RHOMBIC_TOOL_LAUNCHER;
     for (std::size_t start = 0; start < line.size();) {
         const std::size_t end = std::min(line.find(' ', start), line.size());
@@ -74,14 +76,14 @@ ToolRun runTool(const std::string& program, const std::vector<std::string>& argu
     posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.path().c_str(), O_WRONLY | O_TRUNC, 0);
     posix_spawn_file_actions_addopen(&actions, 2, err.path().c_str(), O_WRONLY | O_TRUNC, 0);
-    std::vector<std::string> words = launcher();
+    std::vector<std::string> words = launcherFor(program);
     words.push_back(program);
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<std::string> variables = environment;
     std::vector<char*> argv = pointers(words);
     std::vector<char*> envp = pointers(variables);
     pid_t child = 0;
-    // posix_spawnp: a launcher is found on the PATH
+    // posix_spawnp: a host tool or the launcher is found on the PATH
     const int spawned = posix_spawnp(&child, words.front().c_str(), &actions, nullptr,
                                      argv.data(), environment.empty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&actions);
