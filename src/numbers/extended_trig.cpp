@@ -19,7 +19,6 @@
 #include <cstdint>
 #include <span>
 #include <utility>
-#include <vector>
 
 #include "numbers/wide_unsigned.hpp"
 
@@ -34,18 +33,32 @@ using Digits = std::span<Limb>;
 using ConstDigits = std::span<const Limb>;
 
 // Storage for a natural number of a fixed count of limbs, zero at first. Up to six limbs (all
-// the fast evaluation needs) sit in place; more go on the heap.
+// the fast evaluation needs) sit in place; more go on the heap. Here and in LimbList the heap
+// is new[] and delete[] rather than std::vector: the compiler builds the fast tables with this
+// code, and emscripten's C++ library (libc++ 13) has no std::vector at compile time.
 class Limbs {
 public:
     constexpr explicit Limbs(std::size_t size) : size_(size) {
-        if (size > inlineCapacity) heap_.assign(size, 0);
+        if (size > inlineCapacity) heap_ = new Limb[size]();
     }
+    constexpr Limbs(const Limbs& other) : Limbs(other.size_) {
+        std::copy_n(other.data(), size_, data());
+    }
+    // The limbs move along; `other` is left empty.
+    constexpr Limbs(Limbs&& other) noexcept
+        : size_(std::exchange(other.size_, 0)), inline_(other.inline_),
+          heap_(std::exchange(other.heap_, nullptr)) {}
+    constexpr Limbs& operator=(Limbs other) noexcept {
+        size_ = std::exchange(other.size_, size_);
+        inline_ = std::exchange(other.inline_, inline_);
+        heap_ = std::exchange(other.heap_, heap_);
+        return *this;
+    }
+    constexpr ~Limbs() { delete[] heap_; }
 
     constexpr std::size_t size() const { return size_; }
-    constexpr operator Digits() { return {size_ > inlineCapacity ? heap_.data() : inline_.data(), size_}; }
-    constexpr operator ConstDigits() const {
-        return {size_ > inlineCapacity ? heap_.data() : inline_.data(), size_};
-    }
+    constexpr operator Digits() { return {data(), size_}; }
+    constexpr operator ConstDigits() const { return {data(), size_}; }
     constexpr Digits digits() { return *this; }
     constexpr ConstDigits digits() const { return *this; }
     // The limbs as a span of n, n fixed at compile time or std::dynamic_extent.
@@ -61,10 +74,50 @@ public:
     constexpr Limb operator[](std::size_t at) const { return ConstDigits(*this)[at]; }
 
 private:
+    constexpr Limb* data() { return heap_ != nullptr ? heap_ : inline_.data(); }
+    constexpr const Limb* data() const { return heap_ != nullptr ? heap_ : inline_.data(); }
+
     static constexpr std::size_t inlineCapacity = 6;
     std::size_t size_;
     std::array<Limb, inlineCapacity> inline_{};
-    std::vector<Limb> heap_;
+    Limb* heap_ = nullptr;   // owned; set when size_ > inlineCapacity
+};
+
+// A list of limbs that grows at its end, as a std::vector would hold them.
+class LimbList {
+public:
+    constexpr LimbList() = default;
+    constexpr LimbList(const LimbList& other) { append(other.view()); }
+    constexpr LimbList(LimbList&& other) noexcept
+        : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
+          capacity_(std::exchange(other.capacity_, 0)) {}
+    constexpr LimbList& operator=(LimbList other) noexcept {
+        data_ = std::exchange(other.data_, data_);
+        size_ = std::exchange(other.size_, size_);
+        capacity_ = std::exchange(other.capacity_, capacity_);
+        return *this;
+    }
+    constexpr ~LimbList() { delete[] data_; }
+
+    // Adds `limbs` at the end; the storage at least doubles when it grows.
+    constexpr void append(ConstDigits limbs) {
+        if (size_ + limbs.size() > capacity_) {
+            const std::size_t capacity = std::max(2 * capacity_, size_ + limbs.size());
+            Limb* grown = new Limb[capacity]();
+            std::copy_n(data_, size_, grown);
+            delete[] data_;
+            data_ = grown;
+            capacity_ = capacity;
+        }
+        std::copy(limbs.begin(), limbs.end(), data_ + size_);
+        size_ += limbs.size();
+    }
+    constexpr ConstDigits view() const { return {data_, size_}; }
+
+private:
+    Limb* data_ = nullptr;   // owned
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
 };
 
 constexpr int bitWidth(Limb limb) { return limbBits - std::countl_zero(limb); }
@@ -283,15 +336,15 @@ public:
             divide(coefficient, lastFactor * (lastFactor - 1));
             if (isZero(coefficient)) break;
             const ConstDigits fraction = ConstDigits(coefficient).first(limbs);
-            coefficients_.insert(coefficients_.end(), fraction.begin(), fraction.end());
+            coefficients_.append(fraction);
         }
     }
 
-    constexpr SeriesView view() const { return {coefficients_, limbs_}; }
+    constexpr SeriesView view() const { return {coefficients_.view(), limbs_}; }
 
 private:
     std::size_t limbs_;
-    std::vector<Limb> coefficients_;
+    LimbList coefficients_;
 };
 
 // What one precision needs: pi/2 for the reduction, and the two series; views all.
