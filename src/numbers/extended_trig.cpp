@@ -32,62 +32,18 @@ constexpr int limbBits = 64;
 using Digits = std::span<Limb>;
 using ConstDigits = std::span<const Limb>;
 
-// Storage for a natural number of a fixed count of limbs, zero at first. Up to six limbs (all
-// the fast evaluation needs) sit in place; more go on the heap. Here and in LimbList the heap
-// is new[] and delete[] rather than std::vector: the compiler builds the fast tables with this
-// code, and emscripten's C++ library (libc++ 13) has no std::vector at compile time.
-class Limbs {
-public:
-    constexpr explicit Limbs(std::size_t size) : size_(size) {
-        if (size > inlineCapacity) heap_ = new Limb[size]();
-    }
-    constexpr Limbs(const Limbs& other) : Limbs(other.size_) {
-        std::copy_n(other.data(), size_, data());
-    }
-    // The limbs move along; `other` is left empty.
-    constexpr Limbs(Limbs&& other) noexcept
-        : size_(std::exchange(other.size_, 0)), inline_(other.inline_),
-          heap_(std::exchange(other.heap_, nullptr)) {}
-    constexpr Limbs& operator=(Limbs other) noexcept {
-        size_ = std::exchange(other.size_, size_);
-        inline_ = std::exchange(other.inline_, inline_);
-        heap_ = std::exchange(other.heap_, heap_);
-        return *this;
-    }
-    constexpr ~Limbs() { delete[] heap_; }
-
-    constexpr std::size_t size() const { return size_; }
-    constexpr operator Digits() { return {data(), size_}; }
-    constexpr operator ConstDigits() const { return {data(), size_}; }
-    constexpr Digits digits() { return *this; }
-    constexpr ConstDigits digits() const { return *this; }
-    // The limbs as a span of n, n fixed at compile time or std::dynamic_extent.
-    template <std::size_t n>
-    constexpr std::span<Limb, n> fraction() {
-        return std::span<Limb, n>(digits().data(), size_);
-    }
-    template <std::size_t n>
-    constexpr std::span<const Limb, n> fraction() const {
-        return std::span<const Limb, n>(digits().data(), size_);
-    }
-    constexpr Limb& operator[](std::size_t at) { return Digits(*this)[at]; }
-    constexpr Limb operator[](std::size_t at) const { return ConstDigits(*this)[at]; }
-
-private:
-    constexpr Limb* data() { return heap_ != nullptr ? heap_ : inline_.data(); }
-    constexpr const Limb* data() const { return heap_ != nullptr ? heap_ : inline_.data(); }
-
-    static constexpr std::size_t inlineCapacity = 6;
-    std::size_t size_;
-    std::array<Limb, inlineCapacity> inline_{};
-    Limb* heap_ = nullptr;   // owned; set when size_ > inlineCapacity
-};
-
-// A list of limbs that grows at its end, as a std::vector would hold them.
+// A list of limbs that grows at its end, as a std::vector would hold them: new[] and delete[]
+// of its own, because the compiler builds the fast tables with this code and emscripten's C++
+// library (libc++ 13) has no std::vector at compile time.
 class LimbList {
 public:
     constexpr LimbList() = default;
-    constexpr LimbList(const LimbList& other) { append(other.view()); }
+    // `size` limbs of zero.
+    constexpr explicit LimbList(std::size_t size)
+        : data_(size == 0 ? nullptr : new Limb[size]()), size_(size), capacity_(size) {}
+    constexpr LimbList(const LimbList& other) : LimbList(other.size_) {
+        std::copy_n(other.data_, size_, data_);
+    }
     constexpr LimbList(LimbList&& other) noexcept
         : data_(std::exchange(other.data_, nullptr)), size_(std::exchange(other.size_, 0)),
           capacity_(std::exchange(other.capacity_, 0)) {}
@@ -112,12 +68,50 @@ public:
         std::copy(limbs.begin(), limbs.end(), data_ + size_);
         size_ += limbs.size();
     }
+    constexpr Limb* data() { return data_; }
+    constexpr const Limb* data() const { return data_; }
     constexpr ConstDigits view() const { return {data_, size_}; }
 
 private:
     Limb* data_ = nullptr;   // owned
     std::size_t size_ = 0;
     std::size_t capacity_ = 0;
+};
+
+// Storage for a natural number of a fixed count of limbs, zero at first. Up to six limbs (all
+// the fast evaluation needs) sit in place; more go on the heap.
+class Limbs {
+public:
+    constexpr explicit Limbs(std::size_t size)
+        : size_(size), heap_(size > inlineCapacity ? size : 0) {}
+
+    constexpr std::size_t size() const { return size_; }
+    constexpr operator Digits() { return {data(), size_}; }
+    constexpr operator ConstDigits() const { return {data(), size_}; }
+    constexpr Digits digits() { return *this; }
+    constexpr ConstDigits digits() const { return *this; }
+    // The limbs as a span of n, n fixed at compile time or std::dynamic_extent.
+    template <std::size_t n>
+    constexpr std::span<Limb, n> fraction() {
+        return std::span<Limb, n>(digits().data(), size_);
+    }
+    template <std::size_t n>
+    constexpr std::span<const Limb, n> fraction() const {
+        return std::span<const Limb, n>(digits().data(), size_);
+    }
+    constexpr Limb& operator[](std::size_t at) { return Digits(*this)[at]; }
+    constexpr Limb operator[](std::size_t at) const { return ConstDigits(*this)[at]; }
+
+private:
+    constexpr Limb* data() { return size_ > inlineCapacity ? heap_.data() : inline_.data(); }
+    constexpr const Limb* data() const {
+        return size_ > inlineCapacity ? heap_.data() : inline_.data();
+    }
+
+    static constexpr std::size_t inlineCapacity = 6;
+    std::size_t size_;
+    std::array<Limb, inlineCapacity> inline_{};
+    LimbList heap_;
 };
 
 constexpr int bitWidth(Limb limb) { return limbBits - std::countl_zero(limb); }
