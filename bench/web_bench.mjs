@@ -7,9 +7,10 @@
 // - first screen: from the start of the navigation to the start question standing in the
 //   page's DOM (the text a reader sees), median over the loads;
 // - key echo: from the digit's keydown to the digit standing in the DOM, at the frequency
-//   prompt (the floor: at its cursor); the two pages take turns, digit by digit;
-// - idle: over 10 s at the start question, the CPU time of the page's process (the renderer)
-//   and of the whole browser, and the page's main-thread task time;
+//   prompt (the floor: at its cursor); the two pages take turns, digit by digit; once drawn
+//   on 60 Hz frames and once with frames unlimited;
+// - idle: over 10 s at the start question, the page's main-thread task time and the CPU time
+//   of all the browser's processes, beside an empty page;
 // - size: every file the page loads, as served and as gzip -9 would send it.
 import { copyFileSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
@@ -75,17 +76,10 @@ async function echo(page, key, expect) {
   return page.evaluate(() => window.__bench.seenAt - window.__bench.keyAt);
 }
 
-// CPU time (ms) so far of the browser's processes: all of them, and the renderers (the
-// pages' own processes).
+// CPU time (ms) so far of all the browser's processes (in steps of 10 ms).
 async function browserCpu(browserSession) {
   const { processInfo } = await browserSession.send("SystemInfo.getProcessInfo");
-  let allMs = 0;
-  let rendererMs = 0;
-  for (const info of processInfo) {
-    allMs += info.cpuTime * 1000;
-    if (info.type === "renderer") rendererMs += info.cpuTime * 1000;
-  }
-  return { allMs, rendererMs };
+  return processInfo.reduce((sum, info) => sum + info.cpuTime * 1000, 0);
 }
 
 async function idle({ page, url }, browserSession) {
@@ -105,8 +99,7 @@ async function idle({ page, url }, browserSession) {
   const tasksAfter = await taskTime();
   const after = await browserCpu(browserSession);
   await session.detach();
-  return { allMs: after.allMs - before.allMs, rendererMs: after.rendererMs - before.rendererMs,
-           taskMs: tasksAfter - tasksBefore };
+  return { allMs: after - before, taskMs: tasksAfter - tasksBefore };
 }
 
 function sizes(dir, names) {
@@ -123,6 +116,73 @@ function sizes(dir, names) {
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const percentile90 = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length * 0.9)];
 
+// Both pages at their first screens in turn, `loads` times each.
+async function firstScreens(browser, urls) {
+  const tabs = {};
+  const times = {};
+  for (const which of ["page", "floor"]) {
+    tabs[which] = await openPage(browser, urls[which]);
+    times[which] = [];
+  }
+  for (let n = 0; n < loads; ++n) {
+    for (const which of ["page", "floor"]) times[which].push(await firstScreen(tabs[which]));
+  }
+  for (const which of ["page", "floor"]) await tabs[which].page.close();
+  return times;
+}
+
+// Echo latencies of `digits` digits typed into each page in turn, digit by digit: the page at
+// its frequency prompt, the floor at its cursor.
+async function echoes(browser, urls) {
+  const tabs = {};
+  const times = {};
+  for (const which of ["page", "floor"]) {
+    tabs[which] = await openPage(browser, urls[which]);
+    await firstScreen(tabs[which]);
+    times[which] = [];
+  }
+  await tabs.page.page.keyboard.press("n");
+  await tabs.page.page.waitForFunction((prompt) =>
+    document.querySelector(".xterm-rows").textContent.replace(/\u00a0/g, " ").includes(prompt),
+    frequencyPrompt);
+  const prefix = { page: frequencyPrompt, floor: "" };
+  let typed = "";
+  for (let n = 0; n < digits; ++n) {
+    const digit = String((n % 9) + 1);
+    typed += digit;
+    for (const which of ["page", "floor"]) {
+      await tabs[which].page.bringToFront();
+      times[which].push(await echo(tabs[which].page, digit, prefix[which] + typed));
+    }
+    if (typed.length === 25) {   // empty the line again, unmeasured
+      for (const which of ["page", "floor"]) {
+        const page = tabs[which].page;
+        await page.bringToFront();
+        for (let k = 0; k < 25; ++k) await page.keyboard.press("Backspace");
+        await page.waitForFunction((text) =>
+          !document.querySelector(".xterm-rows").textContent.replace(/\u00a0/g, " ")
+            .includes(text), prefix[which] + "1");
+      }
+      typed = "";
+    }
+  }
+  for (const which of ["page", "floor"]) await tabs[which].page.close();
+  return times;
+}
+
+// Each page alone in the browser, waiting at its first screen; then an empty page.
+async function idles(browser, urls) {
+  const session = await browser.newBrowserCDPSession();
+  const figures = {};
+  for (const [which, url] of [["page", urls.page], ["floor", urls.floor], ["blank", "about:blank"]]) {
+    const tab = await openPage(browser, url);
+    figures[which] = await idle(tab, session);
+    await tab.page.close();
+  }
+  await session.detach();
+  return figures;
+}
+
 // The floor is served from a folder of its own: its page and the page's xterm files.
 const floorDir = mkdtempSync(path.join(tmpdir(), "rhombic-floor-"));
 copyFileSync(path.join(here, "web_floor.html"), path.join(floorDir, "index.html"));
@@ -131,98 +191,51 @@ for (const name of ["xterm.js", "xterm.css"]) {
 }
 const pageServer = await servePage(pageDir);
 const floorServer = await servePage(floorDir);
+const urls = { page: pageServer.url, floor: floorServer.url };
+// A browser that draws on a 60 Hz display's frames, as people see it; and one that draws
+// as soon as there is something to draw, which shows the work of an echo without the wait
+// for the next frame.
 const browser = await launchChromium();
+const unlimited = await launchChromium(["--disable-gpu-vsync", "--disable-frame-rate-limit"]);
 try {
-  // Each run in a fresh tab, one tab at a time for the idle figures.
-  const results = { page: {}, floor: {} };
-  const browserSession = await browser.newBrowserCDPSession();
-  for (const [which, url] of [["page", pageServer.url], ["floor", floorServer.url]]) {
-    const tab = await openPage(browser, url);
-    results[which].idle = await idle(tab, browserSession);
-    await tab.page.close();
-  }
-  // An empty page, for what the browser does by itself.
-  const blank = await openPage(browser, "about:blank");
-  const blankIdle = await idle(blank, browserSession);
-  await blank.page.close();
-
-  const tabs = { page: await openPage(browser, pageServer.url),
-                 floor: await openPage(browser, floorServer.url) };
-  for (const which of ["page", "floor"]) results[which].firstScreens = [];
-  for (let n = 0; n < loads; ++n) {
-    for (const which of ["page", "floor"]) {
-      results[which].firstScreens.push(await firstScreen(tabs[which]));
-    }
-  }
-
-  // The page at its frequency prompt; the floor echoes at its cursor.
-  await tabs.page.page.keyboard.press("n");
-  await tabs.page.page.waitForFunction((prompt) =>
-    document.querySelector(".xterm-rows").textContent.replace(/\u00a0/g, " ").includes(prompt),
-    frequencyPrompt);
-  for (const which of ["page", "floor"]) results[which].echoes = [];
-  let typed = "";
-  for (let n = 0; n < digits; ++n) {
-    const digit = String((n % 9) + 1);
-    typed += digit;
-    for (const which of ["page", "floor"]) {
-      const expect = which === "page" ? frequencyPrompt + typed : typed;
-      const page = tabs[which].page;
-      await page.bringToFront();
-      results[which].echoes.push(await echo(page, digit, expect));
-    }
-    if (typed.length === 25) {   // empty the line again, unmeasured
-      for (const which of ["page", "floor"]) {
-        const page = tabs[which].page;
-        await page.bringToFront();
-        for (let k = 0; k < 25; ++k) await page.keyboard.press("Backspace");
-      }
-      typed = "";
-      for (const which of ["page", "floor"]) {
-        const prefix = which === "page" ? frequencyPrompt : "";
-        await tabs[which].page.waitForFunction((text) =>
-          !document.querySelector(".xterm-rows").textContent.replace(/\u00a0/g, " ")
-            .includes(text), prefix + "1");
-      }
-    }
-  }
+  const idle10 = await idles(browser, urls);
+  const first = await firstScreens(browser, urls);
+  const framed = await echoes(browser, urls);
+  const unframed = await echoes(unlimited, urls);
 
   const loaded = ["index.html", "xterm.css", "xterm.js", "rhombic.js", "rhombic_page.js",
                   "rhombic.wasm"];
   const pageSize = sizes(pageDir, loaded);
   const floorSize = sizes(floorDir, ["index.html", "xterm.css", "xterm.js"]);
 
-  const row = (label, page, floor, target) =>
-    console.log(label.padEnd(46) + String(page).padStart(10) + String(floor).padStart(11) +
+  const row = (label, page, floor, target = "") =>
+    console.log(label.padEnd(48) + String(page).padStart(9) + String(floor).padStart(10) +
                 "   " + target);
   const ms = (value) => value.toFixed(1);
+  const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
+  const within = (floor) => `<= 1.5 x floor = ${ms(1.5 * floor)}`;
   console.log(`web page bench (${loads} loads, ${digits} echoed digits, ${idleMs / 1000} s idle)`);
   row("", "page", "floor", "target");
-  const firstPage = median(results.page.firstScreens);
-  const firstFloor = median(results.floor.firstScreens);
+  const firstPage = median(first.page);
+  const firstFloor = median(first.floor);
   row("first screen from navigation, median (ms)", ms(firstPage), ms(firstFloor),
-      `<= 1.5 x floor = ${ms(1.5 * firstFloor)}`);
-  const echoPage = median(results.page.echoes);
-  const echoFloor = median(results.floor.echoes);
-  row("key echo latency, median (ms)", ms(echoPage), ms(echoFloor),
-      `<= 1.5 x floor = ${ms(1.5 * echoFloor)}`);
-  const mean = (values) => values.reduce((a, b) => a + b, 0) / values.length;
-  row("key echo latency, mean (ms)", ms(mean(results.page.echoes)),
-      ms(mean(results.floor.echoes)), "");
-  row("key echo latency, 90th percentile (ms)", ms(percentile90(results.page.echoes)),
-      ms(percentile90(results.floor.echoes)), "");
-  row(`idle ${idleMs / 1000} s at the question: page's process CPU (ms)`,
-      ms(results.page.idle.rendererMs), ms(results.floor.idle.rendererMs), "0");
-  row("  page main-thread tasks (ms)", ms(results.page.idle.taskMs),
-      ms(results.floor.idle.taskMs), "0");
-  row("  all the browser's processes, CPU (ms)", ms(results.page.idle.allMs),
-      ms(results.floor.idle.allMs), "");
-  console.log(`  (an empty page meanwhile: its process ${ms(blankIdle.rendererMs)} ms, ` +
-              `main-thread tasks ${ms(blankIdle.taskMs)} ms, the browser ${ms(blankIdle.allMs)} ms)`);
+      within(firstFloor));
+  for (const [label, times] of [["60 Hz frames", framed], ["frames unlimited", unframed]]) {
+    row(`key echo latency, ${label}: median (ms)`, ms(median(times.page)),
+        ms(median(times.floor)), within(median(times.floor)));
+    row("  mean (ms)", ms(mean(times.page)), ms(mean(times.floor)));
+    row("  90th percentile (ms)", ms(percentile90(times.page)), ms(percentile90(times.floor)));
+  }
+  row(`idle ${idleMs / 1000} s at the question: main-thread tasks (ms)`,
+      ms(idle10.page.taskMs), ms(idle10.floor.taskMs), "0");
+  row("  CPU of all the browser's processes (ms)", ms(idle10.page.allMs), ms(idle10.floor.allMs));
+  console.log(`  (an empty page meanwhile: main-thread tasks ${ms(idle10.blank.taskMs)} ms, ` +
+              `the browser ${ms(idle10.blank.allMs)} ms)`);
   row("files loaded, total (bytes)", pageSize.total, floorSize.total, "< 1 MB");
   row("files loaded, gzip -9 (bytes)", pageSize.gzipped, floorSize.gzipped, "< 300 kB");
 } finally {
   await browser.close();
+  await unlimited.close();
   await pageServer.close();
   await floorServer.close();
   rmSync(floorDir, { recursive: true, force: true });

@@ -93,25 +93,42 @@ Extended roundAndPack(bool negative, int exponent, Wide significand) {
     // The top 64 bits weigh 2^(exponent + 64), which sets the exponent field of a normal result.
     int field = exponent + significandBits + exponentOffset;
     if (field >= Extended::maxExponentField) return infinity(negative);
-    int shift = significandBits;
-    if (field < 1) {   // a denormal: the significand moves down, the field reads as 1
-        shift += 1 - field;
-        field = 0;
-    }
-    if (shift > 128) return zero(negative);   // below half the smallest denormal
-    const Wide kept = shift == 128 ? Wide{} : significand >> shift;
-    const Wide dropped = shift == 128 ? significand : significand - (kept << shift);
-    const Wide half = Wide{1} << (shift - 1);
-    auto result = static_cast<std::uint64_t>(kept);
-    if (dropped > half || (dropped == half && (result & 1) != 0)) {
-        ++result;
+    if (field >= 1) {   // normal: the top half is the significand, the bottom half rounds it
+        const std::uint64_t half = Extended::integerBit;
+        // Without branches on the data: which way a rounding goes is random.
+        const bool up = (significand.low > half) |
+                        ((significand.low == half) & ((significand.high & 1) != 0));
+        std::uint64_t result = significand.high + (up ? 1u : 0u);
         if (result == 0) {   // 2^64 - 1 rounded up: 2^63 of the next binade
             result = Extended::integerBit;
             if (++field == Extended::maxExponentField) return infinity(negative);
         }
+        return Extended::fromBits(static_cast<std::uint16_t>(signOf(negative) | field), result);
     }
-    if (field == 0 && (result & Extended::integerBit) != 0) field = 1;   // a denormal rounded up
+    // A denormal: the significand moves down, the field reads as 1.
+    const int shift = significandBits + 1 - field;
+    field = 0;
+    if (shift > 128) return zero(negative);   // below half the smallest denormal
+    const Wide kept = shift == 128 ? Wide{} : significand >> shift;
+    const Wide dropped = shift == 128 ? significand : significand - (kept << shift);
+    const Wide half = Wide{1} << (shift - 1);
+    auto result = static_cast<std::uint64_t>(kept);   // below 2^63
+    if (dropped > half || (dropped == half && (result & 1) != 0)) ++result;
+    if ((result & Extended::integerBit) != 0) field = 1;   // rounded up to the smallest normal
     return Extended::fromBits(static_cast<std::uint16_t>(signOf(negative) | field), result);
+}
+
+// A value of 127 or 128 bits with its top bit moved to bit 127, and how far it moved. Without
+// a branch on the data: whether a product or a sum carries is random.
+struct TopBitSet {
+    Wide value;
+    int shift;
+};
+
+TopBitSet withTopBitSet(Wide value) {
+    const std::uint64_t shift = 1 - (value.high >> 63);
+    return {{(value.high << shift) | ((value.low >> 63) & shift), value.low << shift},
+            static_cast<int>(shift)};
 }
 
 // The value itself in the form the x87 writes it: a pseudo-denormal becomes normal.
@@ -125,17 +142,15 @@ Extended addMagnitudes(Unpacked a, Unpacked b) {
     // nothing unless it moves 64 places or more.
     const Wide wideA = Wide{a.significand} << 63;
     const Wide wideB = shiftRightSticky(Wide{b.significand} << 63, a.exponent - b.exponent);
-    int exponent = a.exponent - 63;
-    Wide sum;
+    const int exponent = a.exponent - 63;
     if (a.negative == b.negative) {
-        sum = wideA + wideB;
-    } else {
-        sum = wideA - wideB;
-        if (sum == Wide{}) return zero(false);   // x - x is +0 when rounding to nearest
+        const TopBitSet sum = withTopBitSet(wideA + wideB);
+        return roundAndPack(a.negative, exponent - sum.shift, sum.value);
     }
-    const int shift = countlZero(sum);
-    exponent -= shift;
-    return roundAndPack(a.negative, exponent, sum << shift);
+    const Wide difference = wideA - wideB;
+    if (difference == Wide{}) return zero(false);   // x - x is +0 when rounding to nearest
+    const int shift = countlZero(difference);
+    return roundAndPack(a.negative, exponent - shift, difference << shift);
 }
 
 Extended add(Extended a, Extended b, bool negateB) {
@@ -181,9 +196,8 @@ Extended operator*(Extended a, Extended b) {
     if (kindA == Kind::Zero || kindB == Kind::Zero) return zero(negative);
     const Unpacked x = unpack(a);
     const Unpacked y = unpack(b);
-    const Wide product = multiplyFull(x.significand, y.significand);   // 127 or 128 bits
-    const int shift = countlZero(product);
-    return roundAndPack(negative, x.exponent + y.exponent - shift, product << shift);
+    const TopBitSet product = withTopBitSet(multiplyFull(x.significand, y.significand));
+    return roundAndPack(negative, x.exponent + y.exponent - product.shift, product.value);
 }
 
 Extended operator/(Extended a, Extended b) {

@@ -1,7 +1,6 @@
 // Reading the number at the start of a typed line, correctly rounded to Extended. No I/O.
 #include "numbers/number_parse.hpp"
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -15,19 +14,6 @@ namespace {
 
 constexpr int exponentReadLimit = 324;       // an exponent read beyond this gives 0
 constexpr int effectiveExponentLimit = 306;  // digits * 10^e with |e| beyond this give 0
-
-// 10^0 to 10^27, each 5^n * 2^n: 5^27 < 2^64, so each is exact in Extended.
-constexpr std::array<Extended, 28> exactPowersOfTen = [] {
-    std::array<Extended, 28> powers{};
-    std::uint64_t fivePower = 1;
-    for (std::size_t n = 0; n < powers.size(); ++n) {
-        const Extended five = Extended::fromUnsigned(fivePower);
-        powers[n] = Extended::fromBits(static_cast<std::uint16_t>(five.signExponent() + n),
-                                       five.significand());
-        fivePower *= 5;   // wraps once, after 5^27 is used
-    }
-    return powers;
-}();
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -52,16 +38,10 @@ std::optional<Extended> nearestFromProduct(std::uint64_t digits, int exponent) {
     return compose(nearest);
 }
 
-// digits * 10^exponent rounded to the nearest Extended, ties to even.
+// digits * 10^exponent rounded to the nearest Extended, ties to even: from the 128-bit
+// product, or where that cannot decide, exactly with big integers.
 Extended scaleByPowerOfTen(std::uint64_t digits, int exponent) {
     if (digits == 0) return Extended();
-    const auto magnitude = static_cast<std::size_t>(exponent < 0 ? -exponent : exponent);
-    if (magnitude < exactPowersOfTen.size()) {
-        // Both operands are exact, so one multiply or divide rounds correctly.
-        const Extended whole = Extended::fromUnsigned(digits);
-        return exponent < 0 ? whole / exactPowersOfTen[magnitude]
-                            : whole * exactPowersOfTen[magnitude];
-    }
     if (const std::optional<Extended> nearest = nearestFromProduct(digits, exponent)) {
         return *nearest;
     }

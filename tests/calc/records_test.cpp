@@ -3,18 +3,20 @@
 #include "calc/records.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "calc/calc.hpp"
+#include "support/tool_run.hpp"
 #include "numbers/number_parse.hpp"
 #include "sheet/worksheet.hpp"
 #include "design/quarter_wave_search.hpp"
@@ -86,17 +88,20 @@ protected:
     void keep(const std::string& json) { jsonLines_ += json; }
     void TearDown() override {
         if (jsonLines_.empty()) return;
-        if (std::system("command -v python3 >/dev/null 2>&1") != 0) {
-            ADD_FAILURE() << "python3 reads the JSON back; scripts/test installs it";
-            return;
-        }
-        // one file a test: CTest runs them side by side
+        // one file a test and a process: CTest runs tests side by side, and other builds'
+        // runs of the same test may share the temporary folder
         const std::string path = testing::TempDir() + "rhombic-calc-" +
                                  testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                 ".jsonl";
+                                 "-" + std::to_string(::getpid()) + ".jsonl";
         std::ofstream(path) << jsonLines_;
-        const std::string command = "python3 -m json.tool --json-lines " + path + " >/dev/null";
-        EXPECT_EQ(std::system(command.c_str()), 0) << "json.tool refused a line of " << path;
+        try {
+            const ToolRun check = runTool("python3", {"-m", "json.tool", "--json-lines", path});
+            EXPECT_EQ(check.status, 0) << "json.tool refused a line of " << path << ": "
+                                       << check.err;
+        } catch (const std::runtime_error& problem) {
+            ADD_FAILURE() << problem.what() << ": python3 reads the JSON back; scripts/test "
+                          << "installs it";
+        }
         std::remove(path.c_str());
     }
     std::string jsonLines_;

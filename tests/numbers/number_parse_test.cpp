@@ -107,7 +107,7 @@ void expectNearest(const std::string& line) {
 #endif
 }
 
-TEST(ParseNumber, RoundsCorrectlyBeyondTheExactPowers) {
+TEST(ParseNumber, RoundsCorrectlyAtLargeAndSmallPowers) {
     for (const char* line : {"123456789012345678E-300", "123456789012345678E288",
                              "999999999999999999E-306", "999999999999999999E288",
                              "1E28", "1E-28", "3E-28", "7E50", "0.3E-100", "25E-30",
@@ -135,7 +135,7 @@ std::string randomLine(std::mt19937_64& random, std::uniform_int_distribution<in
     return line;
 }
 
-// Half of them within the exact powers.
+// Half of them with exponents up to 30, the sizes people type.
 TEST(ParseNumber, AgreesWithStrtoldOnGeneratedNumbers) {
     std::mt19937_64 random(4711);
     std::uniform_int_distribution<int> wideExponent(-306, 306);

@@ -1,4 +1,4 @@
-// Running an executable under test: posix_spawn, both streams into temporary files.
+// Running an executable under test: posix_spawnp, both streams into temporary files.
 #include "support/tool_run.hpp"
 
 #include <fcntl.h>
@@ -65,8 +65,8 @@ ToolRun runTool(const std::string& program, const std::vector<std::string>& argu
     std::vector<char*> argv = pointers(words);
     std::vector<char*> envp = pointers(variables);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(),
-                                    environment.empty() ? environ : envp.data());
+    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(),
+                                     environment.empty() ? environ : envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) throw std::runtime_error("cannot start " + program);
     int status = 0;

@@ -12,8 +12,9 @@ struct ToolRun {
     std::string err;
 };
 
-// Runs `program` with `arguments` (argv[1] on) and the environment `environment`
-// ("NAME=value" each; empty: the test's own), waits for it and gives what it wrote.
+// Runs `program` (a path, or a name looked up on PATH) with `arguments` (argv[1] on) and
+// the environment `environment` ("NAME=value" each; empty: the test's own), waits for it
+// and gives what it wrote. Throws std::runtime_error when it cannot be started.
 ToolRun runTool(const std::string& program, const std::vector<std::string>& arguments,
                 const std::vector<std::string>& environment = {});
 

@@ -382,7 +382,8 @@ TEST_F(PosixTerminalTest, InputThatIsNotATerminalGivesItsBytesAndItsEndShowsTheL
     ASSERT_TRUE(status.has_value());
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
     EXPECT_TRUE(sameModes(pty.modes(), modesFound));
-    EXPECT_NE(pty.output().find("ok|"), std::string::npos);
+    // the child may end before the test has read all it wrote
+    EXPECT_TRUE(pty.readUntil("ok|"));
 }
 
 TEST_F(PosixTerminalTest, TerminalGoneEndsTheRunWithZeroAndNoSpinning) {

@@ -31,14 +31,14 @@ export function findOnPath(name) {
 export const chromiumFlags = ["--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
   "--disable-background-networking", "--disable-component-update", "--disable-sync"];
 
-// Chromium from RHOMBIC_CHROMIUM or else PATH; its sandbox cannot run as root, so as root
-// (CI) it runs without.
-export function launchChromium() {
+// Chromium from RHOMBIC_CHROMIUM or else PATH, with `moreFlags` besides; its sandbox cannot
+// run as root, so as root (CI) it runs without.
+export function launchChromium(moreFlags = []) {
   const asRoot = process.getuid?.() === 0;
   return chromium.launch({
     executablePath: process.env.RHOMBIC_CHROMIUM || findOnPath("chromium"),
     headless: true,
     chromiumSandbox: !asRoot,
-    args: chromiumFlags,
+    args: [...chromiumFlags, ...moreFlags],
   });
 }
