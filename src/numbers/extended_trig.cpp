@@ -268,7 +268,7 @@ constexpr std::size_t seriesInto(Function function, std::size_t n, Digits room, 
         assert(lastFactor < 1u << 16);   // the product of two factors fits 32 bits
         divide(room, lastFactor * (lastFactor - 1));
         if (isZero(room)) return k - 1;
-        if (k * n <= out.size()) std::copy_n(room.begin(), n, out.begin() + (k - 1) * n);
+        if (k * n <= out.size()) std::copy_n(room.begin(), n, out.subspan((k - 1) * n).begin());
     }
 }
 
@@ -355,7 +355,8 @@ constexpr FastTables fastTables = [] {
     return tables;
 }();
 // 1/33! and 1/34! are the last terms that 128 bits hold
-static_assert(fastTables.sine.size() == 16 * fastLimbs && fastTables.cosine.size() == 17 * fastLimbs);
+static_assert(fastTables.sine.size() == 16 * fastLimbs);
+static_assert(fastTables.cosine.size() == 17 * fastLimbs);
 
 constexpr Precision fastPrecision{fastLimbs,           fastReductionLimbs,
                                   fastTables.halfPi,   fastTables.halfPiError,
