@@ -69,7 +69,7 @@ constexpr unsigned modelOptions = bit(HeightOption) | bit(WireDiameterOption) |
                                   bit(GroundOption) | bit(TerminatedOption) |
                                   bit(UnterminatedOption);
 
-struct CommandSpec {
+struct CommandForm {
     Command command;
     std::string_view name;
     unsigned needed;    // each must be given
@@ -77,7 +77,7 @@ struct CommandSpec {
     OutputFormat defaultFormat;
 };
 
-constexpr std::array<CommandSpec, 5> commands{{
+constexpr std::array<CommandForm, 5> commands{{
     {Command::Design, "design", designOptions, bit(FormatOption), OutputFormat::Text},
     {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
      bit(FormatOption), OutputFormat::Text},
@@ -135,16 +135,16 @@ std::string quoted(std::string_view text) {
 }
 
 // Reads the options after the command; `words` starts with the command's name.
-ParsedArguments parseOptions(const CommandSpec& spec, std::vector<std::string> words) {
+ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const int argc = static_cast<int>(words.size());
-    const std::string command(spec.name);
+    const std::string command(form.name);
 
     Request request;
-    request.command = spec.command;
-    request.format = spec.defaultFormat;
+    request.command = form.command;
+    request.format = form.defaultFormat;
     unsigned given = 0;
     opterr = 0;   // every message is ours
     optind = 0;   // a fresh scan, even after an earlier one
@@ -165,7 +165,7 @@ ParsedArguments parseOptions(const CommandSpec& spec, std::vector<std::string> w
         if (id == ':') return refuse(command + ": " + optionName(optopt) + " needs a value");
         if (id == HelpOption) return {ParsedArguments::Action::Help, Request{}, {}};
         if (id == VersionOption) return {ParsedArguments::Action::Version, Request{}, {}};
-        if ((bit(static_cast<OptionId>(id)) & (spec.needed | spec.allowed)) == 0) {
+        if ((bit(static_cast<OptionId>(id)) & (form.needed | form.allowed)) == 0) {
             return refuse(command + ": " + optionName(id) + " is not an option of " + command);
         }
         given |= bit(static_cast<OptionId>(id));
@@ -199,7 +199,7 @@ ParsedArguments parseOptions(const CommandSpec& spec, std::vector<std::string> w
     for (const option& entry : longOptions) {
         if (entry.name == nullptr) continue;
         const unsigned flag = bit(static_cast<OptionId>(entry.val));
-        if ((spec.needed & flag) != 0 && (given & flag) == 0) {
+        if ((form.needed & flag) != 0 && (given & flag) == 0) {
             return refuse(command + ": " + optionName(entry.val) + " is missing");
         }
     }
@@ -220,9 +220,9 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     const std::string& first = arguments[1];
     if (first == "--help") return {ParsedArguments::Action::Help, Request{}, {}};
     if (first == "--version") return {ParsedArguments::Action::Version, Request{}, {}};
-    for (const CommandSpec& spec : commands) {
-        if (spec.name == first) {
-            return parseOptions(spec, std::vector<std::string>(arguments.begin() + 1,
+    for (const CommandForm& form : commands) {
+        if (form.name == first) {
+            return parseOptions(form, std::vector<std::string>(arguments.begin() + 1,
                                                                 arguments.end()));
         }
     }

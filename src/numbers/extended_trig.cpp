@@ -37,28 +37,28 @@ using ConstDigits = std::span<const Limb>;
 // the fast evaluation needs) sit in place; more go on the heap.
 class Limbs {
 public:
-    constexpr explicit Limbs(std::size_t size) : size_(size) {
+    explicit Limbs(std::size_t size) : size_(size) {
         if (size > inlineCapacity) heap_.assign(size, 0);
     }
 
-    constexpr std::size_t size() const { return size_; }
-    constexpr operator Digits() { return {size_ > inlineCapacity ? heap_.data() : inline_.data(), size_}; }
-    constexpr operator ConstDigits() const {
+    std::size_t size() const { return size_; }
+    operator Digits() { return {size_ > inlineCapacity ? heap_.data() : inline_.data(), size_}; }
+    operator ConstDigits() const {
         return {size_ > inlineCapacity ? heap_.data() : inline_.data(), size_};
     }
-    constexpr Digits digits() { return *this; }
-    constexpr ConstDigits digits() const { return *this; }
+    Digits digits() { return *this; }
+    ConstDigits digits() const { return *this; }
     // The limbs as a span of n, n fixed at compile time or std::dynamic_extent.
     template <std::size_t n>
-    constexpr std::span<Limb, n> fraction() {
+    std::span<Limb, n> fraction() {
         return std::span<Limb, n>(digits().data(), size_);
     }
     template <std::size_t n>
-    constexpr std::span<const Limb, n> fraction() const {
+    std::span<const Limb, n> fraction() const {
         return std::span<const Limb, n>(digits().data(), size_);
     }
-    constexpr Limb& operator[](std::size_t at) { return Digits(*this)[at]; }
-    constexpr Limb operator[](std::size_t at) const { return ConstDigits(*this)[at]; }
+    Limb& operator[](std::size_t at) { return Digits(*this)[at]; }
+    Limb operator[](std::size_t at) const { return ConstDigits(*this)[at]; }
 
 private:
     static constexpr std::size_t inlineCapacity = 6;
@@ -215,13 +215,14 @@ constexpr void multiplyInto(std::span<const Limb, aExtent> a, std::span<const Li
     }
 }
 
-// atan(1/a) * 2^(64 fractionLimbs), truncated, from its series; adds the count of terms.
-constexpr Limbs arctanOfReciprocal(std::uint32_t a, std::size_t fractionLimbs, Limb& terms) {
-    Limbs power(fractionLimbs + 1);   // a^-(2k+1), truncated
-    power[fractionLimbs] = 1;
+// atan(1/a) * 2^(64 f), truncated, from its series, into `sum` (f + 1 limbs); `power` and
+// `term` are room of the same size. Gives the count of terms.
+constexpr Limb arctanOfReciprocal(std::uint32_t a, Digits sum, Digits power, Digits term) {
+    std::fill(sum.begin(), sum.end(), Limb{0});
+    std::fill(power.begin(), power.end(), Limb{0});
+    power.back() = 1;   // then a^-(2k+1), truncated
     divide(power, a);
-    Limbs sum(fractionLimbs + 1);
-    Limbs term(fractionLimbs + 1);
+    Limb terms = 0;
     for (std::uint32_t k = 0; !isZero(power); ++k, ++terms) {
         shiftInto(power, 0, term);
         divide(term, 2 * k + 1);
@@ -232,30 +233,44 @@ constexpr Limbs arctanOfReciprocal(std::uint32_t a, std::size_t fractionLimbs, L
         }
         divide(power, a * a);
     }
-    return sum;
+    return terms;
 }
 
-// pi/2 in binary fixed point, with a bound on its error in units of its last bit.
-struct HalfPi {
-    Limbs value;   // fractionLimbs limbs of fraction and one whole limb
-    Limb errorBound;
-};
-
-// pi/2 = 8 atan(1/5) - 2 atan(1/239). Each truncated power of 1/a is less than 1.05 units
-// off, so each term less than 2.05, and each arctangent less than 3 units a term and 3 units
-// for the terms left off.
-constexpr HalfPi halfPi(std::size_t fractionLimbs) {
-    Limb termsOfFifth = 0;
-    Limb termsOf239th = 0;
-    Limbs value(fractionLimbs + 1);
-    shiftInto(arctanOfReciprocal(5, fractionLimbs, termsOfFifth), 3, value);
-    Limbs twiceOf239th(fractionLimbs + 1);
-    shiftInto(arctanOfReciprocal(239, fractionLimbs, termsOf239th), 1, twiceOf239th);
-    subtract(value, twiceOf239th);
-    return {value, 8 * (3 * termsOfFifth + 3) + 2 * (3 * termsOf239th + 3)};
+// pi/2 into `value` (f limbs of fraction and one whole limb) from pi/2 = 8 atan(1/5) -
+// 2 atan(1/239); `room` holds four times as many limbs. Gives the bound on its error in units
+// of its last bit: each truncated power of 1/a is less than 1.05 units off, so each term less
+// than 2.05, and each arctangent less than 3 units a term and 3 for the terms left off.
+constexpr Limb halfPiInto(Digits value, Digits room) {
+    const std::size_t size = value.size();
+    const Digits fifth = room.subspan(0, size);
+    const Digits twoHundredThirtyNinth = room.subspan(size, size);
+    const Digits power = room.subspan(2 * size, size);
+    const Digits term = room.subspan(3 * size, size);
+    const Limb termsOfFifth = arctanOfReciprocal(5, fifth, power, term);
+    const Limb termsOf239th = arctanOfReciprocal(239, twoHundredThirtyNinth, power, term);
+    shiftInto(fifth, 3, value);
+    shiftInto(twoHundredThirtyNinth, 1, twoHundredThirtyNinth);
+    subtract(value, twoHundredThirtyNinth);
+    return 8 * (3 * termsOfFifth + 3) + 2 * (3 * termsOf239th + 3);
 }
 
 enum class Function { Sine, Cosine };
+
+// The Taylor coefficients 1/(2k+1)! (sine) or 1/(2k)! (cosine) for k = 1, 2, ..., fractions
+// of n limbs each, down to the last that is not zero, so the terms left off weigh less than
+// a unit: as many as `out` holds go there. Gives how many there are. `room` holds n + 1 limbs.
+// Each is the one before divided and truncated: less than 1.2 units off.
+constexpr std::size_t seriesInto(Function function, std::size_t n, Digits room, Digits out) {
+    std::fill(room.begin(), room.end(), Limb{0});
+    room[n] = 1;   // 1, then each coefficient in turn
+    for (std::uint32_t k = 1;; ++k) {
+        const std::uint32_t lastFactor = function == Function::Sine ? 2 * k + 1 : 2 * k;
+        assert(lastFactor < 1u << 16);   // the product of two factors fits 32 bits
+        divide(room, lastFactor * (lastFactor - 1));
+        if (isZero(room)) return k - 1;
+        if (k * n <= out.size()) std::copy_n(room.begin(), n, out.subspan((k - 1) * n).begin());
+    }
+}
 
 // The coefficients of a series as the evaluation reads them: fractions of `limbs` limbs each.
 struct SeriesView {
@@ -267,31 +282,6 @@ struct SeriesView {
     constexpr ConstDigits operator[](std::size_t at) const {
         return coefficients.subspan(at * limbs, limbs);
     }
-};
-
-// The Taylor coefficients 1/(2k+1)! (sine) or 1/(2k)! (cosine) for k = 1, 2, ..., fractions
-// of n limbs each, down to the last that is not zero, so the terms left off weigh less than
-// a unit. Each is the one before divided and truncated: less than 1.2 units off.
-class Series {
-public:
-    constexpr Series(Function function, std::size_t limbs) : limbs_(limbs) {
-        Limbs coefficient(limbs + 1);   // 1, then each coefficient in turn
-        coefficient[limbs] = 1;
-        for (std::uint32_t k = 1;; ++k) {
-            const std::uint32_t lastFactor = function == Function::Sine ? 2 * k + 1 : 2 * k;
-            assert(lastFactor < 1u << 16);   // the product of two factors fits 32 bits
-            divide(coefficient, lastFactor * (lastFactor - 1));
-            if (isZero(coefficient)) break;
-            const ConstDigits fraction = ConstDigits(coefficient).first(limbs);
-            coefficients_.insert(coefficients_.end(), fraction.begin(), fraction.end());
-        }
-    }
-
-    constexpr SeriesView view() const { return {coefficients_, limbs_}; }
-
-private:
-    std::size_t limbs_;
-    std::vector<Limb> coefficients_;
 };
 
 // What one precision needs: pi/2 for the reduction, and the two series; views all.
@@ -308,20 +298,31 @@ struct Precision {
 class PrecisionTables {
 public:
     PrecisionTables(std::size_t limbs, std::size_t reductionLimbs)
-        : limbs_(limbs), reductionLimbs_(reductionLimbs), halfPi_(halfPi(reductionLimbs)),
-          sine_(Function::Sine, limbs), cosine_(Function::Cosine, limbs) {}
+        : limbs_(limbs), reductionLimbs_(reductionLimbs), halfPi_(reductionLimbs + 1) {
+        std::vector<Limb> room(4 * halfPi_.size());
+        halfPiError_ = halfPiInto(halfPi_, room);
+        fill(Function::Sine, sine_);
+        fill(Function::Cosine, cosine_);
+    }
 
     Precision precision() const {
-        return {limbs_, reductionLimbs_, halfPi_.value, halfPi_.errorBound, sine_.view(),
-                cosine_.view()};
+        return {limbs_, reductionLimbs_, halfPi_, halfPiError_, {sine_, limbs_},
+                {cosine_, limbs_}};
     }
 
 private:
+    void fill(Function function, std::vector<Limb>& coefficients) const {
+        std::vector<Limb> room(limbs_ + 1);
+        coefficients.resize(seriesInto(function, limbs_, room, {}) * limbs_);
+        seriesInto(function, limbs_, room, coefficients);
+    }
+
     std::size_t limbs_;
     std::size_t reductionLimbs_;
-    HalfPi halfPi_;
-    Series sine_;
-    Series cosine_;
+    std::vector<Limb> halfPi_;
+    Limb halfPiError_ = 0;
+    std::vector<Limb> sine_;
+    std::vector<Limb> cosine_;
 };
 
 // The fast evaluation's count of limbs, fixed at compile time; std::dynamic_extent for the
@@ -331,31 +332,31 @@ constexpr std::size_t twice(std::size_t n) { return n == std::dynamic_extent ? n
 // pi/2 to 256 bits: enough for |x| <= 2.
 constexpr std::size_t fastReductionLimbs = 4;
 
-constexpr std::size_t seriesLimbs(Function function) {
-    return Series(function, fastLimbs).view().coefficients.size();
+constexpr std::size_t fastSeriesLimbs(Function function) {
+    std::array<Limb, fastLimbs + 1> room{};
+    return seriesInto(function, fastLimbs, room, {}) * fastLimbs;
 }
 
 // The fast evaluation's tables, built by the compiler with the same code.
 struct FastTables {
     std::array<Limb, fastReductionLimbs + 1> halfPi;
     Limb halfPiError;
-    std::array<Limb, seriesLimbs(Function::Sine)> sine;
-    std::array<Limb, seriesLimbs(Function::Cosine)> cosine;
+    std::array<Limb, fastSeriesLimbs(Function::Sine)> sine;
+    std::array<Limb, fastSeriesLimbs(Function::Cosine)> cosine;
 };
 
 constexpr FastTables fastTables = [] {
     FastTables tables{};
-    const HalfPi pi = halfPi(fastReductionLimbs);
-    std::copy_n(pi.value.digits().begin(), tables.halfPi.size(), tables.halfPi.begin());
-    tables.halfPiError = pi.errorBound;
-    const Series sine(Function::Sine, fastLimbs);
-    std::copy_n(sine.view().coefficients.begin(), tables.sine.size(), tables.sine.begin());
-    const Series cosine(Function::Cosine, fastLimbs);
-    std::copy_n(cosine.view().coefficients.begin(), tables.cosine.size(), tables.cosine.begin());
+    std::array<Limb, 4 * (fastReductionLimbs + 1)> piRoom{};
+    tables.halfPiError = halfPiInto(tables.halfPi, piRoom);
+    std::array<Limb, fastLimbs + 1> seriesRoom{};
+    seriesInto(Function::Sine, fastLimbs, seriesRoom, tables.sine);
+    seriesInto(Function::Cosine, fastLimbs, seriesRoom, tables.cosine);
     return tables;
 }();
 // 1/33! and 1/34! are the last terms that 128 bits hold
-static_assert(fastTables.sine.size() == 16 * fastLimbs && fastTables.cosine.size() == 17 * fastLimbs);
+static_assert(fastTables.sine.size() == 16 * fastLimbs);
+static_assert(fastTables.cosine.size() == 17 * fastLimbs);
 
 constexpr Precision fastPrecision{fastLimbs,           fastReductionLimbs,
                                   fastTables.halfPi,   fastTables.halfPiError,

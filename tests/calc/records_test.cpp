@@ -3,6 +3,7 @@
 #include "calc/records.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <charconv>
 #include <cmath>
@@ -87,10 +88,11 @@ protected:
     void keep(const std::string& json) { jsonLines_ += json; }
     void TearDown() override {
         if (jsonLines_.empty()) return;
-        // one file a test: CTest runs them side by side
+        // one file a test and a process: CTest runs tests side by side, and other builds'
+        // runs of the same test may share the temporary folder
         const std::string path = testing::TempDir() + "rhombic-calc-" +
                                  testing::UnitTest::GetInstance()->current_test_info()->name() +
-                                 ".jsonl";
+                                 "-" + std::to_string(::getpid()) + ".jsonl";
         std::ofstream(path) << jsonLines_;
         try {
             const ToolRun check = runTool("python3", {"-m", "json.tool", "--json-lines", path});

@@ -29,7 +29,9 @@ Bits bitsOf(Extended value) { return {value.signExponent(), value.significand()}
 
 Extended fromBits(Bits bits) { return Extended::fromBits(bits.signExponent, bits.significand); }
 
-Bits negated(Bits bits) { return {static_cast<std::uint16_t>(bits.signExponent ^ 0x8000), bits.significand}; }
+Bits negated(Bits bits) {
+    return {static_cast<std::uint16_t>(bits.signExponent ^ Extended::signMask), bits.significand};
+}
 
 // An argument and its sine and cosine, rounded to 64 bits by MPFR.
 struct TrigCase {
