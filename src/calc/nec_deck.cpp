@@ -73,9 +73,9 @@ int legSegments(Point from, Point to, double wavelengthM) {
 
 // The unit of the lengths on the GW cards: metres, unless the rhombus is so small or so
 // large that its numbers would not fit a card; then 10^exponent m, a multiple of 3, which a
-// GS card scales back to metres. Chosen so that the corner wires' half length lies between
-// 0.001 and 10 units, which makes every coordinate less than 10^5 units. For example the
-// half length at 14.2 MHz is 0.106 m (metres); at 1E30 MHz 1.5E-30 m (units of 1E-30 m).
+// GS card scales back to metres. Chosen so that the corner wires' half length lies from
+// a thousandth to ten units, which makes every coordinate less than 10^5 units. For example
+// the half length at 14.2 MHz is 0.106 m (metres); at 1E30 MHz 1.5E-30 m (units of 1E-30 m).
 struct LengthUnit {
     int exponent = 0;
     double metres = 1;

@@ -476,7 +476,8 @@ std::optional<Reduced> reduce(const Argument& x, const Precision& at) {
 // u <= 0.62 and each coefficient at most a twelfth of the one before, no bracket goes below
 // zero, and each is at most (2.2 + first * uError) / 0.37 units off, `first` the bound on the
 // bracket's leading coefficient (1/120 for the sine's inner brackets, 1/24 for the cosine's):
-// 1.2 for the coefficient, 1 for the product, the rest carried in from the inner bracket.
+// of the 2.2, 1.2 is for the coefficient and 1 for the product; the rest is carried in from
+// the inner bracket.
 template <std::size_t n>
 void horner(std::span<const Limb, n> u, const SeriesView& series, std::span<Limb, n> t,
             std::span<Limb, twice(n)> product) {
