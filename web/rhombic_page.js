@@ -58,8 +58,7 @@
       waitForInput(timeoutMs) {
         if (pending.length > 0) return Promise.resolve(true);
         const wait = ++waits;
-        if (timeoutMs < 0) setStateWhenDrawn("waiting", () => wait === waits && wakeWaiter !== null);
-        return new Promise((resolve) => {
+        const woken = new Promise((resolve) => {
           let timer = null;
           wakeWaiter = (cameIn) => {
             wakeWaiter = null;
@@ -68,6 +67,10 @@
           };
           if (timeoutMs >= 0) timer = setTimeout(() => wakeWaiter(false), timeoutMs);
         });
+        // Only now, with the waiter in place: right after a key the terminal may draw at once
+        // and call back before this returns.
+        if (timeoutMs < 0) setStateWhenDrawn("waiting", () => wait === waits && wakeWaiter !== null);
+        return woken;
       },
       ended(status) { showEnded(status); },
     };
