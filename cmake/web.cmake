@@ -17,7 +17,8 @@ target_link_libraries(rhombic_web_host PUBLIC rhombic_terminal)
 # run from one compiled module; ASYNCIFY: the key wait gives the browser its turn.
 add_executable(rhombic_web src/flow/web_main.cpp)
 rhombic_target(rhombic_web)
-target_link_libraries(rhombic_web PRIVATE rhombic_flow rhombic_web_host)
+# rhombic_export too, which nothing on the page calls yet: so that it keeps building here.
+target_link_libraries(rhombic_web PRIVATE rhombic_flow rhombic_export rhombic_web_host)
 set_target_properties(rhombic_web PROPERTIES OUTPUT_NAME rhombic SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${rhombic_page_dir})
 target_link_options(rhombic_web PRIVATE

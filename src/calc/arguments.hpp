@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/nec_deck.hpp"
+#include "export/nec_deck.hpp"
 #include "numbers/numbers.hpp"
 
 namespace rhombic {

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "calc/arguments.hpp"
-#include "calc/calculation.hpp"
-#include "calc/nec_deck.hpp"
-#include "calc/plan_drawing.hpp"
-#include "calc/records.hpp"
-#include "calc/screen_lines.hpp"
+#include "export/calculation.hpp"
+#include "export/nec_deck.hpp"
+#include "export/plan_drawing.hpp"
+#include "export/records.hpp"
+#include "export/screen_lines.hpp"
 #include "calc/texts.hpp"
 #include "numbers/numbers.hpp"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/calculation.hpp"
-#include "calc/records.hpp"
+#include "export/calculation.hpp"
+#include "export/records.hpp"
 #include "support/case_name.hpp"
 #include "support/scripted_run.hpp"
 #include "support/tool_run.hpp"

@@ -1,5 +1,5 @@
 // The calculations on fresh Worksheets, as the antenna and termination screens run them.
-#include "calc/calculation.hpp"
+#include "export/calculation.hpp"
 
 namespace rhombic {
 

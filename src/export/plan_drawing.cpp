@@ -3,7 +3,7 @@
 // Positions on the page are worked out in double from the stored Single results: a
 // drawing lies outside the calculator's own arithmetic. The labels' numbers are the
 // results screen's own texts.
-#include "calc/plan_drawing.hpp"
+#include "export/plan_drawing.hpp"
 
 #include <array>
 #include <cassert>
@@ -12,7 +12,7 @@
 #include <optional>
 #include <string_view>
 
-#include "calc/records.hpp"
+#include "export/records.hpp"
 #include "numbers/number_format.hpp"
 
 namespace rhombic {

@@ -5,7 +5,7 @@
 // outside the calculator's own arithmetic: it feeds a modelling program, whose arithmetic
 // is double, and only exact steps or correctly rounded ones (sqrt, floor) are taken, so the
 // same inputs give the same bytes on every machine.
-#include "calc/nec_deck.hpp"
+#include "export/nec_deck.hpp"
 
 #include <array>
 #include <cassert>
@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "calc/records.hpp"
+#include "export/records.hpp"
 
 namespace rhombic {
 namespace {

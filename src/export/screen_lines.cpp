@@ -1,10 +1,10 @@
 // Drawing a screen on a silent host and reading its rows from the Console's cells.
-#include "calc/screen_lines.hpp"
+#include "export/screen_lines.hpp"
 
 #include <cstddef>
 #include <utility>
 
-#include "calc/silent_terminal.hpp"
+#include "export/silent_terminal.hpp"
 #include "design/results_screen.hpp"
 #include "screen/console.hpp"
 #include "screen/screen_buffer.hpp"

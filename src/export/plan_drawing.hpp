@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "calc/calculation.hpp"
+#include "export/calculation.hpp"
 
 namespace rhombic {
 

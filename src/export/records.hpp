@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/calculation.hpp"
+#include "export/calculation.hpp"
 #include "numbers/numbers.hpp"
 
 namespace rhombic {

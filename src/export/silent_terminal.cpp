@@ -1,5 +1,5 @@
 // The silent host: both ways of waiting or ending are mistakes of the caller.
-#include "calc/silent_terminal.hpp"
+#include "export/silent_terminal.hpp"
 
 #include <cassert>
 #include <cstdlib>

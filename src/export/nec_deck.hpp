@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "calc/calculation.hpp"
+#include "export/calculation.hpp"
 #include "numbers/numbers.hpp"
 
 namespace rhombic {

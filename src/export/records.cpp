@@ -1,5 +1,5 @@
 // The fields of the two calculations and their JSON and CSV forms.
-#include "calc/records.hpp"
+#include "export/records.hpp"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
 // JSON and CSV records against the Worksheet of the same calculation, for a few thousand
 // generated inputs, and every JSON output read back by Python's json.tool.
-#include "calc/records.hpp"
+#include "export/records.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "calc/calculation.hpp"
+#include "export/calculation.hpp"
 
 namespace rhombic {
 
