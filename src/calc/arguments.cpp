@@ -5,12 +5,16 @@
 #include <getopt.h>
 
 #include <array>
+#include <cassert>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "calc/option_value.hpp"
+#include "export/grounds.hpp"
 
 namespace rhombic {
 namespace {
@@ -87,20 +91,25 @@ constexpr std::array<CommandForm, 5> commands{{
     {Command::Plan, "plan", designOptions, 0, OutputFormat::Text},
 }};
 
-// The field of `request` that a value option sets; none for the others.
-Single* valueField(Request& request, int id) {
+constexpr unsigned numberOptions = bit(FrequencyOption) | bit(MaxWidthOption) |
+                                   bit(MaxLengthOption) | bit(PepOption) |
+                                   bit(ResistorWattsOption) | bit(FromOption) | bit(ToOption) |
+                                   bit(StepOption) | bit(HeightOption) | bit(WireDiameterOption);
+
+// Sets the field of `request` that the number option `id` gives.
+void setNumber(Request& request, int id, Single value) {
     switch (id) {
-    case FrequencyOption: return &request.frequencyMHz;
-    case MaxWidthOption: return &request.maxWidthM;
-    case MaxLengthOption: return &request.maxLengthM;
-    case PepOption: return &request.pepWatts;
-    case ResistorWattsOption: return &request.resistorWatts;
-    case FromOption: return &request.fromMHz;
-    case ToOption: return &request.toMHz;
-    case StepOption: return &request.stepMHz;
-    case HeightOption: return &request.model.heightM;
-    case WireDiameterOption: return &request.model.wireDiameterMm;
-    default: return nullptr;
+    case FrequencyOption: request.frequencyMHz = value; break;
+    case MaxWidthOption: request.maxWidthM = value; break;
+    case MaxLengthOption: request.maxLengthM = value; break;
+    case PepOption: request.pepWatts = value; break;
+    case ResistorWattsOption: request.resistorWatts = value; break;
+    case FromOption: request.fromMHz = value; break;
+    case ToOption: request.toMHz = value; break;
+    case StepOption: request.stepMHz = value; break;
+    case HeightOption: request.model.heightM = value; break;
+    case WireDiameterOption: request.model.wireDiameterMm = value; break;
+    default: assert(false);   // only the options of numberOptions
     }
 }
 
@@ -134,18 +143,32 @@ std::string quoted(std::string_view text) {
     return result;
 }
 
-// Reads the options after the command; `words` starts with the command's name.
-ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> words) {
+// One option as the line gives it, in its place among the others.
+struct GivenOption {
+    OptionId id;
+    std::string value;   // empty for the options that take none
+};
+
+// The options of a line in their order, up to what ends the reading: a problem with the
+// line's form, --help or --version; none when the whole line was read.
+struct CollectedLine {
+    std::vector<GivenOption> options;
+    std::optional<ParsedArguments> end;
+};
+
+// Reads the options after the command through getopt_long; `words` starts with the
+// command's name. An option the command does not take ends the reading as a problem.
+CollectedLine collectOptions(const CommandForm& form, std::vector<std::string> words) {
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);
     const int argc = static_cast<int>(words.size());
     const std::string command(form.name);
-
-    Request request;
-    request.command = form.command;
-    request.format = form.defaultFormat;
-    unsigned given = 0;
+    CollectedLine line;
+    const auto endWith = [&line](ParsedArguments end) {
+        line.end = std::move(end);
+        return line;
+    };
     opterr = 0;   // every message is ours
     optind = 0;   // a fresh scan, even after an earlier one
     for (;;) {
@@ -153,61 +176,89 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
         if (id == -1) break;
         if (id == '?') {
             if (optopt >= FrequencyOption) {   // "--terminated=yes"
-                return refuse(command + ": " + optionName(optopt) + " takes no value");
+                return endWith(refuse(command + ": " + optionName(optopt) + " takes no value"));
             }
             if (optopt != 0) {   // "-x", alone or in a cluster
-                return refuse(command + ": unknown option " +
-                              quoted(std::string{'-', static_cast<char>(optopt)}));
+                return endWith(refuse(command + ": unknown option " +
+                                      quoted(std::string{'-', static_cast<char>(optopt)})));
             }
-            return refuse(command + ": unknown or ambiguous option " +
-                          quoted(argv[static_cast<std::size_t>(optind - 1)]));
+            return endWith(refuse(command + ": unknown or ambiguous option " +
+                                  quoted(argv[static_cast<std::size_t>(optind - 1)])));
         }
-        if (id == ':') return refuse(command + ": " + optionName(optopt) + " needs a value");
-        if (id == HelpOption) return {ParsedArguments::Action::Help, Request{}, {}};
-        if (id == VersionOption) return {ParsedArguments::Action::Version, Request{}, {}};
-        if ((bit(static_cast<OptionId>(id)) & (form.needed | form.allowed)) == 0) {
-            return refuse(command + ": " + optionName(id) + " is not an option of " + command);
+        if (id == ':') {
+            return endWith(refuse(command + ": " + optionName(optopt) + " needs a value"));
         }
-        given |= bit(static_cast<OptionId>(id));
-        const std::string_view value = optarg != nullptr ? optarg : "";
-        if (Single* field = valueField(request, id)) {
-            const OptionValue read = readOptionValue(value);
-            if (read.problem != ValueProblem::None) {
-                return refuse(optionName(id) + ": " + quoted(value) + " " +
-                              std::string(problemText(read.problem)));
-            }
-            *field = read.value;
-        } else if (id == FormatOption) {
-            const std::optional<OutputFormat> format = formatNamed(value);
-            if (!format) return refuse("--format: " + quoted(value) + " is not text, json or csv");
-            request.format = *format;
-        } else if (id == GroundOption) {
-            const std::optional<Ground> ground = groundNamed(value);
-            if (!ground) {
-                return refuse("--ground: " + quoted(value) +
-                              " is not average, poor, good, free or perfect");
-            }
-            request.model.ground = *ground;
-        } else {   // --terminated, --unterminated: the last one counts
-            request.model.terminated = id == TerminatedOption;
+        if (id == HelpOption) return endWith({ParsedArguments::Action::Help, Request{}, {}});
+        if (id == VersionOption) {
+            return endWith({ParsedArguments::Action::Version, Request{}, {}});
         }
+        const auto option = static_cast<OptionId>(id);
+        if ((bit(option) & (form.needed | form.allowed)) == 0) {
+            return endWith(
+                refuse(command + ": " + optionName(id) + " is not an option of " + command));
+        }
+        line.options.push_back({option, optarg != nullptr ? optarg : ""});
     }
     if (optind < argc) {
-        return refuse(command + ": unexpected argument " +
-                      quoted(argv[static_cast<std::size_t>(optind)]));
+        return endWith(refuse(command + ": unexpected argument " +
+                              quoted(argv[static_cast<std::size_t>(optind)])));
     }
+    return line;
+}
+
+// Sets what `option` gives in `request`; the message when its value is none it can take.
+std::optional<std::string> applyOption(Request& request, const GivenOption& option) {
+    const std::string_view value = option.value;
+    if ((bit(option.id) & numberOptions) != 0) {
+        const OptionValue read = readOptionValue(value);
+        if (read.problem != ValueProblem::None) {
+            return optionName(option.id) + ": " + quoted(value) + " " +
+                   std::string(problemText(read.problem));
+        }
+        setNumber(request, option.id, read.value);
+    } else if (option.id == FormatOption) {
+        const std::optional<OutputFormat> format = formatNamed(value);
+        if (!format) return "--format: " + quoted(value) + " is not text, json or csv";
+        request.format = *format;
+    } else if (option.id == GroundOption) {
+        const std::optional<Ground> ground = groundNamed(value);
+        if (!ground) {
+            return "--ground: " + quoted(value) + " is not average, poor, good, free or perfect";
+        }
+        request.model.ground = *ground;
+    } else {   // --terminated, --unterminated: the last one counts
+        request.model.terminated = option.id == TerminatedOption;
+    }
+    return std::nullopt;
+}
+
+// The first option the command needs and `given` lacks, in the order of longOptions.
+std::optional<int> missingOption(const CommandForm& form, unsigned given) {
     for (const option& entry : longOptions) {
         if (entry.name == nullptr) continue;
         const unsigned flag = bit(static_cast<OptionId>(entry.val));
-        if ((form.needed & flag) != 0 && (given & flag) == 0) {
-            return refuse(command + ": " + optionName(entry.val) + " is missing");
-        }
+        if ((form.needed & flag) != 0 && (given & flag) == 0) return entry.val;
     }
-    request.model.heightGiven = (given & bit(HeightOption)) != 0;
-    request.model.wireDiameterGiven = (given & bit(WireDiameterOption)) != 0;
-    request.model.groundGiven = (given & bit(GroundOption)) != 0;
-    request.model.terminationGiven =
-        (given & (bit(TerminatedOption) | bit(UnterminatedOption))) != 0;
+    return std::nullopt;
+}
+
+// The options after the command, collected, applied in their order and checked complete.
+ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> words) {
+    const CollectedLine line = collectOptions(form, std::move(words));
+    Request request;
+    request.command = form.command;
+    request.format = form.defaultFormat;
+    unsigned given = 0;
+    for (const GivenOption& option : line.options) {
+        if (std::optional<std::string> problem = applyOption(request, option)) {
+            return refuse(std::move(*problem));
+        }
+        given |= bit(option.id);
+    }
+    if (line.end) return *line.end;
+    if (const std::optional<int> missing = missingOption(form, given)) {
+        return refuse(std::string(form.name) + ": " + optionName(*missing) + " is missing");
+    }
     return {ParsedArguments::Action::Run, request, {}};
 }
 

@@ -3,10 +3,12 @@
 #include "calc/calc.hpp"
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "calc/arguments.hpp"
 #include "export/calculation.hpp"
+#include "export/grounds.hpp"
 #include "export/nec_deck.hpp"
 #include "export/plan_drawing.hpp"
 #include "export/records.hpp"
@@ -42,6 +44,17 @@ std::string commandName(Command command) {
     case Command::Plan: return "plan";
     }
     return {};
+}
+
+// The help, its grounds listed from the table of grounds, each name in a column of 9.
+std::string helpText() {
+    std::string text(helpBeforeGrounds);
+    for (const GroundModel& model : groundModels) {
+        std::string name(model.name);
+        name.resize(9, ' ');
+        text += "  " + name + groundDescription(model) + "\n";
+    }
+    return text + std::string(helpAfterGrounds);
 }
 
 std::string joinedLines(const std::vector<std::string>& lines) {
@@ -141,7 +154,7 @@ CalcRun refused(const std::string& message) {
 CalcRun runCalc(const std::vector<std::string>& arguments) {
     const ParsedArguments parsed = parseArguments(arguments);
     switch (parsed.action) {
-    case ParsedArguments::Action::Help: return {0, std::string(helpText), {}};
+    case ParsedArguments::Action::Help: return {0, helpText(), {}};
     case ParsedArguments::Action::Version: return {0, std::string(versionText) + "\n", {}};
     case ParsedArguments::Action::Refuse: return refused(parsed.message);
     case ParsedArguments::Action::Run: break;

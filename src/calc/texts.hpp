@@ -1,4 +1,4 @@
-// The command-line tool's own texts: the program name and the help.
+// The command-line tool's own texts: the program name and the help around its grounds.
 #pragma once
 
 #include <string_view>
@@ -7,7 +7,8 @@ namespace rhombic {
 
 inline constexpr std::string_view toolName = "rhombic-calc";
 
-inline constexpr std::string_view helpText =
+// The help up to its list of grounds, and after it.
+inline constexpr std::string_view helpBeforeGrounds =
     "Usage: rhombic-calc COMMAND OPTION...\n"
     "The calculations of the interactive rhombic program, for scripts.\n"
     "\n"
@@ -32,12 +33,9 @@ inline constexpr std::string_view helpText =
     "\n"
     "Deck defaults: --height 20 (metres above the ground), --wire-diameter 2\n"
     "(millimetres, copper), --ground average, --terminated (800 ohm at the far\n"
-    "corner). Grounds (Sommerfeld/Norton for the three real ones):\n"
-    "  average  relative permittivity 13, conductivity 0.005 S/m\n"
-    "  poor     relative permittivity 5, conductivity 0.001 S/m\n"
-    "  good     relative permittivity 20, conductivity 0.03 S/m\n"
-    "  perfect  a perfectly conducting plane\n"
-    "  free     free space, no ground\n"
+    "corner). Grounds (Sommerfeld/Norton for the three real ones):\n";
+// Here the help lists the grounds, a line each: "  average  relative permittivity 13, ...".
+inline constexpr std::string_view helpAfterGrounds =
     "\n"
     "Values are decimal numbers (digits, a point, an E or D exponent: 14.2, 1.5E2)\n"
     "greater than 0, read and stored as the interactive program reads and stores\n"

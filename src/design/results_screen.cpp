@@ -4,6 +4,7 @@
 #include <array>
 #include <string_view>
 
+#include "design/rhombus_geometry.hpp"
 #include "design/texts.hpp"
 
 namespace rhombic {
@@ -35,10 +36,10 @@ void showResults(Console& console, const Worksheet& sheet, SearchOutcome outcome
     console.endLine();
     // row 5 stays empty, whatever the outcome
     console.endLine();
-    // The eight result lines; the wire of a leg is twice the side, formed in Extended and never stored
+    // The eight result lines
     const std::array<ResultLine, 8> lines{{
         {quarterWavesLabel, widen(sheet.quarterWaves), {}, CheckSite::ShowQuarterWaves},
-        {legWireLabel, 2 * widen(sheet.sideLengthM), metresUnit, CheckSite::ShowLegWire},
+        {legWireLabel, legWire(sheet), metresUnit, CheckSite::ShowLegWire},
         {sideWireLabel, widen(sheet.sideLengthM), metresUnit, CheckSite::ShowSideWire},
         {legAngleLabel, widen(sheet.legAngleDeg), degreesUnit, CheckSite::ShowLegAngle},
         {gainUnterminatedLabel, widen(sheet.gainUnterminatedDb), {},

@@ -1,6 +1,8 @@
 // The calculations on fresh Worksheets, as the antenna and termination screens run them.
 #include "export/calculation.hpp"
 
+#include "design/rhombus_geometry.hpp"
+
 namespace rhombic {
 
 DesignResult calculateDesign(Single frequencyMHz, Single maxWidthM, Single maxLengthM) {
@@ -21,7 +23,7 @@ TerminationResult calculateTermination(Single pepWatts, Single resistorWatts) {
 }
 
 Single legWireM(const Worksheet& sheet) {
-    return storeSingle(2 * widen(sheet.sideLengthM), CheckSite::RecordLegWire);
+    return storeSingle(legWire(sheet), CheckSite::RecordLegWire);
 }
 
 }  // namespace rhombic

@@ -43,8 +43,8 @@ DesignResult calculateDesign(Single frequencyMHz, Single maxWidthM, Single maxLe
 // The termination network on a fresh Worksheet. Precondition: both values > 0.
 TerminationResult calculateTermination(Single pepWatts, Single resistorWatts);
 
-// The leg wire as the results screen shows it, twice the side, as a Single; a side too
-// long to double is the overflow failure.
+// The leg wire as the results screen shows it, stored as a Single; a side too long to
+// double is the overflow failure.
 Single legWireM(const Worksheet& sheet);
 
 }  // namespace rhombic

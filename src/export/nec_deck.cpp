@@ -1,5 +1,5 @@
 // The NEC-2 deck: comment cards, the six wires of the rhombus, ground, loads, source,
-// frequency and pattern.
+// frequency and pattern, each written by a small step of its own.
 //
 // The model's geometry is worked out in double from the stored Single results. It lies
 // outside the calculator's own arithmetic: it feeds a modelling program, whose arithmetic
@@ -8,12 +8,13 @@
 #include "export/nec_deck.hpp"
 
 #include <array>
-#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
-#include <vector>
+#include <optional>
+#include <string>
 
+#include "design/rhombus_geometry.hpp"
 #include "export/records.hpp"
 
 namespace rhombic {
@@ -23,48 +24,15 @@ constexpr double lightSpeed = 299.792458;   // m/us: the wavelength in m is this
 constexpr double segmentsPerWavelength = 20;   // no segment longer than lambda/20
 constexpr double cornerGapWavelengths = 0.01;  // the feed and termination wires: lambda/100
 
-struct GroundModel {
-    Ground ground;
-    std::string_view name;
-    std::string_view groundPlane;   // GE: 1 a ground below the antenna, 0 free space
-    std::string_view groundCard;    // GN fields
-    std::string_view firstNote;     // after "CM ground <name>: "
-    std::string_view secondNote;    // a comment card of its own; empty for none
-};
-
-constexpr std::array<GroundModel, 5> groundModels{{
-    {Ground::Average, "average", "1", "2 0 0 0 13.0 0.005", "Sommerfeld/Norton,",
-     "relative permittivity 13, conductivity 0.005 S/m"},
-    {Ground::Poor, "poor", "1", "2 0 0 0 5.0 0.001", "Sommerfeld/Norton,",
-     "relative permittivity 5, conductivity 0.001 S/m"},
-    {Ground::Good, "good", "1", "2 0 0 0 20.0 0.03", "Sommerfeld/Norton,",
-     "relative permittivity 20, conductivity 0.03 S/m"},
-    {Ground::Free, "free", "0", "-1", "free space, no ground", {}},
-    {Ground::Perfect, "perfect", "1", "1", "a perfectly conducting plane", {}},
-}};
-
-const GroundModel& modelOf(Ground ground) {
-    for (const GroundModel& model : groundModels) {
-        if (model.ground == ground) return model;
-    }
-    assert(false);   // every Ground has its row
-    return groundModels.front();
-}
-
-struct Point {
-    double x;
-    double y;
-};
-
 struct Wire {
     int tag;
     int segments;
-    Point from;
-    Point to;
+    PlanPoint from;
+    PlanPoint to;
 };
 
 // The fewest whole segments of at most lambda/20 each, plus one where it divides exactly.
-int legSegments(Point from, Point to, double wavelengthM) {
+int legSegments(PlanPoint from, PlanPoint to, double wavelengthM) {
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
     const double lengthM = std::sqrt(dx * dx + dy * dy);
@@ -116,7 +84,10 @@ private:
     std::string text_;
 };
 
-std::string given(bool chosen) { return chosen ? "" : " (default)"; }
+template <typename Value>
+std::string given(const std::optional<Value>& chosen) {
+    return chosen ? "" : " (default)";
+}
 
 // A real field of a card, never without a point or an exponent, as engines that read cards
 // by columns need it: 20 -> "20.0", 1e-27 -> "1E-27".
@@ -142,49 +113,64 @@ std::string lengthField(double metres, const LengthUnit& unit) {
     return realField(std::string(buffer.data(), written.ptr));
 }
 
-}  // namespace
-
-std::optional<Ground> groundNamed(std::string_view name) {
-    for (const GroundModel& model : groundModels) {
-        if (model.name == name) return model.ground;
+// The ground cards, GE and GN: a real ground by Sommerfeld/Norton with its permittivity and
+// conductivity, a perfect plane, or none: "GN 2 0 0 0 13.0 0.005", "GN 1", "GN -1".
+void addGroundCards(Deck& deck, const GroundModel& model) {
+    deck.card("GE", {model.ground == Ground::Free ? "0" : "1"});
+    if (!model.permittivity.empty()) {
+        deck.card("GN", {"2", "0", "0", "0", realField(std::string(model.permittivity)),
+                         realField(std::string(model.conductivitySm))});
+    } else {
+        deck.card("GN", {model.ground == Ground::Free ? "-1" : "1"});
     }
-    return std::nullopt;
 }
 
-std::string necDeck(const DesignResult& design, const ModelOptions& options,
-                    std::string_view version) {
-    const Worksheet& sheet = design.sheet;
-    const GroundModel& ground = modelOf(options.ground);
+// The model's wires and the unit of their lengths, with what the cards need besides.
+struct DeckModel {
+    LengthUnit unit;
+    std::array<Wire, 6> wires;
+    Single heightM;
+    Single wireDiameterMm;
+    const GroundModel* ground;
+    bool terminated;
+};
+
+constexpr std::string_view terminationTag = "4";
+
+// The rhombus in the plane z = height, the corners split by short wires across the feed
+// and the far corner. Once round the loop: the feed across the near corner, two legs, the
+// termination across the far corner, two legs back.
+DeckModel deckModel(const Worksheet& sheet, const ModelOptions& options) {
     const double wavelengthM = lightSpeed / static_cast<double>(sheet.frequencyMHz);
-
-    // The rhombus in the plane z = height: its length along x, from the feed corner at -x
-    // to the far corner at +x, its width along y.
-    const double halfLength = static_cast<double>(sheet.antennaLengthM) / 2;
-    const double halfWidth = static_cast<double>(sheet.antennaWidthM) / 2;
     const double halfGap = wavelengthM * cornerGapWavelengths / 2;
-    const double radiusM = static_cast<double>(options.wireDiameterMm) / 2000;
-    const LengthUnit unit = lengthUnitFor(halfGap);
-    const Point feedLeft{-halfLength, -halfGap};
-    const Point feedRight{-halfLength, halfGap};
-    const Point farLeft{halfLength, halfGap};
-    const Point farRight{halfLength, -halfGap};
-    const Point sideUp{0, halfWidth};
-    const Point sideDown{0, -halfWidth};
-    // Once round the loop: the feed across the near corner, two legs, the termination
-    // across the far corner, two legs back.
-    const std::array<Wire, 6> wires{{
-        {1, 1, feedLeft, feedRight},
-        {2, legSegments(feedRight, sideUp, wavelengthM), feedRight, sideUp},
-        {3, legSegments(sideUp, farLeft, wavelengthM), sideUp, farLeft},
-        {4, 1, farLeft, farRight},
-        {5, legSegments(farRight, sideDown, wavelengthM), farRight, sideDown},
-        {6, legSegments(sideDown, feedLeft, wavelengthM), sideDown, feedLeft},
-    }};
-    constexpr std::string_view terminationTag = "4";
+    const RhombusCorners corners = rhombusCorners(sheet);
+    const PlanPoint feedLeft{corners.feed.x, corners.feed.y - halfGap};
+    const PlanPoint feedRight{corners.feed.x, corners.feed.y + halfGap};
+    const PlanPoint farLeft{corners.far.x, corners.far.y + halfGap};
+    const PlanPoint farRight{corners.far.x, corners.far.y - halfGap};
+    const auto leg = [wavelengthM](int tag, PlanPoint from, PlanPoint to) {
+        return Wire{tag, legSegments(from, to, wavelengthM), from, to};
+    };
+    return {lengthUnitFor(halfGap),
+            {{
+                {1, 1, feedLeft, feedRight},
+                leg(2, feedRight, corners.up),
+                leg(3, corners.up, farLeft),
+                {4, 1, farLeft, farRight},
+                leg(5, farRight, corners.down),
+                leg(6, corners.down, feedLeft),
+            }},
+            options.heightM.value_or(defaultHeightM),
+            options.wireDiameterMm.value_or(defaultWireDiameterMm),
+            &groundModelOf(options.ground.value_or(defaultGround)),
+            options.terminated.value_or(true)};
+}
 
-    const std::string frequency = shortestText(sheet.frequencyMHz);
-    Deck deck;
-    deck.comment(std::string(version) + ": rhombic antenna for " + frequency + " MHz");
+// The inputs: the program, the site and what the search made of it.
+void addDesignComments(Deck& deck, const DesignResult& design, std::string_view version) {
+    const Worksheet& sheet = design.sheet;
+    deck.comment(std::string(version) + ": rhombic antenna for " +
+                 shortestText(sheet.frequencyMHz) + " MHz");
     deck.comment("site at most " + shortestText(sheet.maxWidthM) + " m wide and " +
                  shortestText(sheet.maxLengthM) + " m long");
     deck.comment(shortestText(sheet.quarterWaves) + " quarter waves a side, outcome " +
@@ -193,50 +179,78 @@ std::string necDeck(const DesignResult& design, const ModelOptions& options,
                  shortestText(sheet.legAngleDeg) + " degrees");
     deck.comment("width " + shortestText(sheet.antennaWidthM) + " m, length " +
                  shortestText(sheet.antennaLengthM) + " m");
-    deck.comment("height " + shortestText(options.heightM) + " m" + given(options.heightGiven));
-    deck.comment("copper wire, diameter " + shortestText(options.wireDiameterMm) + " mm" +
-                 given(options.wireDiameterGiven) + ", conductivity 5.8E7 S/m");
-    deck.comment("ground " + std::string(ground.name) + given(options.groundGiven) + ": " +
-                 std::string(ground.firstNote));
-    if (!ground.secondNote.empty()) deck.comment(std::string(ground.secondNote));
-    if (options.terminated) {
-        deck.comment("terminated" + given(options.terminationGiven) + ": 800 ohm in tag " +
-                     std::string(terminationTag) + " at the far corner");
+}
+
+// What the model adds, each marked when it is the default; then how the wires lie.
+void addModelComments(Deck& deck, const DeckModel& model, const ModelOptions& options) {
+    deck.comment("height " + shortestText(model.heightM) + " m" + given(options.heightM));
+    deck.comment("copper wire, diameter " + shortestText(model.wireDiameterMm) + " mm" +
+                 given(options.wireDiameterMm) + ", conductivity 5.8E7 S/m");
+    const std::string ground = "ground " + std::string(model.ground->name) +
+                               given(options.ground) + ": ";
+    if (model.ground->permittivity.empty()) {   // "ground free: free space, no ground"
+        deck.comment(ground + groundDescription(*model.ground));
+    } else {   // the description on a card of its own
+        deck.comment(ground + "Sommerfeld/Norton,");
+        deck.comment(groundDescription(*model.ground));
+    }
+    const std::string tag(terminationTag);
+    if (model.terminated) {
+        deck.comment("terminated" + given(options.terminated) + ": 800 ohm in tag " + tag +
+                     " at the far corner");
     } else {
-        deck.comment("unterminated" + given(options.terminationGiven) + ": tag " +
-                     std::string(terminationTag) + " joins the legs at the far corner");
+        deck.comment("unterminated" + given(options.terminated) + ": tag " + tag +
+                     " joins the legs at the far corner");
     }
     deck.comment("feed: tag 1 segment 1, across the near corner");
     deck.comment("corner wires: 1 segment, lambda/100; legs: segments of lambda/20 at most");
     deck.comment("x runs from the feed to the far corner (phi 0), z up");
-    if (unit.exponent != 0) {
-        deck.comment("GW lengths in units of 1E" + std::to_string(unit.exponent) +
+    if (model.unit.exponent != 0) {
+        deck.comment("GW lengths in units of 1E" + std::to_string(model.unit.exponent) +
                      " m, scaled to metres by GS");
     }
-    deck.card("CE", {});
+}
 
-    const std::string height = lengthField(static_cast<double>(options.heightM), unit);
-    const std::string radius = lengthField(radiusM, unit);
-    for (const Wire& wire : wires) {
+// GW for each wire, GS when the lengths are not in metres, and the ground.
+void addGeometryCards(Deck& deck, const DeckModel& model) {
+    const LengthUnit& unit = model.unit;
+    const std::string height = lengthField(static_cast<double>(model.heightM), unit);
+    const std::string radius =
+        lengthField(static_cast<double>(model.wireDiameterMm) / 2000, unit);
+    for (const Wire& wire : model.wires) {
         deck.card("GW", {std::to_string(wire.tag), std::to_string(wire.segments),
                          lengthField(wire.from.x, unit), lengthField(wire.from.y, unit), height,
                          lengthField(wire.to.x, unit), lengthField(wire.to.y, unit), height,
                          radius});
     }
-    if (unit.exponent != 0) {
-        deck.card("GS", {"0", "0", "1.0E" + std::to_string(unit.exponent)});
-    }
-    deck.card("GE", {ground.groundPlane});
-    deck.card("GN", {ground.groundCard});
-    if (options.terminated) deck.card("LD", {"4", terminationTag, "1", "1", "800.0", "0.0"});
+    if (unit.exponent != 0) deck.card("GS", {"0", "0", "1.0E" + std::to_string(unit.exponent)});
+    addGroundCards(deck, *model.ground);
+}
+
+// The loads, the source, the frequency, the pattern and the end.
+void addRunCards(Deck& deck, const DeckModel& model, Single frequencyMHz) {
+    if (model.terminated) deck.card("LD", {"4", terminationTag, "1", "1", "800.0", "0.0"});
     deck.card("LD", {"5", "0", "0", "0", "5.8E7"});
     deck.card("EX", {"0", "1", "1", "0", "1.0", "0.0"});
-    deck.card("FR", {"0", "1", "0", "0", realField(sheet.frequencyMHz), "0.0"});
+    deck.card("FR", {"0", "1", "0", "0", realField(frequencyMHz), "0.0"});
     // Every 2 degrees: from the zenith to the horizon over a ground, the whole sphere in
     // free space; all the way round in azimuth. Power gain, vertical and horizontal parts.
-    deck.card("RP", {"0", options.ground == Ground::Free ? "91" : "46", "180", "1000", "0.0",
-                     "0.0", "2.0", "2.0"});
+    deck.card("RP", {"0", model.ground->ground == Ground::Free ? "91" : "46", "180", "1000",
+                     "0.0", "0.0", "2.0", "2.0"});
     deck.card("EN", {});
+}
+
+}  // namespace
+
+std::string necDeck(const DesignResult& design, const ModelOptions& options,
+                    std::string_view version) {
+    const DeckModel model = deckModel(design.sheet, options);
+    Deck deck;
+    addDesignComments(deck, design, version);
+    addModelComments(deck, model, options);
+    deck.card("CE", {});
+    addGeometryCards(deck, model);
+    addRunCards(deck, model, design.sheet.frequencyMHz);
     return deck.text();
 }
 

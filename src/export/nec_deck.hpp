@@ -7,29 +7,21 @@
 #include <string_view>
 
 #include "export/calculation.hpp"
+#include "export/grounds.hpp"
 #include "numbers/numbers.hpp"
 
 namespace rhombic {
-
-enum class Ground { Average, Poor, Good, Free, Perfect };
-
-// "average", "poor", "good", "free", "perfect"; none for any other name.
-std::optional<Ground> groundNamed(std::string_view name);
 
 inline constexpr Single defaultHeightM = 20.0f;
 inline constexpr Single defaultWireDiameterMm = 2.0f;
 inline constexpr Ground defaultGround = Ground::Average;
 
-// What the model adds to the design; each `...Given` tells whether the user chose it.
+// What the model adds to the design: each the user's choice, or none for the default.
 struct ModelOptions {
-    Single heightM = defaultHeightM;
-    bool heightGiven = false;
-    Single wireDiameterMm = defaultWireDiameterMm;
-    bool wireDiameterGiven = false;
-    Ground ground = defaultGround;
-    bool groundGiven = false;
-    bool terminated = true;
-    bool terminationGiven = false;
+    std::optional<Single> heightM;
+    std::optional<Single> wireDiameterMm;
+    std::optional<Ground> ground;
+    std::optional<bool> terminated;   // the default: terminated
 };
 
 // The deck: comment cards naming every input, then GW (and GS when the lengths are not in
