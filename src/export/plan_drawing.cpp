@@ -5,14 +5,17 @@
 // results screen's own texts.
 #include "export/plan_drawing.hpp"
 
-#include <array>
 #include <cassert>
-#include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 
+#include "design/rhombus_geometry.hpp"
 #include "export/records.hpp"
+#include "export/svg_element.hpp"
 #include "numbers/number_format.hpp"
 
 namespace rhombic {
@@ -35,14 +38,6 @@ struct Spot {
     double y;
 };
 
-// A page coordinate with two decimals: 123.456 -> "123.46".
-std::string px(double value) {
-    std::array<char, 48> buffer{};
-    const std::to_chars_result written = std::to_chars(
-        buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
-    return std::string(buffer.data(), written.ptr);
-}
-
 // The number as a result line shows it, two decimals at most, without its blanks:
 // 163.73239f -> "163.73"; 0.0409f -> "4E-002".
 std::string shownValue(Single value) {
@@ -54,19 +49,26 @@ std::string shownValue(Single value) {
 }
 
 std::string textAt(Spot at, std::string_view anchor, std::string_view text) {
-    return "<text x=\"" + px(at.x) + "\" y=\"" + px(at.y) + "\" text-anchor=\"" +
-           std::string(anchor) + "\">" + std::string(text) + "</text>\n";
+    return SvgElement("text")
+        .set("x", at.x).set("y", at.y).set("text-anchor", anchor).holding(text);
 }
 
-std::string line(Spot from, Spot to, std::string_view style) {
-    return "<line x1=\"" + px(from.x) + "\" y1=\"" + px(from.y) + "\" x2=\"" + px(to.x) +
-           "\" y2=\"" + px(to.y) + "\" " + std::string(style) + "/>\n";
+// A line with its stroke: {{"stroke", "grey"}, {"stroke-dasharray", "6 4"}}.
+std::string line(Spot from, Spot to,
+                 std::initializer_list<std::pair<std::string_view, std::string_view>> stroke) {
+    SvgElement element("line");
+    element.set("x1", from.x).set("y1", from.y).set("x2", to.x).set("y2", to.y);
+    for (const auto& [attribute, value] : stroke) element.set(attribute, value);
+    return element.empty();
 }
 
 std::string mark(Spot at) {
-    return "<circle cx=\"" + px(at.x) + "\" cy=\"" + px(at.y) + "\" r=\"" + px(markRadius) +
-           "\" fill=\"black\"/>\n";
+    return SvgElement("circle")
+        .set("cx", at.x).set("cy", at.y).set("r", markRadius).set("fill", "black").empty();
 }
+
+// "x,y" of a polygon's points.
+std::string pointText(Spot at) { return pagePx(at.x) + "," + pagePx(at.y); }
 
 // The point `distance` along the way from `from` to `to`.
 Spot toward(Spot from, Spot to, double distance) {
@@ -108,6 +110,84 @@ ScaleBar scaleBar(double limitM) {
     return {leading * power, text + " m"};
 }
 
+// Where the page shows a corner: the plan's centre at (centreX, centreY), y down the page.
+// The corners lie on the axes, so each spot is worked out along its own axis alone.
+struct PageCorners {
+    Spot feed;
+    Spot far;
+    Spot up;
+    Spot down;
+};
+
+PageCorners pageCorners(const RhombusCorners& corners, double scale) {
+    return {{centreX + corners.feed.x * scale, centreY},
+            {centreX + corners.far.x * scale, centreY},
+            {centreX, centreY - corners.up.y * scale},
+            {centreX, centreY - corners.down.y * scale}};
+}
+
+// The page, its title and its white ground.
+std::string pageStart(std::string_view title) {
+    const std::string size = pagePx(pageWidth) + " " + pagePx(pageHeight);
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
+           SvgElement("svg")
+               .set("xmlns", "http://www.w3.org/2000/svg").set("version", "1.1")
+               .set("width", pageWidth).set("height", pageHeight).set("viewBox", "0 0 " + size)
+               .set("font-family", "sans-serif").set("font-size", "15")
+               .start() +
+           SvgElement("title").holding(title) +
+           SvgElement("rect")
+               .set("x", "0").set("y", "0").set("width", pageWidth).set("height", pageHeight)
+               .set("fill", "white")
+               .empty();
+}
+
+// The two diagonals, dashed, the rhombus over them, and the leg angle as an arc between the
+// two sides at the feed.
+std::string rhombusShape(const PageCorners& at) {
+    const Spot arcFrom = toward(at.feed, at.up, angleArcRadius);
+    const Spot arcTo = toward(at.feed, at.down, angleArcRadius);
+    const std::string radius = pagePx(angleArcRadius) + " " + pagePx(angleArcRadius);
+    return line(at.feed, at.far, {{"stroke", "grey"}, {"stroke-dasharray", "6 4"}}) +
+           line(at.up, at.down, {{"stroke", "grey"}, {"stroke-dasharray", "6 4"}}) +
+           SvgElement("polygon")
+               .set("points", pointText(at.feed) + " " + pointText(at.up) + " " +
+                                  pointText(at.far) + " " + pointText(at.down))
+               .set("fill", "none").set("stroke", "black").set("stroke-width", "2")
+               .empty() +
+           SvgElement("path")
+               .set("d", "M " + pagePx(arcFrom.x) + " " + pagePx(arcFrom.y) + " A " + radius +
+                             " 0 0 1 " + pagePx(arcTo.x) + " " + pagePx(arcTo.y))
+               .set("fill", "none").set("stroke", "black")
+               .empty();
+}
+
+// The corner marks and the labels of the corners, the side, the width and the length.
+std::string labels(const PageCorners& at, const Worksheet& sheet) {
+    return mark(at.feed) + mark(at.far) + textAt({at.feed.x - 14, at.feed.y - 6}, "end", "feed") +
+           textAt({at.feed.x - 14, at.feed.y + 16}, "end",
+                  "leg angle " + shownValue(sheet.legAngleDeg) + " degrees") +
+           textAt({at.far.x + 14, at.far.y - 6}, "start", "termination") +
+           textAt({at.far.x + 14, at.far.y + 16}, "start", "main beam off this end") +
+           textAt({(at.feed.x + at.up.x) / 2 - 8, (at.feed.y + at.up.y) / 2 - 8}, "end",
+                  "side " + shownValue(sheet.sideLengthM) + " m") +
+           textAt({centreX + 8, (centreY + at.down.y) / 2}, "start",
+                  "width " + shownValue(sheet.antennaWidthM) + " m") +
+           textAt({(centreX + at.far.x) / 2, centreY - 8}, "middle",
+                  "length " + shownValue(sheet.antennaLengthM) + " m");
+}
+
+// The scale bar for a plan of `lengthM` drawn at `scale`, with a tick at each end.
+std::string scaleBarShape(double lengthM, double scale) {
+    const ScaleBar bar = scaleBar(lengthM / 4);
+    const Spot barStart{centreX - boxWidth / 2, scaleBarY};
+    const Spot barEnd{barStart.x + bar.lengthM * scale, scaleBarY};
+    return line(barStart, barEnd, {{"stroke", "black"}, {"stroke-width", "3"}}) +
+           line({barStart.x, scaleBarY - 6}, {barStart.x, scaleBarY + 6}, {{"stroke", "black"}}) +
+           line({barEnd.x, scaleBarY - 6}, {barEnd.x, scaleBarY + 6}, {{"stroke", "black"}}) +
+           textAt({barEnd.x + 10, scaleBarY + 5}, "start", bar.label);
+}
+
 }  // namespace
 
 std::string planDrawing(const DesignResult& design) {
@@ -115,58 +195,12 @@ std::string planDrawing(const DesignResult& design) {
     const auto lengthM = static_cast<double>(sheet.antennaLengthM);
     const auto widthM = static_cast<double>(sheet.antennaWidthM);
     const double scale = std::fmin(boxWidth / lengthM, boxHeight / widthM);   // px per m
-    const Spot feed{centreX - lengthM * scale / 2, centreY};
-    const Spot far{centreX + lengthM * scale / 2, centreY};
-    const Spot up{centreX, centreY - widthM * scale / 2};
-    const Spot down{centreX, centreY + widthM * scale / 2};
-    const ScaleBar bar = scaleBar(lengthM / 4);
-    const Spot barStart{centreX - boxWidth / 2, scaleBarY};
-    const Spot barEnd{barStart.x + bar.lengthM * scale, scaleBarY};
-    const Spot arcFrom = toward(feed, up, angleArcRadius);
-    const Spot arcTo = toward(feed, down, angleArcRadius);
-
-    std::string svg =
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-        "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" + px(pageWidth) +
-        "\" height=\"" + px(pageHeight) + "\" viewBox=\"0 0 " + px(pageWidth) + " " +
-        px(pageHeight) + "\" font-family=\"sans-serif\" font-size=\"15\">\n";
+    const PageCorners corners = pageCorners(rhombusCorners(sheet), scale);
     const std::string title = "Rhombic antenna for " + shortestText(sheet.frequencyMHz) +
                               " MHz: " + shownValue(sheet.quarterWaves) +
                               " quarter waves a side, plan to scale";
-    svg += "<title>" + title + "</title>\n";
-    svg += "<rect x=\"0\" y=\"0\" width=\"" + px(pageWidth) + "\" height=\"" + px(pageHeight) +
-           "\" fill=\"white\"/>\n";
-    svg += textAt({centreX, 40}, "middle", title);
-    // the two diagonals, dashed, and the rhombus over them
-    svg += line(feed, far, "stroke=\"grey\" stroke-dasharray=\"6 4\"");
-    svg += line(up, down, "stroke=\"grey\" stroke-dasharray=\"6 4\"");
-    svg += "<polygon points=\"" + px(feed.x) + "," + px(feed.y) + " " + px(up.x) + "," +
-           px(up.y) + " " + px(far.x) + "," + px(far.y) + " " + px(down.x) + "," + px(down.y) +
-           "\" fill=\"none\" stroke=\"black\" stroke-width=\"2\"/>\n";
-    // the leg angle, as an arc between the two sides at the feed
-    svg += "<path d=\"M " + px(arcFrom.x) + " " + px(arcFrom.y) + " A " + px(angleArcRadius) +
-           " " + px(angleArcRadius) + " 0 0 1 " + px(arcTo.x) + " " + px(arcTo.y) +
-           "\" fill=\"none\" stroke=\"black\"/>\n";
-    svg += mark(feed);
-    svg += mark(far);
-    svg += textAt({feed.x - 14, feed.y - 6}, "end", "feed");
-    svg += textAt({feed.x - 14, feed.y + 16}, "end",
-                  "leg angle " + shownValue(sheet.legAngleDeg) + " degrees");
-    svg += textAt({far.x + 14, far.y - 6}, "start", "termination");
-    svg += textAt({far.x + 14, far.y + 16}, "start", "main beam off this end");
-    svg += textAt({(feed.x + up.x) / 2 - 8, (feed.y + up.y) / 2 - 8}, "end",
-                  "side " + shownValue(sheet.sideLengthM) + " m");
-    svg += textAt({centreX + 8, (centreY + down.y) / 2}, "start",
-                  "width " + shownValue(sheet.antennaWidthM) + " m");
-    svg += textAt({(centreX + far.x) / 2, centreY - 8}, "middle",
-                  "length " + shownValue(sheet.antennaLengthM) + " m");
-    // the scale bar, with a tick at each end
-    svg += line(barStart, barEnd, "stroke=\"black\" stroke-width=\"3\"");
-    svg += line({barStart.x, scaleBarY - 6}, {barStart.x, scaleBarY + 6}, "stroke=\"black\"");
-    svg += line({barEnd.x, scaleBarY - 6}, {barEnd.x, scaleBarY + 6}, "stroke=\"black\"");
-    svg += textAt({barEnd.x + 10, scaleBarY + 5}, "start", bar.label);
-    svg += "</svg>\n";
-    return svg;
+    return pageStart(title) + textAt({centreX, 40}, "middle", title) + rhombusShape(corners) +
+           labels(corners, sheet) + scaleBarShape(lengthM, scale) + SvgElement("svg").end();
 }
 
 }  // namespace rhombic

@@ -1,0 +1,38 @@
+// SVG elements put together as text; the page lengths through to_chars, the same bytes on
+// every machine.
+#include "export/svg_element.hpp"
+
+#include <array>
+#include <charconv>
+
+namespace rhombic {
+
+std::string pagePx(double value) {
+    std::array<char, 48> buffer{};
+    const std::to_chars_result written = std::to_chars(
+        buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
+    return std::string(buffer.data(), written.ptr);
+}
+
+SvgElement::SvgElement(std::string_view name) : name_(name) {}
+
+SvgElement& SvgElement::set(std::string_view attribute, std::string_view value) {
+    attributes_.append(1, ' ').append(attribute).append("=\"").append(value).append(1, '"');
+    return *this;
+}
+
+SvgElement& SvgElement::set(std::string_view attribute, double px) {
+    return set(attribute, pagePx(px));
+}
+
+std::string SvgElement::empty() const { return "<" + name_ + attributes_ + "/>\n"; }
+
+std::string SvgElement::holding(std::string_view text) const {
+    return "<" + name_ + attributes_ + ">" + std::string(text) + "</" + name_ + ">\n";
+}
+
+std::string SvgElement::start() const { return "<" + name_ + attributes_ + ">\n"; }
+
+std::string SvgElement::end() const { return "</" + name_ + ">\n"; }
+
+}  // namespace rhombic
