@@ -1,7 +1,8 @@
 # rhombic-calc's outputs read by the programs they are made for: nec2c runs every deck,
 # xmllint and headless Chromium take the plan drawings. Label calc-tools: the sanitizer and
 # clang runs leave them out, as the tools do the same work there. Skipped (77) where a tool
-# is not installed.
+# is not installed. Both import tool_checks.py from beside them; the import leaves no
+# compiled copy in the source tree.
 foreach(mhz 3.6 14.2 28.5)
   set(analyse "")
   if(mhz STREQUAL "14.2")
@@ -11,10 +12,12 @@ foreach(mhz 3.6 14.2 28.5)
            COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/nec_decks.py $<TARGET_FILE:rhombic-calc>
                    ${mhz} ${analyse})
   set_tests_properties(CalcNecDecks.At${mhz}MHz PROPERTIES
-                       LABELS calc-tools TIMEOUT 600 SKIP_RETURN_CODE 77)
+                       LABELS calc-tools TIMEOUT 600 SKIP_RETURN_CODE 77
+                       ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
 endforeach()
 add_test(NAME CalcPlanDrawings
          COMMAND python3 ${CMAKE_CURRENT_LIST_DIR}/plan_render.py $<TARGET_FILE:rhombic-calc>
                  ${CMAKE_CURRENT_BINARY_DIR}/calc_plans)
 set_tests_properties(CalcPlanDrawings PROPERTIES
-                     LABELS calc-tools TIMEOUT 300 SKIP_RETURN_CODE 77)
+                     LABELS calc-tools TIMEOUT 300 SKIP_RETURN_CODE 77
+                     ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)

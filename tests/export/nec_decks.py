@@ -11,14 +11,14 @@ nec2c with exit status 0 and no error. With --analyse, the terminated 31-quarter
 the strongest lobe within 20 degrees of the direction from the feed to the termination.
 Exit status 0 when all holds, 1 on a failure, 77 when nec2c is not installed.
 """
-import json
 import math
 import os
 import re
 import shutil
-import subprocess
 import sys
 import tempfile
+
+from tool_checks import NOT_INSTALLED, check, design_options, design_record, finish, run
 
 LIGHT_SPEED = 299.792458   # m/us: the wavelength in m is this / MHz
 CARD_ORDER = ["CM", "CE", "GW", "GS", "GE", "GN", "LD", "EX", "FR", "RP", "EN"]
@@ -35,26 +35,6 @@ GROUND_CARDS = {
     "perfect": "GE 1\nGN 1\n",
     "free": "GE 0\nGN -1\n",
 }
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
-
-
-def run(command):
-    return subprocess.run(command, capture_output=True, text=True, timeout=600)
-
-
-def design(calc, mhz, width, length):
-    result = run([calc, "design", "--frequency", mhz, "--max-width", width,
-                  "--max-length", length, "--format", "json"])
-    assert result.returncode == 0, result.stderr
-    return json.loads(result.stdout)
-
 
 def check_form(name, deck):
     """Cards in order, blank-separated fields, integer fields written as integers."""
@@ -198,18 +178,17 @@ def main():
     analysing = "--analyse" in sys.argv[3:]
     if shutil.which("nec2c") is None:
         print("nec2c is not installed")
-        return 77
+        return NOT_INSTALLED
     scale = 14.2 / float(mhz)
     with tempfile.TemporaryDirectory(prefix="rhombic-nec-") as work:
         for count, (width, length) in SITES_AT_14_2.items():
             sizes = [f"{width * scale:.6g}", f"{length * scale:.6g}"]
-            expected = design(calc, mhz, *sizes)
+            expected = design_record(calc, mhz, *sizes)
             check(expected["quarter_waves"] == count,
                   f"{mhz} MHz {sizes}: {expected['quarter_waves']} quarter waves, not {count}")
             for termination in ("--terminated", "--unterminated"):
                 name = f"{mhz} MHz, {count} quarter waves, {termination[2:]}"
-                line = [calc, "nec", "--frequency", mhz, "--max-width", sizes[0],
-                        "--max-length", sizes[1], termination]
+                line = [calc, "nec"] + design_options(mhz, *sizes) + [termination]
                 made = run(line)
                 if not check(made.returncode == 0 and made.stderr == "",
                              f"{name}: rhombic-calc: {made.returncode} {made.stderr}"):
@@ -238,8 +217,7 @@ def main():
             sizes = [f"{v * scale:.6g}" for v in SITES_AT_14_2[9]]
             for ground, cards in GROUND_CARDS.items():
                 name = f"{mhz} MHz, 9 quarter waves, ground {ground}"
-                made = run([calc, "nec", "--frequency", mhz, "--max-width", sizes[0],
-                            "--max-length", sizes[1], "--ground", ground])
+                made = run([calc, "nec"] + design_options(mhz, *sizes) + ["--ground", ground])
                 check(made.returncode == 0, f"{name}: rhombic-calc: {made.stderr}")
                 check_form(name, made.stdout)
                 check(cards in made.stdout, f"{name}: not the cards {cards!r}")
@@ -248,18 +226,14 @@ def main():
             # Far outside radio: the deck keeps its form, its lengths scaled by a GS card.
             for far_mhz, unit in (("1E30", "1.0E-27"), ("0.01", "1.0E3")):
                 name = f"{far_mhz} MHz"
-                made = run([calc, "nec", "--frequency", far_mhz, "--max-width", "1E6",
-                            "--max-length", "1E6"])
+                made = run([calc, "nec"] + design_options(far_mhz, "1E6", "1E6"))
                 check(made.returncode == 0, f"{name}: rhombic-calc: {made.stderr}")
                 check_form(name, made.stdout)
                 check(f"\nGS 0 0 {unit}\n" in made.stdout, f"{name}: no GS card for {unit} m")
-                expected = design(calc, far_mhz, "1E6", "1E6")
+                expected = design_record(calc, far_mhz, "1E6", "1E6")
                 check_geometry(name, made.stdout, expected, far_mhz,
                                tolerance=1e-6 * expected["length_m"])   # 7 digits a length
-    for failure in failures:
-        print("FAIL:", failure)
-    print(f"{mhz} MHz: {'all decks hold' if not failures else f'{len(failures)} failures'}")
-    return 1 if failures else 0
+    return finish("all decks hold", f"{mhz} MHz: ")
 
 
 if __name__ == "__main__":

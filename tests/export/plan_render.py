@@ -17,6 +17,8 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 import zlib
 
+from tool_checks import NOT_INSTALLED, check, design_options, finish, run
+
 CHROMIUM = "/usr/bin/chromium"
 SVG = "{http://www.w3.org/2000/svg}"
 # (name, frequency, max width, max length, drawn by Chromium)
@@ -30,15 +32,6 @@ CASES = [
 LABELS = [("Wirelength on each side", "side {} m"), ("The antennas maximum with", "width {} m"),
           ("The antennas maximum length", "length {} m"),
           ("The antennas Leg Angle", "leg angle {} degrees")]
-
-failures = []
-
-
-def check(condition, message):
-    if not condition:
-        failures.append(message)
-    return condition
-
 
 def png_pixels(path):
     """Width, height and the rows of RGB(A) bytes of an 8-bit, non-interlaced PNG."""
@@ -119,27 +112,25 @@ def main():
     calc, output = sys.argv[1], sys.argv[2]
     if shutil.which("xmllint") is None or not os.access(CHROMIUM, os.X_OK):
         print("xmllint or chromium is not installed")
-        return 77
+        return NOT_INSTALLED
     os.makedirs(output, exist_ok=True)
     with tempfile.TemporaryDirectory(prefix="rhombic-plan-") as work:
         for name, mhz, width, length, drawn in CASES:
-            sizes = ["--frequency", mhz, "--max-width", width, "--max-length", length]
-            made = subprocess.run([calc, "plan"] + sizes, capture_output=True, text=True)
+            sizes = design_options(mhz, width, length)
+            made = run([calc, "plan"] + sizes)
             if not check(made.returncode == 0 and made.stderr == "", f"{name}: {made.stderr}"):
                 continue
             svg_path = os.path.join(work, name + ".svg")
             with open(svg_path, "w") as f:
                 f.write(made.stdout)
-            lint = subprocess.run(["xmllint", "--noout", svg_path], capture_output=True,
-                                  text=True)
+            lint = run(["xmllint", "--noout", svg_path])
             check(lint.returncode == 0 and lint.stderr == "", f"{name}: xmllint: {lint.stderr}")
             root = ElementTree.fromstring(made.stdout)
             check(root.tag == SVG + "svg" and root.get("version") == "1.1",
                   f"{name}: the root is {root.tag} version {root.get('version')}")
             check(made.stdout.isascii(), f"{name}: not ASCII")
             texts = [t.text for t in root.iter(SVG + "text")]
-            screen = subprocess.run([calc, "design"] + sizes, capture_output=True,
-                                    text=True).stdout
+            screen = run([calc, "design"] + sizes).stdout
             for line_label, words in LABELS:
                 value = re.search(re.escape(line_label) + r" *= (\S+)", screen).group(1)
                 check(words.format(value) in texts, f"{name}: no label {words.format(value)!r}")
@@ -158,10 +149,7 @@ def main():
                 share = dark_share(png_path)
                 print(f"{name}: {share:.2%} of the PNG's pixels are drawn")
                 check(0.002 < share < 0.5, f"{name}: the PNG is blank or black ({share:.2%})")
-    for failure in failures:
-        print("FAIL:", failure)
-    print("the plans hold" if not failures else f"{len(failures)} failures")
-    return 1 if failures else 0
+    return finish("the plans hold")
 
 
 if __name__ == "__main__":
