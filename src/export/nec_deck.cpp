@@ -8,13 +8,13 @@
 #include "export/nec_deck.hpp"
 
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <optional>
 #include <string>
 
 #include "design/rhombus_geometry.hpp"
+#include "export/real_text.hpp"
 #include "export/records.hpp"
 
 namespace rhombic {
@@ -106,11 +106,7 @@ std::string realField(Single value) { return realField(shortestText(value)); }
 
 // A worked-out length in `unit`, to 7 significant digits: -145.886655 -> "-145.8867".
 std::string lengthField(double metres, const LengthUnit& unit) {
-    std::array<char, 32> buffer{};
-    const std::to_chars_result written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), metres / unit.metres,
-                      std::chars_format::general, 7);
-    return realField(std::string(buffer.data(), written.ptr));
+    return realField(generalText(metres / unit.metres, 7));
 }
 
 // The ground cards, GE and GN: a real ground by Sommerfeld/Norton with its permittivity and

@@ -14,6 +14,7 @@
 #include <utility>
 
 #include "design/rhombus_geometry.hpp"
+#include "export/real_text.hpp"
 #include "export/records.hpp"
 #include "export/svg_element.hpp"
 #include "numbers/number_format.hpp"

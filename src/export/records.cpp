@@ -1,10 +1,7 @@
 // The fields of the two calculations and their JSON and CSV forms.
 #include "export/records.hpp"
 
-#include <array>
-#include <charconv>
 #include <cstddef>
-#include <system_error>
 
 namespace rhombic {
 namespace {
@@ -44,13 +41,6 @@ std::string_view outcomeWord(SearchOutcome outcome) {
     case SearchOutcome::TooLong: return "too_long";
     }
     return {};
-}
-
-std::string shortestText(Single value) {
-    std::array<char, 32> buffer{};
-    const std::to_chars_result written =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
-    return std::string(buffer.data(), written.ptr);
 }
 
 Record designRecord(const DesignResult& design) {

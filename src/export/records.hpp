@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/calculation.hpp"
+#include "export/real_text.hpp"
 #include "numbers/numbers.hpp"
 
 namespace rhombic {
@@ -19,9 +20,6 @@ struct RecordField {
     std::string text;
 };
 using Record = std::vector<RecordField>;
-
-// The shortest decimal that reads back as `value` ("5.2" for 5.2f, "1e-27"); finite values.
-std::string shortestText(Single value);
 
 // "fitted", "outside_range", "too_wide", "too_long".
 std::string_view outcomeWord(SearchOutcome outcome);

@@ -1,18 +1,11 @@
-// SVG elements put together as text; the page lengths through to_chars, the same bytes on
-// every machine.
+// SVG elements put together as text.
 #include "export/svg_element.hpp"
 
-#include <array>
-#include <charconv>
+#include "export/real_text.hpp"
 
 namespace rhombic {
 
-std::string pagePx(double value) {
-    std::array<char, 48> buffer{};
-    const std::to_chars_result written = std::to_chars(
-        buffer.data(), buffer.data() + buffer.size(), value, std::chars_format::fixed, 2);
-    return std::string(buffer.data(), written.ptr);
-}
+std::string pagePx(double value) { return fixedText(value, 2); }
 
 SvgElement::SvgElement(std::string_view name) : name_(name) {}
 
