@@ -143,6 +143,19 @@ std::string quoted(std::string_view text) {
     return result;
 }
 
+// What getopt_long could not read, when it gives back `id` '?' or ':' after `word`; uses
+// its optopt.
+std::string unreadOption(int id, std::string_view word) {
+    if (id == ':') return optionName(optopt) + " needs a value";
+    if (optopt >= FrequencyOption) {   // "--terminated=yes"
+        return optionName(optopt) + " takes no value";
+    }
+    if (optopt != 0) {   // "-x", alone or in a cluster
+        return "unknown option " + quoted(std::string{'-', static_cast<char>(optopt)});
+    }
+    return "unknown or ambiguous option " + quoted(word);
+}
+
 // One option as the line gives it, in its place among the others.
 struct GivenOption {
     OptionId id;
@@ -174,19 +187,9 @@ CollectedLine collectOptions(const CommandForm& form, std::vector<std::string> w
     for (;;) {
         const int id = getopt_long(argc, argv.data(), ":", longOptions.data(), nullptr);
         if (id == -1) break;
-        if (id == '?') {
-            if (optopt >= FrequencyOption) {   // "--terminated=yes"
-                return endWith(refuse(command + ": " + optionName(optopt) + " takes no value"));
-            }
-            if (optopt != 0) {   // "-x", alone or in a cluster
-                return endWith(refuse(command + ": unknown option " +
-                                      quoted(std::string{'-', static_cast<char>(optopt)})));
-            }
-            return endWith(refuse(command + ": unknown or ambiguous option " +
-                                  quoted(argv[static_cast<std::size_t>(optind - 1)])));
-        }
-        if (id == ':') {
-            return endWith(refuse(command + ": " + optionName(optopt) + " needs a value"));
+        if (id == '?' || id == ':') {
+            const char* word = argv[static_cast<std::size_t>(optind - 1)];
+            return endWith(refuse(command + ": " + unreadOption(id, word)));
         }
         if (id == HelpOption) return endWith({ParsedArguments::Action::Help, Request{}, {}});
         if (id == VersionOption) {
