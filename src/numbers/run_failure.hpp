@@ -53,6 +53,10 @@ enum class CheckSite : int {
     ShowResistorOhms = 321,
     ShowResistorsPerString = 322,
     ShowTotalOhms = 323,
+    BuildableResistorOhms = 330,
+    BuildableTotalOhms = 331,
+    BuildableWattsEach = 332,
+    BuildableRatingShare = 333,
     // calc/
     OptionValue = 400,
     SweepFrequency = 401,
