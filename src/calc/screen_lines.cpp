@@ -1,12 +1,12 @@
-// Drawing a screen on a silent host and reading its rows from the Console's cells.
+// Drawing a screen on the headless host and reading its rows from the Console's cells.
 #include "calc/screen_lines.hpp"
 
 #include <cstddef>
 #include <utility>
 
-#include "calc/silent_terminal.hpp"
 #include "design/results_screen.hpp"
 #include "screen/console.hpp"
+#include "screen/headless_terminal.hpp"
 #include "screen/screen_buffer.hpp"
 
 namespace rhombic {
@@ -23,7 +23,7 @@ struct RebindAfterConsole {
 template <typename Draw>
 std::vector<std::string> shownLines(FailureReporter& failures, Draw draw) {
     const RebindAfterConsole rebind{failures};
-    SilentTerminal terminal;
+    HeadlessTerminal terminal;   // no keys: a screen drawn for its lines never waits
     Console console(terminal);
     bindFailureReporter(&failures);
     draw(console);

@@ -1,7 +1,7 @@
 // Terminal input bytes -> KeyPress values. Pure; the caller owns the clock.
-#include "terminal/key_decoder.hpp"
+#include "vt/key_decoder.hpp"
 
-#include "terminal/vt.hpp"
+#include "vt/vt.hpp"
 
 namespace rhombic {
 namespace {
