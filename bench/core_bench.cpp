@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "screen/console.hpp"
-#include "terminal/headless_terminal.hpp"
+#include "screen/headless_terminal.hpp"
 #include "numbers/number_format.hpp"
 #include "numbers/number_parse.hpp"
 #include "design/quarter_wave_search.hpp"

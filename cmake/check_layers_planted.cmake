@@ -1,19 +1,40 @@
-# The layer check must see an upward include: plant one in a copy of the sources and expect
-# the check to name it. Run with -DSOURCE_DIR=<the project> -DWORK_DIR=<a scratch folder>.
+# The layer check must see an upward include: plant one in a copy of the sources for each layer
+# that has a rule of its own, and expect the check to name every one of them.
+# Run with -DSOURCE_DIR=<the project> -DWORK_DIR=<a scratch folder>.
+# Each plant is <file>=<what it includes>: a header of src/, or <a platform header>.
+set(plants
+    "numbers/numbers.cpp=screen/console.hpp"
+    "design/design_table.cpp=termination/termination.hpp"
+    "design/rhombus_geometry.cpp=export/records.hpp"      # the geometry is below its writers
+    "export/records.cpp=calc/arguments.hpp"
+    "screen/headless_terminal.cpp=vt/key_decoder.hpp"     # the in-memory host needs no VT
+    "vt/vt_host_core.cpp=hosts/posix_terminal.hpp"        # the core is below every host
+    "vt/renderer.cpp=<unistd.h>"                          # no platform header below the hosts
+    "hosts/web_terminal.cpp=flow/program.hpp"
+    "flow/program.cpp=hosts/posix_terminal.hpp")          # only the entry points name a host
+
 file(REMOVE_RECURSE ${WORK_DIR})
 file(COPY ${SOURCE_DIR}/src/ DESTINATION ${WORK_DIR})
-file(APPEND ${WORK_DIR}/numbers/numbers.cpp "#include \"screen/console.hpp\"\n")
-file(APPEND ${WORK_DIR}/design/design_table.cpp "#include \"termination/termination.hpp\"\n")
-file(APPEND ${WORK_DIR}/design/rhombus_geometry.cpp "#include \"export/records.hpp\"\n")
-file(APPEND ${WORK_DIR}/export/records.cpp "#include \"calc/arguments.hpp\"\n")
+set(expected_problems "")
+foreach(plant IN LISTS plants)
+  string(REGEX REPLACE "=.*$" "" source "${plant}")
+  string(REGEX REPLACE "^[^=]*=" "" header "${plant}")
+  if(NOT EXISTS ${WORK_DIR}/${source})
+    message(FATAL_ERROR "no ${source} to plant an include in: the plants need a new home")
+  endif()
+  if(header MATCHES "^<")
+    file(APPEND ${WORK_DIR}/${source} "#include ${header}\n")
+    list(APPEND expected_problems "${source}: host header outside")
+  else()
+    file(APPEND ${WORK_DIR}/${source} "#include \"${header}\"\n")
+    list(APPEND expected_problems "${source} includes \"${header}\"")
+  endif()
+endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -DSRC_DIR=${WORK_DIR}
                         -P ${CMAKE_CURRENT_LIST_DIR}/check_layers.cmake
                 RESULT_VARIABLE status ERROR_VARIABLE output)
 file(REMOVE_RECURSE ${WORK_DIR})
-foreach(expected "numbers/numbers.cpp includes \"screen/console.hpp\""
-                 "design/design_table.cpp includes \"termination/termination.hpp\""
-                 "design/rhombus_geometry.cpp includes \"export/records.hpp\""
-                 "export/records.cpp includes \"calc/arguments.hpp\"")
+foreach(expected IN LISTS expected_problems)
   string(FIND "${output}" "${expected}" at)
   if(status EQUAL 0 OR at EQUAL -1)
     message(FATAL_ERROR "the layer check missed: ${expected}\n${output}")

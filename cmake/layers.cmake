@@ -1,13 +1,12 @@
 # The layers of src/, lowest first: the one table that the include check, the tests' build and
 # the README's layout follow. Each layer may include itself and the layers named in its row.
-set(rhombic_layers extended numbers screen terminal vt hosts sheet design termination export model
+set(rhombic_layers extended numbers screen vt hosts sheet design termination export model
     flow calc)
 set(rhombic_layer_extended    "")
 set(rhombic_layer_numbers     extended)
 set(rhombic_layer_screen      numbers extended)
-set(rhombic_layer_terminal    screen numbers extended)
-set(rhombic_layer_vt          screen numbers extended)
-set(rhombic_layer_hosts       vt screen numbers extended)
+set(rhombic_layer_vt          screen)
+set(rhombic_layer_hosts       vt screen)
 set(rhombic_layer_sheet       screen numbers extended)
 set(rhombic_layer_design      sheet screen numbers extended)
 set(rhombic_layer_termination sheet screen numbers extended)
@@ -17,6 +16,6 @@ set(rhombic_layer_flow        export design termination sheet screen numbers ext
 set(rhombic_layer_calc        model export design termination sheet screen numbers extended)
 
 # The layers whose files may include the platform's own headers (POSIX, emscripten, windows.h).
-set(rhombic_host_layers terminal hosts)
+set(rhombic_host_layers hosts)
 # The program's entry points: the only files above the hosts that may name one.
 set(rhombic_entry_points flow/main.cpp flow/web_main.cpp calc/main.cpp)

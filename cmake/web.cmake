@@ -9,9 +9,9 @@ if(NOT EXISTS ${RHOMBIC_XTERM_DIR}/lib/xterm.js OR NOT EXISTS ${RHOMBIC_XTERM_DI
 endif()
 set(rhombic_page_dir ${PROJECT_BINARY_DIR}/page)
 
-add_library(rhombic_web_host STATIC src/terminal/web_terminal.cpp)
+add_library(rhombic_web_host STATIC src/hosts/web_terminal.cpp)   # the only emscripten includes
 rhombic_target(rhombic_web_host)
-target_link_libraries(rhombic_web_host PUBLIC rhombic_terminal)
+target_link_libraries(rhombic_web_host PUBLIC rhombic_vt)
 
 # rhombic.js (the glue) and rhombic.wasm. MODULARIZE: the page makes a fresh instance for each
 # run from one compiled module; ASYNCIFY: the key wait gives the browser its turn.

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "terminal/key_decoder.hpp"
+#include "vt/key_decoder.hpp"
 #include "fuzz_check.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "screen/console.hpp"
-#include "terminal/headless_terminal.hpp"
+#include "screen/headless_terminal.hpp"
 #include "flow/program.hpp"
 #include "fuzz_check.hpp"
 

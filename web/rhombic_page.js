@@ -1,6 +1,6 @@
 // The page's side of the calculator: an 80x25 xterm.js terminal and the program's host port.
 // The program (rhombic.js, rhombic.wasm) writes VT bytes and reads the bytes the terminal
-// sends for each key, exactly as in a real terminal; see src/terminal/web_terminal.hpp.
+// sends for each key, exactly as in a real terminal; see src/hosts/web_terminal.hpp.
 "use strict";
 (function () {
   const screenElement = document.getElementById("screen");

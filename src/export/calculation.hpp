@@ -15,16 +15,18 @@ struct CalculationFailed {
     CheckSite site;
 };
 
-// While it exists, every run failure throws CalculationFailed; unbinds when it goes.
+// While it exists, every run failure throws CalculationFailed.
 class ThrowingReporter final : public FailureReporter {
 public:
-    ThrowingReporter() { bindFailureReporter(this); }
-    ~ThrowingReporter() override { bindFailureReporter(nullptr); }
+    ThrowingReporter() = default;
     ThrowingReporter(const ThrowingReporter&) = delete;
     ThrowingReporter& operator=(const ThrowingReporter&) = delete;
     [[noreturn]] void reportRunFailure(FailureCode code, CheckSite site) override {
         throw CalculationFailed{code, site};
     }
+
+private:
+    ReporterBinding binding_{*this};
 };
 
 struct DesignResult {

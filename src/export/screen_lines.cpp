@@ -1,31 +1,24 @@
-// Drawing a screen on a silent host and reading its rows from the Console's cells.
+// Drawing a screen on the headless host and reading its rows from the Console's cells.
 #include "export/screen_lines.hpp"
 
 #include <cstddef>
 #include <utility>
 
-#include "export/silent_terminal.hpp"
 #include "design/results_screen.hpp"
+#include "numbers/run_failure.hpp"
 #include "screen/console.hpp"
+#include "screen/headless_terminal.hpp"
 #include "screen/screen_buffer.hpp"
 
 namespace rhombic {
 namespace {
 
-// The Console binds itself as the failure reporter while it exists and unbinds when it goes;
-// this hands the binding back to `failures` once the Console is gone.
-struct RebindAfterConsole {
-    FailureReporter& failures;
-    ~RebindAfterConsole() { bindFailureReporter(&failures); }
-};
-
 // The non-blank rows of what `draw` shows on a fresh screen, top to bottom, trimmed.
 template <typename Draw>
 std::vector<std::string> shownLines(FailureReporter& failures, Draw draw) {
-    const RebindAfterConsole rebind{failures};
-    SilentTerminal terminal;
+    HeadlessTerminal terminal;   // no keys: a screen drawn for its lines never waits
     Console console(terminal);
-    bindFailureReporter(&failures);
+    const ReporterBinding binding(failures);   // the failures go to the caller, not the screen
     draw(console);
     std::vector<std::string> lines;
     for (int row = 1; row <= screenRows; ++row) {

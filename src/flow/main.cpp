@@ -1,6 +1,6 @@
 // The rhombic executable: the real terminal, the console on it, and the program.
 #include "screen/console.hpp"
-#include "terminal/posix_terminal.hpp"
+#include "hosts/posix_terminal.hpp"
 #include "flow/program.hpp"
 
 int main() {

@@ -1,6 +1,6 @@
 // The program in a web page: the page's terminal, the console on it, and the program.
 #include "screen/console.hpp"
-#include "terminal/web_terminal.hpp"
+#include "hosts/web_terminal.hpp"
 #include "flow/program.hpp"
 
 int main() {

@@ -9,7 +9,16 @@ namespace {
 FailureReporter* boundReporter = nullptr;
 }  // namespace
 
-void bindFailureReporter(FailureReporter* reporter) { boundReporter = reporter; }
+ReporterBinding::ReporterBinding(FailureReporter& reporter)
+    : reporter_(reporter), previous_(boundReporter) {
+    boundReporter = &reporter_;
+}
+
+ReporterBinding::~ReporterBinding() {
+    // the binding made last ends first
+    assert(boundReporter == &reporter_);
+    boundReporter = previous_;
+}
 
 void reportRunFailure(FailureCode code, CheckSite site) {
     // a Console exists whenever a check can fail

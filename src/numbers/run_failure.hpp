@@ -70,8 +70,19 @@ public:
     [[noreturn]] virtual void reportRunFailure(FailureCode code, CheckSite site) = 0;
 };
 
-// The reporter that reportRunFailure calls; nullptr unbinds.
-void bindFailureReporter(FailureReporter* reporter);
+// While it exists, reportRunFailure calls `reporter`; when it goes, the reporter bound before
+// it (or none) is bound again. Precondition: bindings end in the reverse order of their start.
+class ReporterBinding {
+public:
+    explicit ReporterBinding(FailureReporter& reporter);
+    ~ReporterBinding();
+    ReporterBinding(const ReporterBinding&) = delete;
+    ReporterBinding& operator=(const ReporterBinding&) = delete;
+
+private:
+    FailureReporter& reporter_;
+    FailureReporter* previous_;
+};
 
 // Writes "Error", the code, " at pgm-ctr:" and the location on a new line, then ends the
 // program with status 0. Precondition: a reporter is bound.

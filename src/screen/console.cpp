@@ -7,9 +7,7 @@
 
 namespace rhombic {
 
-Console::Console(Terminal& terminal) : terminal_(terminal) { bindFailureReporter(this); }
-
-Console::~Console() { bindFailureReporter(nullptr); }
+Console::Console(Terminal& terminal) : terminal_(terminal) {}
 
 // The host sees the screen only here and at the end: a whole screen in one frame, and
 // nothing drawn before a wait is kept from the user during it.

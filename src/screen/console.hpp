@@ -16,9 +16,9 @@ namespace rhombic {
 // to wait for a key (readKey, pollKey finding none) and when it ends.
 class Console final : public FailureReporter {
 public:
-    // Takes the screen as it is; the cursor is hidden from now on. Binds the failure report.
+    // Takes the screen as it is; the cursor is hidden from now on. Binds the failure report
+    // to itself while it exists (ReporterBinding).
     explicit Console(Terminal& terminal);
-    ~Console() override;
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
 
@@ -55,6 +55,7 @@ private:
 
     Terminal& terminal_;
     ScreenBuffer screen_;
+    ReporterBinding reporterBinding_{*this};
 };
 
 }  // namespace rhombic

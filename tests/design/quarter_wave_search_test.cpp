@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "screen/console.hpp"
-#include "terminal/headless_terminal.hpp"
+#include "screen/headless_terminal.hpp"
 #include "support/antenna_entries.hpp"
 #include "support/case_name.hpp"
 #include "support/scripted_run.hpp"

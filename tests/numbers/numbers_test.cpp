@@ -6,7 +6,7 @@
 #include <cfloat>
 
 #include "screen/console.hpp"
-#include "terminal/headless_terminal.hpp"
+#include "screen/headless_terminal.hpp"
 #include "support/extended_values.hpp"
 #include "support/scripted_run.hpp"
 

@@ -11,7 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/headless_terminal.hpp"
+#include "numbers/run_failure.hpp"
+#include "screen/headless_terminal.hpp"
 #include "support/case_name.hpp"
 #include "support/key_script.hpp"
 #include "support/scripted_run.hpp"
@@ -304,6 +305,33 @@ TEST(ConsoleMoveCursor, AcceptsRow25AndReportsCode5OffTheScreen) {
         EXPECT_THROW(console.moveCursor(off.row, off.column, CheckSite::QuestionMove), ProcessEnded);
         EXPECT_EQ(trimmedRow(terminal.frame(), 4), "Error 5  at pgm-ctr: 101");
         EXPECT_EQ(terminal.frame().cursor(), (Position{4, 26}));
+    }
+}
+
+struct ReportedElsewhere {
+    CheckSite site;
+};
+class ReporterOutside final : public FailureReporter {
+public:
+    [[noreturn]] void reportRunFailure(FailureCode, CheckSite site) override {
+        throw ReportedElsewhere{site};
+    }
+};
+
+TEST(ConsoleFailures, GoToTheConsoleWhileItLivesAndBackToTheReporterBoundBefore) {
+    ReporterOutside outside;
+    const ReporterBinding binding(outside);
+    {
+        HeadlessTerminal terminal;
+        Console console(terminal);
+        EXPECT_THROW(reportRunFailure(FailureCode::Overflow, CheckSite::PepEntry), ProcessEnded);
+        EXPECT_EQ(trimmedRow(terminal.frame(), 2), "Error 6  at pgm-ctr: 120");
+    }
+    try {
+        reportRunFailure(FailureCode::Overflow, CheckSite::FrequencyEntry);
+        ADD_FAILURE() << "the report returned";
+    } catch (const ReportedElsewhere& reported) {
+        EXPECT_EQ(reported.site, CheckSite::FrequencyEntry);
     }
 }
 

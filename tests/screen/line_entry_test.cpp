@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "terminal/headless_terminal.hpp"
+#include "screen/headless_terminal.hpp"
 #include "support/case_name.hpp"
 #include "support/key_script.hpp"
 #include "support/scripted_run.hpp"

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "terminal/headless_terminal.hpp"
+#include "screen/headless_terminal.hpp"
 #include "support/key_script.hpp"
 #include "support/scripted_run.hpp"
 

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "terminal/headless_terminal.hpp"
+#include "screen/headless_terminal.hpp"
 
 namespace rhombic {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/headless_terminal.hpp"
+#include "screen/headless_terminal.hpp"
 #include "screen/screen_buffer.hpp"
 
 namespace rhombic {

@@ -6,7 +6,7 @@
 #include <cassert>
 #include <initializer_list>
 
-#include "terminal/renderer.hpp"
+#include "vt/renderer.hpp"
 
 namespace rhombic {
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "terminal/headless_terminal.hpp"
+#include "screen/headless_terminal.hpp"
 #include "support/key_script.hpp"
 #include "support/scripted_run.hpp"
 #include "support/extended_values.hpp"

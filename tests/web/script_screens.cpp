@@ -19,9 +19,9 @@
 
 #include "screen/key_press.hpp"
 #include "screen/screen_buffer.hpp"
-#include "terminal/headless_terminal.hpp"
-#include "terminal/key_decoder.hpp"
-#include "terminal/renderer.hpp"
+#include "screen/headless_terminal.hpp"
+#include "vt/key_decoder.hpp"
+#include "vt/renderer.hpp"
 #include "support/key_script.hpp"
 #include "support/scripted_run.hpp"
 

@@ -1,5 +1,6 @@
-// A scripted host for tests, fuzz and bench: keys from a script, frames kept. No I/O.
-#include "terminal/headless_terminal.hpp"
+// The in-memory host beside the port: keys from a script, frames kept. No I/O. For tests,
+// fuzz and bench, and for drawing a screen only to read its cells.
+#include "screen/headless_terminal.hpp"
 
 namespace rhombic {
 

@@ -1,5 +1,5 @@
 // KeyDecoder: every key form, split reads, lone ESC against ESC [ D, unknown sequences, UTF-8.
-#include "terminal/key_decoder.hpp"
+#include "vt/key_decoder.hpp"
 
 #include <gtest/gtest.h>
 

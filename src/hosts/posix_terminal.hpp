@@ -1,12 +1,15 @@
 // The real host: termios raw mode in, VT/ANSI sequences out. The only POSIX includes.
 #pragma once
 
+#include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 
-#include "terminal/key_decoder.hpp"
-#include "terminal/renderer.hpp"
+#include "screen/key_press.hpp"
+#include "screen/screen_buffer.hpp"
 #include "screen/terminal.hpp"
+#include "vt/vt_host_core.hpp"
 
 namespace rhombic {
 
@@ -26,14 +29,12 @@ public:
     PosixTerminal(const PosixTerminal&) = delete;
     PosixTerminal& operator=(const PosixTerminal&) = delete;
 
-    // Sends only what changed, in one write loop. A lost terminal ends the process (status 0).
+    // In one write loop. A lost terminal ends the process (status 0).
     void present(const ScreenBuffer& frame) override;
-    // Decodes the bytes waiting.
     std::optional<KeyPress> takeKey() override;
-    // Sleeps until input, a resize or a resume arrives; with half an escape sequence read, for
-    // at most a moment, after which the sequence is taken as typed (a lone ESC is Esc). At the
-    // end of the input, once no key is left, ends the process with status 0: the frame
-    // presented before this wait stays on the screen.
+    // Until input, a resize or a resume arrives, or the Esc timeout. At the end of the input,
+    // once no key is left, ends the process with status 0: the frame presented before this
+    // wait stays on the screen.
     void idle() override;
     // Leaves the screen as it stands (the cursor on a fresh line), gives back the terminal's
     // modes and the visible cursor, and exits with `status`.
@@ -45,17 +46,15 @@ private:
     void measureWindow();
     void show();
     void send(const std::string& bytes);
-    void readInput();
+    std::size_t readInput(std::span<unsigned char> buffer);
     std::string notice() const;
 
     int input_;
     int output_;
-    KeyDecoder decoder_;
-    Renderer renderer_;
+    VtHostCore core_;
     ScreenBuffer frame_;
     bool modesKnown_ = false;      // the input is a terminal, its modes found at start
     bool presented_ = false;       // frame_ holds what the program last drew
-    bool setupSent_ = false;       // autowrap off and plain attributes are in force
     bool windowTooSmall_ = false;
     bool noticeShown_ = false;
     bool inputEnded_ = false;

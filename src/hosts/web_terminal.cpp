@@ -1,13 +1,13 @@
 // The browser host: VT bytes out to the page's terminal, its input bytes in. The only
 // emscripten includes.
-#include "terminal/web_terminal.hpp"
+#include "hosts/web_terminal.hpp"
 
 #include <emscripten/emscripten.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <span>
 #include <string>
-
-#include "terminal/vt.hpp"
 
 // The page's side of the port; `Module.host` is set by the page before the program starts.
 EM_JS(void, hostWrite, (const char* bytes, int size), {
@@ -27,32 +27,19 @@ EM_ASYNC_JS(void, sleepForGood, (), { await new Promise(() => {}); });
 namespace rhombic {
 
 void WebTerminal::present(const ScreenBuffer& frame) {
-    std::string bytes;
-    if (!setupSent_) {
-        bytes += vt::plainAttributes;
-        bytes += vt::autowrapOff;
-        setupSent_ = true;
-    }
-    bytes += renderer_.render(frame);
+    const std::string bytes = core_.frameBytes(frame);
     if (!bytes.empty()) hostWrite(bytes.data(), static_cast<int>(bytes.size()));
 }
 
-void WebTerminal::readInput() {
-    unsigned char bytes[4096];
-    const int count = hostTakeInput(bytes, static_cast<int>(sizeof bytes));
-    for (int i = 0; i < count; ++i) decoder_.feed(bytes[i]);
-}
-
 std::optional<KeyPress> WebTerminal::takeKey() {
-    if (std::optional<KeyPress> key = decoder_.next()) return key;
-    readInput();
-    return decoder_.next();
+    return core_.takeKey([](std::span<unsigned char> buffer) {
+        const int count = hostTakeInput(buffer.data(), static_cast<int>(buffer.size()));
+        return static_cast<std::size_t>(count > 0 ? count : 0);
+    });
 }
 
 void WebTerminal::idle() {
-    // Nothing to wait for but the user: no timeout, so nothing runs while the page waits.
-    const int timeout = decoder_.waitingForQuiet() ? escapeQuietMs : -1;
-    if (hostWaitForInput(timeout) == 0) decoder_.inputQuiet();
+    core_.wait([](int timeoutMs) { return hostWaitForInput(timeoutMs) != 0; });
 }
 
 void WebTerminal::endProcess(int status) {

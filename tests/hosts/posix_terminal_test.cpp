@@ -1,6 +1,6 @@
 // PosixTerminal on a real pseudo-terminal: keys, modes given back on every way out, signals,
 // window size. Waits poll for what they expect up to a generous deadline; nothing sleeps blindly.
-#include "terminal/posix_terminal.hpp"
+#include "hosts/posix_terminal.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "screen/console.hpp"
-#include "terminal/vt.hpp"
+#include "vt/vt.hpp"
 #include "support/vt_replay.hpp"
 
 namespace rhombic {

@@ -1,5 +1,5 @@
 // Two frames -> the escape bytes that turn the first into the second. Pure.
-#include "terminal/renderer.hpp"
+#include "vt/renderer.hpp"
 
 #include <algorithm>
 #include <array>
@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "terminal/vt.hpp"
+#include "vt/vt.hpp"
 
 namespace rhombic {
 namespace {

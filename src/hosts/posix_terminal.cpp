@@ -1,5 +1,5 @@
 // The real host: termios raw mode in, VT/ANSI sequences out. The only POSIX includes.
-#include "terminal/posix_terminal.hpp"
+#include "hosts/posix_terminal.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,7 +18,7 @@
 #include <string_view>
 #include <vector>
 
-#include "terminal/vt.hpp"
+#include "vt/vt.hpp"
 
 namespace rhombic {
 namespace {
@@ -236,9 +236,7 @@ void PosixTerminal::measureWindow() {
     windowRows_ = size.ws_row == 0 ? screenRows : size.ws_row;
     windowColumns_ = size.ws_col == 0 ? screenColumns : size.ws_col;
     windowTooSmall_ = windowRows_ < leastRows || windowColumns_ < screenColumns;
-    if (!windowTooSmall_) {
-        renderer_.setShownRows(windowRows_ >= screenRows ? screenRows : scrollRows);
-    }
+    if (!windowTooSmall_) core_.setShownRows(windowRows_ >= screenRows ? screenRows : scrollRows);
 }
 
 bool PosixTerminal::serviceSignals() {
@@ -248,7 +246,7 @@ bool PosixTerminal::serviceSignals() {
     if (changes.resumed) {   // back from a stop: the shell had the terminal meanwhile
         changes.resumed = 0;
         enterRawMode();
-        setupSent_ = false;
+        core_.forgetSetup();
         redraw = true;
     }
     if (changes.resized) {
@@ -257,7 +255,7 @@ bool PosixTerminal::serviceSignals() {
     }
     if (redraw) {
         measureWindow();
-        renderer_.forget();
+        core_.forgetScreen();
         noticeShown_ = false;
     }
     return redraw && presented_;
@@ -277,19 +275,14 @@ std::string PosixTerminal::notice() const {
 }
 
 void PosixTerminal::show() {
-    std::string bytes;
-    if (!setupSent_) {
-        changes.displayModes = 1;
-        bytes += vt::plainAttributes;
-        bytes += vt::autowrapOff;
-        setupSent_ = true;
-    }
+    std::string bytes = core_.setupBytes();
+    if (!bytes.empty()) changes.displayModes = 1;
     if (windowTooSmall_) {
         if (!noticeShown_) bytes += notice();
         noticeShown_ = true;
         changes.cursorMidLine = 0;
     } else {
-        bytes += renderer_.render(frame_);
+        bytes += core_.render(frame_);
         changes.cursorMidLine = frame_.cursor().column != 1;
     }
     send(bytes);
@@ -306,24 +299,21 @@ void PosixTerminal::present(const ScreenBuffer& frame) {
     show();
 }
 
-void PosixTerminal::readInput() {
+std::size_t PosixTerminal::readInput(std::span<unsigned char> buffer) {
     pollfd ready{input_, POLLIN, 0};
-    if (::poll(&ready, 1, 0) <= 0) return;
-    unsigned char bytes[4096];   // a whole terminal input buffer at once
-    const ssize_t count = ::read(input_, bytes, sizeof bytes);
-    if (count > 0) {
-        for (ssize_t i = 0; i < count; ++i) decoder_.feed(bytes[i]);
-    } else if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+    if (inputEnded_ || ::poll(&ready, 1, 0) <= 0) return 0;
+    const ssize_t count = ::read(input_, buffer.data(), buffer.size());
+    if (count > 0) return static_cast<std::size_t>(count);
+    if (count == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
         inputEnded_ = true;   // end of input, or EIO: the terminal is gone
-        decoder_.inputQuiet();
+        core_.inputEnded();
     }
+    return 0;
 }
 
 std::optional<KeyPress> PosixTerminal::takeKey() {
     if (serviceSignals()) show();
-    if (std::optional<KeyPress> key = decoder_.next()) return key;
-    if (!inputEnded_) readInput();
-    return decoder_.next();
+    return core_.takeKey([this](std::span<unsigned char> buffer) { return readInput(buffer); });
 }
 
 void PosixTerminal::idle() {
@@ -333,9 +323,9 @@ void PosixTerminal::idle() {
     }
     if (inputEnded_) endProcess(0);
     std::array<pollfd, 2> ready{{{input_, POLLIN, 0}, {changes.wakeRead, POLLIN, 0}}};
-    // Nothing to wait for but the user: no timeout, so no wake-ups while idle.
-    const int timeout = decoder_.waitingForQuiet() ? escapeQuietMs : -1;
-    if (::poll(ready.data(), ready.size(), timeout) == 0) decoder_.inputQuiet();
+    core_.wait([&ready](int timeoutMs) {
+        return ::poll(ready.data(), ready.size(), timeoutMs) != 0;
+    });
 }
 
 void PosixTerminal::endProcess(int status) {

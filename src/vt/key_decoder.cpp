@@ -1,7 +1,7 @@
 // Terminal input bytes -> KeyPress values. Pure; the caller owns the clock.
-#include "terminal/key_decoder.hpp"
+#include "vt/key_decoder.hpp"
 
-#include "terminal/vt.hpp"
+#include "vt/vt.hpp"
 
 namespace rhombic {
 namespace {
@@ -82,17 +82,17 @@ std::optional<KeyPress> keypadKey(unsigned char final) {
 }  // namespace
 
 void KeyDecoder::feed(unsigned char byte) {
+    // A control or non-ASCII byte breaks a CSI or SS3 sequence off: the sequence is dropped
+    // and the byte decoded afresh.
+    const bool inSequence =
+        state_ == State::Csi || state_ == State::Ss3 || state_ == State::LinuxFunction;
+    if (inSequence && (isControl(byte) || byte >= 0x80)) state_ = State::Ground;
     switch (state_) {
     case State::Ground: ground(byte); break;
     case State::Escape: escape(byte); break;
     case State::Csi: csi(byte); break;
     case State::Ss3: ss3(byte); break;
     case State::LinuxFunction:
-        if (isControl(byte) || byte >= 0x80) {   // broken off: drop it, decode the byte afresh
-            state_ = State::Ground;
-            ground(byte);
-            break;
-        }
         // ESC [ [ A..E are F1..F5; anything else is dropped
         if (byte >= 'A' && byte <= 'E') {
             push(special(static_cast<std::uint8_t>(scan::f1 + (byte - 'A'))));
@@ -158,11 +158,6 @@ void KeyDecoder::escape(unsigned char byte) {
 }
 
 void KeyDecoder::csi(unsigned char byte) {
-    if (isControl(byte) || byte >= 0x80) {   // broken off: drop it, decode the byte afresh
-        state_ = State::Ground;
-        ground(byte);
-        return;
-    }
     if (byte == deleteByte) return;   // ignored inside a sequence
     const bool first = sequenceBytes_++ == 0;
     if (first && byte == vt::linuxFunctionIntroducer) {
@@ -197,11 +192,6 @@ void KeyDecoder::finishCsi(unsigned char final) {
 }
 
 void KeyDecoder::ss3(unsigned char byte) {
-    if (isControl(byte) || byte >= 0x80) {   // broken off: drop it, decode the byte afresh
-        state_ = State::Ground;
-        ground(byte);
-        return;
-    }
     ++sequenceBytes_;
     if ((byte >= '0' && byte <= '9') || byte == ';') return;   // old xterm's ESC O 5 P: a modifier
     state_ = State::Ground;

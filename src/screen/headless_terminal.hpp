@@ -1,4 +1,5 @@
-// A scripted host for tests, fuzz and bench: keys from a script, frames kept. No I/O.
+// The in-memory host beside the port: keys from a script, frames kept. No I/O. For tests,
+// fuzz and bench, and for drawing a screen only to read its cells.
 #pragma once
 
 #include <cstddef>

@@ -1,5 +1,5 @@
 // renderDiff and Renderer against the VT replay: the bytes give the next frame, and few of them.
-#include "terminal/renderer.hpp"
+#include "vt/renderer.hpp"
 
 #include <gtest/gtest.h>
 
