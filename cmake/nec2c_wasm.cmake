@@ -15,19 +15,20 @@ file(STRINGS ${rhombic_nec2c_source}/configure.ac rhombic_nec2c_init REGEX "^AC_
 string(REGEX REPLACE "^AC_INIT\\(\\[([^]]*)\\], *\\[([^]]*)\\].*" "\\1 \\2"
        rhombic_nec2c_package "${rhombic_nec2c_init}")
 
-# The engine's C, as Debian builds it but at -O2 (about 5 % larger than -Os, a little faster),
-# without our warnings: its code is not ours to change.
+# The engine's C without our warnings (its code is not ours to change), at the web preset's
+# -Os: -O2 and -O3 give the same output, 2 to 4 % more bytes and no speed beyond the noise of
+# bench/nec_wasm_bench.mjs.
 enable_language(C)
 add_executable(rhombic_nec2c ${rhombic_nec2c_sources})
 target_compile_definitions(rhombic_nec2c PRIVATE "PACKAGE_STRING=\"${rhombic_nec2c_package}\"")
-target_compile_options(rhombic_nec2c PRIVATE -O2 -w)
+target_compile_options(rhombic_nec2c PRIVATE -w)
 set_target_properties(rhombic_nec2c PROPERTIES OUTPUT_NAME nec2c SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${rhombic_page_dir})
 # MODULARIZE: the worker makes a fresh instance for each deck from one compiled module, so no
 # state of one run reaches the next; main runs only when called (INVOKE_RUN=0). EXIT_RUNTIME:
 # nec2c's exit() flushes and closes its files and gives its status back to callMain. The deck
 # and the output live in emscripten's in-memory file system; a long deck's matrix grows memory.
-target_link_options(rhombic_nec2c PRIVATE -O2
+target_link_options(rhombic_nec2c PRIVATE
   -sMODULARIZE -sEXPORT_NAME=createNec2c -sENVIRONMENT=worker -sINVOKE_RUN=0 -sEXIT_RUNTIME
   -sALLOW_MEMORY_GROWTH -sEXPORTED_RUNTIME_METHODS=callMain,FS)
 
