@@ -35,7 +35,7 @@
       const id = this.nextId_++;
       return new Promise((resolve, reject) => {
         this.pending_.set(id, { resolve, reject, onRunning });
-        this.worker().postMessage({ id, deck: String(deck) });
+        this.startedWorker_().postMessage({ id, deck: String(deck) });
       });
     }
 
@@ -44,14 +44,16 @@
       this.stop_(new NecEngineError("the model was cancelled", { cancelled: true }));
     }
 
-    worker() {
+    // The worker, started on the first run and after a cancel.
+    startedWorker_() {
       if (!this.worker_) {
         const worker = new Worker(this.workerUrl_);
         worker.onmessage = (event) => this.answer_(event.data);
         // The worker's script failed to load or threw outside a run.
         worker.onerror = (event) => {
           event.preventDefault();
-          this.stop_(new NecEngineError(`the NEC engine did not load: ${event.message || this.workerUrl_}`));
+          const reason = event.message || this.workerUrl_;
+          this.stop_(new NecEngineError(`the NEC engine did not load: ${reason}`));
         };
         this.worker_ = worker;
       }

@@ -74,7 +74,8 @@ async function runDeck(id, deck) {
 onmessage = (event) => {
   const { id, deck } = event.data;
   runDeck(id, String(deck)).then(postMessage, (error) => {
+    const reason = error && error.message ? error.message : error;
     postMessage({ id, status: null, output: "", elapsedMs: 0,
-                  error: `the NEC engine did not load: ${error && error.message ? error.message : error}` });
+                  error: `the NEC engine did not load: ${reason}` });
   });
 };

@@ -121,8 +121,10 @@ describe("nec2c in the page's worker", () => {
   const native = {};
 
   before(async () => {
-    for (const frequencyMHz of ["3.6", "14.2", "28.5"]) decks[frequencyMHz] = deckFor(frequencyMHz);
-    for (const frequencyMHz of ["3.6", "14.2"]) native[frequencyMHz] = nativeOutput(decks[frequencyMHz]);
+    for (const frequencyMHz of ["3.6", "14.2", "28.5"]) {
+      decks[frequencyMHz] = deckFor(frequencyMHz);
+      if (frequencyMHz !== "28.5") native[frequencyMHz] = nativeOutput(decks[frequencyMHz]);
+    }
     server = await servePage(pageDir);
     browser = await launchChromium();
     page = await browser.newPage();
@@ -162,8 +164,8 @@ describe("nec2c in the page's worker", () => {
       assert.ok(run.ok, `${frequencyMHz} MHz: ${run.message}`);
       assert.equal(run.status, 0);
       assert.ok(run.elapsedMs > 0);
-      const found = differences(run.output, native[frequencyMHz]);
-      assert.deepEqual(found.slice(0, 5), [], `${frequencyMHz} MHz:\n${found.slice(0, 5).join("\n")}`);
+      const found = differences(run.output, native[frequencyMHz]).slice(0, 5);
+      assert.deepEqual(found, [], `${frequencyMHz} MHz:\n${found.join("\n")}`);
     }
   });
 
