@@ -50,3 +50,4 @@ add_custom_target(rhombic_page ALL DEPENDS ${rhombic_page_files} rhombic_web)
 
 install(FILES ${rhombic_page_files} ${rhombic_page_dir}/rhombic.js ${rhombic_page_dir}/rhombic.wasm
         DESTINATION ${CMAKE_INSTALL_DATADIR}/rhombic/web)
+include(cmake/nec2c_wasm.cmake)   # the NEC-2 engine, in a Web Worker beside the program

@@ -11,13 +11,31 @@ const types = {
   ".css": "text/css; charset=utf-8", ".wasm": "application/wasm",
 };
 
+// The file name that `target` (the request line's target) asks for: "" for the folder itself,
+// "xterm.js" for "/xterm.js?v=1"; null when the target is malformed ("/%zz", "http://[") or
+// names no possible file ("/%00").
+function requestedName(target) {
+  let name;
+  try {
+    name = decodeURIComponent(new URL(target, "http://localhost").pathname).slice(1);
+  } catch {
+    return null;
+  }
+  return name.includes("\0") ? null : name;
+}
+
 // Serves the files of `dir` on 127.0.0.1 at `port` (0: a free one). Gives { url, served,
-// close }: served lists the file names asked for, in order.
+// close }: served lists the file names asked for, in order. A malformed request gets 400 (a
+// request line that is not HTTP at all gets it from node itself) and the server stays up.
 export async function servePage(dir, port = 0) {
   const served = [];
   const server = createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, "http://localhost").pathname)
-      .slice(1) || "index.html";
+    const asked = requestedName(request.url);
+    if (asked === null) {
+      response.writeHead(400).end();
+      return;
+    }
+    const name = asked || "index.html";
     served.push(name);
     const file = path.join(dir, name);
     const known = !name.includes("/") && !name.startsWith(".") &&
@@ -26,11 +44,19 @@ export async function servePage(dir, port = 0) {
       response.writeHead(404).end();
       return;
     }
+    let body;
+    try {
+      body = readFileSync(file);
+    } catch {   // gone or unreadable since the look
+      response.writeHead(404).end();
+      return;
+    }
     response.writeHead(200, {
       "content-type": types[path.extname(name)] ?? "application/octet-stream",
+      "content-length": body.length,
       "cache-control": "no-cache",
     });
-    response.end(readFileSync(file));
+    response.end(body);
   });
   await new Promise((resolve, reject) => {
     server.once("error", reject);

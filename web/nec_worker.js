@@ -1,0 +1,81 @@
+// The NEC-2 engine's Web Worker: runs nec2c (nec2c.js, nec2c.wasm) on one input deck a
+// message and answers with the text nec2c writes, so the page never waits on a model. Each
+// deck gets a fresh instance of the compiled module: nothing of one run reaches the next.
+//
+//   to the worker:    { id, deck }                        deck: the input deck's text
+//   from the worker:  { id, state: "running" }            nec2c has started on the deck
+//                     { id, status: 0, output, elapsedMs }  nec2c ended well
+//                     { id, status, output, elapsedMs, error }
+//                         nec2c stopped on an error: status is its exit status (null when
+//                         the engine itself broke), error its message, output what it wrote
+// elapsedMs counts nec2c's own run, from main to its exit. See nec_engine.js for the page's side.
+"use strict";
+importScripts("nec2c.js");
+
+const deckPath = "/deck.nec";
+const outputPath = "/deck.out";
+
+// The engine compiled once, on the first deck; every run instantiates it anew.
+let compiled = null;
+function compiledEngine() {
+  if (!compiled) {
+    compiled = fetch("nec2c.wasm")
+      .then((response) => {
+        if (!response.ok) throw new Error(`nec2c.wasm: HTTP ${response.status}`);
+        return response.arrayBuffer();
+      })
+      .then((bytes) => WebAssembly.compile(bytes));
+    compiled.catch(() => { compiled = null; });   // a later deck tries again
+  }
+  return compiled;
+}
+
+// What went wrong, in nec2c's words: what it wrote to stderr, or else the last paragraph of
+// its output, where it reports a bad card ("  NO SEGMENT HAS AN ITAG OF 9").
+function errorMessage(status, diagnostics, output) {
+  if (diagnostics.length > 0) return diagnostics.join("\n");
+  const paragraphs = output.trimEnd().split(/\n\s*\n/);
+  const last = paragraphs[paragraphs.length - 1].split("\n").map((line) => line.trim());
+  const text = last.join("\n");
+  return text ? text : `nec2c ended with status ${status}`;
+}
+
+async function runDeck(id, deck) {
+  const module = await compiledEngine();
+  const diagnostics = [];
+  const engine = await createNec2c({
+    instantiateWasm(imports, receive) {
+      WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module));
+      return {};
+    },
+    print: (line) => diagnostics.push(line),
+    printErr: (line) => diagnostics.push(line),
+    // exit() ends the run, not the worker: callMain catches this and gives the status.
+    quit: (status, toThrow) => { throw toThrow; },
+  });
+  engine.FS.writeFile(deckPath, deck);
+  postMessage({ id, state: "running" });
+  const started = performance.now();
+  let status = null;
+  let broke = null;
+  try {
+    status = engine.callMain(["-i", deckPath, "-o", outputPath]);
+  } catch (error) {   // a trap or an abort: the engine's own fault, not the deck's
+    broke = `nec2c broke down: ${error && error.message ? error.message : error}`;
+  }
+  const elapsedMs = performance.now() - started;
+  const output = engine.FS.analyzePath(outputPath).exists
+    ? engine.FS.readFile(outputPath, { encoding: "utf8" }) : "";
+  if (status === 0) return { id, status, output, elapsedMs };
+  return { id, status, output, elapsedMs,
+           error: broke ?? errorMessage(status, diagnostics, output) };
+}
+
+onmessage = (event) => {
+  const { id, deck } = event.data;
+  runDeck(id, String(deck)).then(postMessage, (error) => {
+    const reason = error && error.message ? error.message : error;
+    postMessage({ id, status: null, output: "", elapsedMs: 0,
+                  error: `the NEC engine did not load: ${reason}` });
+  });
+};
