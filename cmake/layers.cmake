@@ -5,14 +5,14 @@ set(rhombic_layers extended numbers screen vt hosts sheet design termination exp
 set(rhombic_layer_extended    "")
 set(rhombic_layer_numbers     extended)
 set(rhombic_layer_screen      numbers extended)
-set(rhombic_layer_vt          screen)
-set(rhombic_layer_hosts       vt screen)
+set(rhombic_layer_vt          screen numbers extended)
+set(rhombic_layer_hosts       vt screen numbers extended)
 set(rhombic_layer_sheet       screen numbers extended)
 set(rhombic_layer_design      sheet screen numbers extended)
 set(rhombic_layer_termination sheet screen numbers extended)
 set(rhombic_layer_export      design termination sheet screen numbers extended)
 set(rhombic_layer_model       export design termination sheet screen numbers extended)
-set(rhombic_layer_flow        export design termination sheet screen numbers extended)
+set(rhombic_layer_flow        model export design termination sheet screen numbers extended)
 set(rhombic_layer_calc        model export design termination sheet screen numbers extended)
 
 # The layers whose files may include the platform's own headers (POSIX, emscripten, windows.h).
