@@ -15,15 +15,18 @@ target_link_libraries(rhombic_web_host PUBLIC rhombic_vt)
 
 # rhombic.js (the glue) and rhombic.wasm. MODULARIZE: the page makes a fresh instance for each
 # run from one compiled module; ASYNCIFY: the key wait gives the browser its turn.
-add_executable(rhombic_web src/flow/web_main.cpp)
+# The panel's texts come from C functions of src/flow/web_exports.cpp, called on an instance
+# of its own that never runs main, so they never meet the program's sleeping stack.
+add_executable(rhombic_web src/flow/web_main.cpp src/flow/web_exports.cpp)
 rhombic_target(rhombic_web)
-# rhombic_export too, which nothing on the page calls yet: so that it keeps building here.
-target_link_libraries(rhombic_web PRIVATE rhombic_flow rhombic_export rhombic_web_host)
+target_link_libraries(rhombic_web PRIVATE rhombic_flow rhombic_page_texts rhombic_web_host)
 set_target_properties(rhombic_web PROPERTIES OUTPUT_NAME rhombic SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${rhombic_page_dir})
 target_link_options(rhombic_web PRIVATE
   -sASYNCIFY -sMODULARIZE -sEXPORT_NAME=createRhombic -sENVIRONMENT=web
-  -sFILESYSTEM=0 -sASYNCIFY_STACK_SIZE=65536)
+  -sFILESYSTEM=0 -sASYNCIFY_STACK_SIZE=65536
+  -sEXPORTED_FUNCTIONS=_main,_rhombicPageText,_rhombicGroundName
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
 
 # The page's own files, and xterm's script without its pointer to a source map it lacks.
 set(rhombic_page_files "")

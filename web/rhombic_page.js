@@ -20,8 +20,9 @@
   terminal.open(screenElement);
   // For whoever drives the page (its tests): the terminal, whose buffer holds the screen, and
   // what the program does: state "running"; "waiting" for a key with no input left and its
-  // screen drawn; "ended" with its last screen drawn, and then its exitStatus.
-  const shown = { terminal, state: "running", exitStatus: null, runs: 0 };
+  // screen drawn; "ended" with its last screen drawn, and then its exitStatus; design, the
+  // record of the design the results screen shows ("" when it has none), else null.
+  const shown = { terminal, state: "running", exitStatus: null, runs: 0, design: null };
   window.rhombicPage = shown;
   function setState(state) { shown.state = state; }
   // Sets `state` once the terminal has drawn everything written before, unless the program
@@ -73,6 +74,7 @@
         return woken;
       },
       ended(status) { showEnded(status); },
+      design(record) { shown.design = record; },
     };
   }
 
