@@ -171,6 +171,7 @@ public:
         for (std::size_t i = 0; i < fresh.size(); ++i) {
             index_.emplace(fresh[i], trace_.size());
             trace_.push_back({candidates[i], values[i], batches_});
+            heightOf_.push_back(static_cast<std::size_t>(fresh[i].heightIndex));
             const RhombusEvaluation& added = trace_.back();
             if (added.value && (!best_ || *added.value > *best_->value)) best_ = added;
         }
@@ -186,7 +187,13 @@ public:
     bool stopped() const { return stopped_; }
 
     RhombusSearchResult result(RhombusSearchEnd end) {
-        return {end, best_, static_cast<int>(trace_.size()), batches_, std::move(trace_)};
+        std::vector<std::optional<RhombusEvaluation>> bestAtHeight(space_.heightsM.size());
+        for (std::size_t i = 0; i < trace_.size(); ++i) {
+            std::optional<RhombusEvaluation>& best = bestAtHeight[heightOf_[i]];
+            if (trace_[i].value && (!best || *trace_[i].value > *best->value)) best = trace_[i];
+        }
+        return {end, best_, std::move(bestAtHeight), static_cast<int>(trace_.size()), batches_,
+                std::move(trace_)};
     }
 
 private:
@@ -196,6 +203,7 @@ private:
     int budget_;
     std::map<Point, std::size_t> index_;
     std::vector<RhombusEvaluation> trace_;
+    std::vector<std::size_t> heightOf_;   // the height index of each evaluation
     std::optional<RhombusEvaluation> best_;
     int batches_ = 0;
     bool budgetShort_ = false;

@@ -328,6 +328,14 @@ TEST(RhombusSearch, SeveralHeightsKeepTheBest) {
     ASSERT_TRUE(result.best.has_value());
     EXPECT_EQ(result.best->candidate.heightM, 30);
     EXPECT_GE(*result.best->value, bestByScan(space, goal) - 0.1);
+    ASSERT_EQ(result.bestAtHeight.size(), space.heightsM.size());
+    for (std::size_t i = 0; i < space.heightsM.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << space.heightsM[i] << " m");
+        ASSERT_TRUE(result.bestAtHeight[i].has_value());
+        EXPECT_EQ(result.bestAtHeight[i]->candidate.heightM, space.heightsM[i]);
+        EXPECT_GE(*result.bestAtHeight[i]->value,
+                  bestByScan(spaceOf(14.2, 150, 400, {space.heightsM[i]}), goal) - 0.1);
+    }
 }
 
 // The caller's fit test rules: a site edge a metre in from the double geometry's.
