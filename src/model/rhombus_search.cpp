@@ -142,7 +142,8 @@ public:
     }
 
     // Evaluates the new points of `points`, in their order and at most the budget left,
-    // as one batch. False when the stop flag ends the search instead.
+    // as one batch. False when the stop flag, set before the batch or during it, ends the
+    // search.
     bool run(const std::vector<Point>& points) {
         std::vector<Point> fresh;
         for (const Point& point : points) {
@@ -156,10 +157,7 @@ public:
             fresh.push_back(point);
         }
         if (fresh.empty()) return true;
-        if (settings_.stop != nullptr && settings_.stop->load()) {
-            stopped_ = true;
-            return false;
-        }
+        if (settings_.stop != nullptr && settings_.stop->load()) return false;
         std::vector<RhombusCandidate> candidates;
         candidates.reserve(fresh.size());
         for (const Point& point : fresh) {
@@ -169,6 +167,7 @@ public:
         const std::vector<std::optional<double>> values = evaluate_(candidates);
         assert(values.size() == candidates.size());   // one value for each candidate
         for (std::size_t i = 0; i < fresh.size(); ++i) {
+            assert(!values[i] || std::isfinite(*values[i]));   // a value is a number
             index_.emplace(fresh[i], trace_.size());
             trace_.push_back({candidates[i], values[i], batches_});
             heightOf_.push_back(static_cast<std::size_t>(fresh[i].heightIndex));
@@ -179,12 +178,12 @@ public:
         if (settings_.progress) {
             settings_.progress({static_cast<int>(trace_.size()), budget_, batches_, best_});
         }
-        return true;
+        // set during the batch: its rejections may be the evaluator cut short
+        return settings_.stop == nullptr || !settings_.stop->load();
     }
 
     bool budgetLeft() const { return static_cast<int>(trace_.size()) < budget_; }
     bool budgetShort() const { return budgetShort_; }
-    bool stopped() const { return stopped_; }
 
     RhombusSearchResult result(RhombusSearchEnd end) {
         std::vector<std::optional<RhombusEvaluation>> bestAtHeight(space_.heightsM.size());
@@ -207,7 +206,6 @@ private:
     std::optional<RhombusEvaluation> best_;
     int batches_ = 0;
     bool budgetShort_ = false;
-    bool stopped_ = false;
 };
 
 // A pattern search in (angle, inset from the boundary), so that a step in angle from the
@@ -299,7 +297,8 @@ int cellCentre(const Feasible& feasible, int cell, int cells) {
 std::vector<Point> gridPoints(Feasible& feasible, int heightIndex) {
     std::vector<Point> points;
     for (int cell = 0; cell < boundaryGridAngles; ++cell) {
-        points.push_back(feasible.at(heightIndex, cellCentre(feasible, cell, boundaryGridAngles), 0));
+        const int angle = cellCentre(feasible, cell, boundaryGridAngles);
+        points.push_back(feasible.at(heightIndex, angle, 0));
     }
     for (const long percent : insideGridPercent) {
         for (int cell = 0; cell < insideGridAngles; ++cell) {

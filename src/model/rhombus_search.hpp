@@ -67,11 +67,11 @@ struct RhombusSearchProgress {
 
 struct RhombusSearchSettings {
     int evaluationsPerHeight = 150;   // the budget is this times the number of heights
-    const std::atomic<bool>* stop = nullptr;   // read before each batch; set: end at once
+    const std::atomic<bool>* stop = nullptr;   // read before and after each batch
     std::function<void(const RhombusSearchProgress&)> progress;   // empty: none
 };
 
-// The goal of each candidate in a batch, in the batch's order; larger is better, empty
+// The goal of each candidate in a batch, in the batch's order, finite; larger is better, empty
 // rejects the candidate (over a rating, an invalid model). The same candidates must give
 // the same values however the caller runs them. Called with a batch of at least one; an
 // exception it throws passes through the search. Interrupted by the stop flag, it may

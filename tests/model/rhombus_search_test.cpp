@@ -290,6 +290,30 @@ TEST(RhombusSearch, StopEndsWithTheBestSoFar) {
     }
 }
 
+// Ctrl-C during the last batch: the evaluator cuts it short, and the search must not call
+// that converged.
+TEST(RhombusSearch, AStopDuringTheLastBatchIsAStop) {
+    const RhombusSearchSpace space = spaceOf(14.2, 150, 400);
+    const ClassicAxisGain goal{14.2};
+    const int lastBatch = searchRhombus(space, {}, inOrder(goal)).batches;
+    std::atomic<bool> stop = false;
+    RhombusSearchSettings settings;
+    settings.stop = &stop;
+    int batch = 0;
+    const RhombusSearchResult result =
+        searchRhombus(space, settings, [&](std::span<const RhombusCandidate> candidates) {
+            if (++batch == lastBatch) stop = true;
+            std::vector<std::optional<double>> values;
+            for (const RhombusCandidate& c : candidates) {
+                values.push_back(stop ? std::nullopt : std::optional(goal(c)));
+            }
+            return values;
+        });
+    EXPECT_EQ(result.end, RhombusSearchEnd::Stopped);
+    EXPECT_EQ(result.batches, lastBatch);
+    EXPECT_TRUE(result.best.has_value());
+}
+
 // A flag already set, and a budget smaller than the grid and polls: each ends the search where
 // it says, and never past the budget.
 TEST(RhombusSearch, EndsEarlyAtTheFlagOrTheBudget) {
