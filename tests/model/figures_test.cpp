@@ -211,25 +211,8 @@ TEST(ModelFiguresOfStoredRun, TerminatedDesignAt14MHz) {
         parseNecOutput(storedOutput("terminated_14.2.out"));
     ASSERT_TRUE(std::holds_alternative<NecOutput>(parsed));
     const ModelFigures figures = figuresOf(std::get<NecOutput>(parsed), terminated());
-    EXPECT_GE(figures.peak.gainDbi, 16.4);
-    EXPECT_LE(figures.peak.gainDbi, 17.0);
-    EXPECT_TRUE(figures.split);
-    ASSERT_EQ(figures.lobes.size(), 2u);
-    for (const Lobe& lobe : figures.lobes) {
-        EXPECT_GE(lobe.direction.elevationDeg, 10);
-        EXPECT_LE(lobe.direction.elevationDeg, 11.5);
-        EXPECT_GE(std::fabs(lobe.direction.azimuthDeg), 7);
-        EXPECT_LE(std::fabs(lobe.direction.azimuthDeg), 9.5);
-    }
-    ASSERT_EQ(figures.atElevations.size(), 4u);
-    EXPECT_EQ(figures.atElevations[1].elevationDeg, 10);
-    EXPECT_LT(figures.atElevations[1].axisDbi, 0);
-    EXPECT_GE(figures.frontToBackDb, 20);
-    EXPECT_GE(figures.feed.impedanceOhm.real(), 650);
-    EXPECT_LE(figures.feed.impedanceOhm.real(), 850);
+    expectTerminatedDesignAt14MHz(figures);
     const PowerShares& power = figures.power;
-    EXPECT_GE(power.terminationShare, 0.36);
-    EXPECT_LE(power.terminationShare, 0.44);
     EXPECT_NEAR(power.skyShare + power.terminationShare + power.wireLossShare +
                     power.groundLossShare + power.networkLossShare, 1, 1e-12);
     EXPECT_GT(power.groundLossShare, 0);
