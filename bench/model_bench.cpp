@@ -2,6 +2,7 @@
 // stored 14.2 MHz run (tests/model/data). nec2c's own time on the same deck is in README.md.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -29,7 +30,7 @@ rhombic::FigureRequest terminated() {
 void ParseNecOutput(benchmark::State& state) {
     const std::string text = stored();
     for (auto _ : state) benchmark::DoNotOptimize(rhombic::parseNecOutput(text));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(ParseNecOutput)->Unit(benchmark::kMillisecond);
 

@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <optional>
 
@@ -254,7 +255,7 @@ std::vector<CutPoint> elevationCut(const NecOutput& output, double azimuthDeg) {
 
 double standingWaveRatio(std::complex<double> load, double lineOhm) {
     const double reflection = std::abs((load - lineOhm) / (load + lineOhm));
-    if (reflection >= 1) return INFINITY;
+    if (reflection >= 1) return std::numeric_limits<double>::infinity();
     return (1 + reflection) / (1 - reflection);
 }
 
