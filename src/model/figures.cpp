@@ -7,7 +7,9 @@
 //                     the copper's conductivity (an LD 5 load on every segment);
 //   radiated power  = P_in - structure loss - network loss. Over a real ground this is all
 //                     the power that leaves the wires, and part of it never reaches the sky:
-//                     the ground absorbs it below the antenna and in the reflection.
+//                     the ground absorbs it below the antenna and in the reflection, and the
+//                     surface wave that carries some along the ground dies out in it too.
+// The pattern (RP's normal mode) is the space wave alone, the field that reaches the sky.
 // The pattern's power gain is G = 4 pi r^2 S / P_in, so the power into the upper half-space
 // is P_sky = P_in / (4 pi) * integral of G over the hemisphere. Then
 //   termination = |I_load|^2 R / 2 on the loaded segment (the segment's copper loss stays
