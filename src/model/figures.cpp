@@ -27,7 +27,7 @@
 #include <numbers>
 #include <optional>
 
-#include "model/figure_text.hpp"
+#include "export/real_text.hpp"
 
 namespace rhombic {
 namespace {

@@ -1,4 +1,4 @@
-// The pattern's CSV and SVG. Every number through std::to_chars (figure_text), so that the
+// The pattern's CSV and SVG. Every number through the writers' decimal texts (real_text), so that the
 // text is the same in every locale.
 #include "model/pattern_plot.hpp"
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/figure_text.hpp"
+#include "export/real_text.hpp"
 
 namespace rhombic {
 namespace {
@@ -33,7 +33,7 @@ double wrapped(double azimuth) {
     return value;
 }
 
-std::string coordinate(double value) { return decimalText(value, 1); }
+std::string coordinate(double value) { return fixedText(value, 1); }
 
 // A point of the plot: the azimuth plot has the axis up and azimuth counterclockwise (NEC's
 // phi seen from above); the elevation plot the horizon ahead to the right, the zenith up.
@@ -58,7 +58,7 @@ std::string text(double x, double y, std::string_view words, std::string_view an
            std::string(anchor) + "\">" + std::string(words) + "</text>\n";
 }
 
-std::string signedDeg(double value) { return (value > 0 ? "+" : "") + decimalText(value, 1); }
+std::string signedDeg(double value) { return (value > 0 ? "+" : "") + fixedText(value, 1); }
 
 }  // namespace
 
@@ -75,8 +75,8 @@ std::string patternCsv(const NecOutput& output) {
                 const std::pair<long, long> key{std::lround(elevation * 100),
                                                 std::lround(std::fabs(azimuth) >= 180 ? 18000 : azimuth * 100)};
                 if (!written.insert(key).second) continue;
-                csv += decimalText(elevation, 2) + "," + decimalText(azimuth, 2) + "," +
-                       decimalText(table.at(t, p).totalDb, 2) + "\n";
+                csv += fixedText(elevation, 2) + "," + fixedText(azimuth, 2) + "," +
+                       fixedText(table.at(t, p).totalDb, 2) + "\n";
             }
         }
     }
@@ -107,7 +107,7 @@ std::string patternSvg(const NecOutput& output, const ModelFigures& figures, Plo
             svg += "<circle cx=\"" + coordinate(centre) + "\" cy=\"" + coordinate(centre) + "\" r=\"" +
                    coordinate(radius) + "\" fill=\"none\" stroke=\"#888\"" + style + "/>\n";
         }
-        svg += text(centre + 3, centre - radius - 3, decimalText(peak.gainDbi + below, 1) + " dBi");
+        svg += text(centre + 3, centre - radius - 3, fixedText(peak.gainDbi + below, 1) + " dBi");
     }
     // Spokes every 30 degrees with their angles.
     for (int angle = 0; angle < 360; angle += 30) {
@@ -115,7 +115,7 @@ std::string patternSvg(const NecOutput& output, const ModelFigures& figures, Plo
         svg += line(plotPoint(cut, angle, 0), plotPoint(cut, angle, outerRadius), "stroke=\"#ccc\"");
         const std::pair<double, double> label = plotPoint(cut, angle, outerRadius + 14);
         const double shown = cut == PlotCut::Azimuth ? wrapped(angle) : (angle > 180 ? angle - 360 : angle);
-        svg += text(label.first, label.second + 4, decimalText(shown, 0), "middle");
+        svg += text(label.first, label.second + 4, fixedText(shown, 0), "middle");
     }
     // The beam axis, and the peak's direction.
     if (cut == PlotCut::Azimuth) {
@@ -125,7 +125,7 @@ std::string patternSvg(const NecOutput& output, const ModelFigures& figures, Plo
     }
     const double peakAngle = cut == PlotCut::Azimuth ? peak.direction.azimuthDeg : peak.direction.elevationDeg;
     svg += line(plotPoint(cut, 0, 0), plotPoint(cut, peakAngle, outerRadius),
-                "stroke=\"#c00\" id=\"peak-direction\" data-angle=\"" + decimalText(peakAngle, 2) + "\"");
+                "stroke=\"#c00\" id=\"peak-direction\" data-angle=\"" + fixedText(peakAngle, 2) + "\"");
 
     // The pattern itself.
     const std::vector<CutPoint> points = cut == PlotCut::Azimuth
@@ -147,21 +147,21 @@ std::string patternSvg(const NecOutput& output, const ModelFigures& figures, Plo
         y += legendLine;
     };
     legend(std::string(title) + (cut == PlotCut::Azimuth
-                                     ? ": azimuth at " + decimalText(peak.direction.elevationDeg, 1) + " deg elevation"
+                                     ? ": azimuth at " + fixedText(peak.direction.elevationDeg, 1) + " deg elevation"
                                      : ": elevation through azimuth " + signedDeg(peak.direction.azimuthDeg) + " deg"));
     std::string lobes;
     for (const Lobe& lobe : figures.lobes) {
         lobes += (lobes.empty() ? "" : " and ") + signedDeg(lobe.direction.azimuthDeg);
     }
-    legend("Peak " + decimalText(peak.gainDbi, 2) + " dBi at " + decimalText(peak.direction.elevationDeg, 1) +
+    legend("Peak " + fixedText(peak.gainDbi, 2) + " dBi at " + fixedText(peak.direction.elevationDeg, 1) +
            " deg elevation, azimuth " + lobes + " deg");
-    legend("On the axis at that elevation " + decimalText(figures.axisAtPeakElevationDbi, 2) + " dBi");
-    legend("Beamwidth (-3 dB) " + decimalText(figures.azimuthBeamwidthDeg, 1) + " deg in azimuth, " +
-           decimalText(figures.elevationBeamwidthDeg, 1) + " deg in elevation");
-    legend("F/B " + decimalText(figures.frontToBackDb, 1) + " dB, F/R " + decimalText(figures.frontToRearDb, 1) + " dB");
+    legend("On the axis at that elevation " + fixedText(figures.axisAtPeakElevationDbi, 2) + " dBi");
+    legend("Beamwidth (-3 dB) " + fixedText(figures.azimuthBeamwidthDeg, 1) + " deg in azimuth, " +
+           fixedText(figures.elevationBeamwidthDeg, 1) + " deg in elevation");
+    legend("F/B " + fixedText(figures.frontToBackDb, 1) + " dB, F/R " + fixedText(figures.frontToRearDb, 1) + " dB");
     const std::complex<double> z = figures.feed.impedanceOhm;
-    legend("Feed impedance " + decimalText(z.real(), 1) + (z.imag() < 0 ? " - j" : " + j") +
-           decimalText(std::fabs(z.imag()), 1) + " ohm");
+    legend("Feed impedance " + fixedText(z.real(), 1) + (z.imag() < 0 ? " - j" : " + j") +
+           fixedText(std::fabs(z.imag()), 1) + " ohm");
     svg += "</svg>\n";
     return svg;
 }

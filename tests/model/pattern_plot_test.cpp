@@ -10,7 +10,7 @@
 #include <string>
 #include <variant>
 
-#include "model/figure_text.hpp"
+#include "export/real_text.hpp"
 #include "model_test_data.hpp"
 
 namespace rhombic {
@@ -50,8 +50,8 @@ TEST_F(StoredPattern, PlotsAreWellFormedAndMarkThePeakOfTheFigures) {
         std::string_view name;
         std::string angle;
     };
-    const Case cases[] = {{PlotCut::Azimuth, "azimuth", decimalText(figures.peak.direction.azimuthDeg, 2)},
-                          {PlotCut::Elevation, "elevation", decimalText(figures.peak.direction.elevationDeg, 2)}};
+    const Case cases[] = {{PlotCut::Azimuth, "azimuth", fixedText(figures.peak.direction.azimuthDeg, 2)},
+                          {PlotCut::Elevation, "elevation", fixedText(figures.peak.direction.elevationDeg, 2)}};
     const bool haveXmllint = std::system("xmllint --version > /dev/null 2>&1") == 0;
     for (const Case& test : cases) {
         SCOPED_TRACE(test.name);
