@@ -1,5 +1,5 @@
-// The pattern's CSV and SVG. Every number through the writers' decimal texts (real_text), so that the
-// text is the same in every locale.
+// The pattern's CSV and SVG. Every number goes through the writers' decimal texts
+// (real_text), so the text is the same in every locale.
 #include "model/pattern_plot.hpp"
 
 #include <algorithm>
