@@ -28,6 +28,18 @@ target_link_options(rhombic_web PRIVATE
   -sEXPORTED_FUNCTIONS=_main,_rhombicPageText,_rhombicGroundName
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
 
+# rhombic_model.js and .wasm: the panel's model, the same code as rhombic-calc's, run by the
+# NEC engine's worker on its nec2c's output (src/flow/web_model_exports.cpp).
+add_executable(rhombic_model_web src/flow/web_model_exports.cpp)
+rhombic_target(rhombic_model_web)
+target_link_libraries(rhombic_model_web PRIVATE rhombic_page_texts)
+set_target_properties(rhombic_model_web PROPERTIES OUTPUT_NAME rhombic_model SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${rhombic_page_dir})
+target_link_options(rhombic_model_web PRIVATE
+  -sMODULARIZE -sEXPORT_NAME=createRhombicModel -sENVIRONMENT=worker -sFILESYSTEM=0
+  -sALLOW_MEMORY_GROWTH -sEXPORTED_FUNCTIONS=_rhombicModel,_rhombicModelPlot,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
+
 # The page's own files, and xterm's script without its pointer to a source map it lacks.
 set(rhombic_page_files "")
 foreach(name index.html page.css panel.js rhombic_page.js)
@@ -49,8 +61,9 @@ add_custom_command(OUTPUT ${rhombic_xterm_files}
           ${RHOMBIC_XTERM_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/cmake/copy_script.cmake
   VERBATIM)
 list(APPEND rhombic_page_files ${rhombic_xterm_files})
-add_custom_target(rhombic_page ALL DEPENDS ${rhombic_page_files} rhombic_web)
+add_custom_target(rhombic_page ALL DEPENDS ${rhombic_page_files} rhombic_web rhombic_model_web)
 
 install(FILES ${rhombic_page_files} ${rhombic_page_dir}/rhombic.js ${rhombic_page_dir}/rhombic.wasm
+        ${rhombic_page_dir}/rhombic_model.js ${rhombic_page_dir}/rhombic_model.wasm
         DESTINATION ${CMAKE_INSTALL_DATADIR}/rhombic/web)
 include(cmake/nec2c_wasm.cmake)   # the NEC-2 engine, in a Web Worker beside the program

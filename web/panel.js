@@ -3,10 +3,15 @@
 // chosen ground and its files. Every text comes from the program's own code, through the
 // C functions of src/flow/web_exports.cpp on an instance of the program that never runs.
 //
+// The model runs in the NEC engine's worker (nec_engine.js): its nec2c on the deck, then the
+// model code of rhombic-calc (rhombic_model.wasm) on nec2c's output, so typing never waits.
+//
 //   const panel = new RhombicPanel(calculator)   calculator: a promise of that instance
 //   panel.showDesign(record)   the record's JSON text; "" when the design has no record;
 //                              null when no design is on the screen
-//   panel.shown                for whoever drives the page: { record, texts, options }
+//   panel.shown                for whoever drives the page: { record, texts, options,
+//                              figures }, figures the model's (flow/page_model.hpp) once
+//                              it has run on the deck of texts, else null
 "use strict";
 (function () {
   const pageText = { record: 0, deck: 1, plan: 2 };
@@ -32,13 +37,39 @@
 
   function element(id) { return document.getElementById(id); }
 
+  function showSvg(container, svgText) {
+    const parsed = new DOMParser().parseFromString(svgText, "image/svg+xml");
+    container.replaceChildren(document.importNode(parsed.documentElement, true));
+  }
+
+  function degrees(value) { return `${Math.round(value)}\u00b0`; }
+
+  // The figures as the panel shows them.
+  function figureTexts(figures) {
+    const reactance = figures.feed_reactance_ohm;
+    const azimuth = figures.split ? `\u00b1${degrees(Math.abs(figures.peak_azimuth_deg))}`
+                                  : degrees(figures.peak_azimuth_deg);
+    return {
+      peakGain: `${figures.peak_gain_dbi.toFixed(2)} dBi`,
+      peakDirection: `${degrees(figures.peak_elevation_deg)} up, ${azimuth} off the axis`,
+      axisGain: `${figures.axis_gain_dbi.toFixed(2)} dBi`,
+      frontToBack: `${figures.front_to_back_db.toFixed(1)} dB`,
+      feedImpedance: `${figures.feed_resistance_ohm.toFixed(0)} ` +
+        `${reactance < 0 ? "\u2212" : "+"} j${Math.abs(reactance).toFixed(0)} \u03a9`,
+      swr: figures.swr_600 === null ? "\u221e" : `${figures.swr_600.toFixed(2)} on 600 \u03a9`,
+    };
+  }
+
   class RhombicPanel {
     constructor(calculator) {
       this.calculator_ = calculator;
       this.calc_ = null;
       this.site_ = null;      // the record of the design on the screen, parsed
       this.urls_ = [];
-      this.shown = { record: null, texts: null, options: null };
+      this.shown = { record: null, texts: null, options: null, figures: null };
+      this.engine_ = new NecEngine();
+      this.modelRuns_ = 0;       // the latest run's number: an older run's answer is dropped
+      this.modelling_ = false;
       this.groundsFilled_ = false;
       for (const id of ["height", "ground", "terminated"]) {
         element(id).addEventListener("input", () => this.update_());
@@ -57,6 +88,7 @@
           : "The design on the screen has no record: its leg wire is past the largest " +
             "number the program keeps.";
         this.shown.texts = null;
+        this.stopModel_();
         return;
       }
       this.site_ = JSON.parse(record);
@@ -119,6 +151,74 @@
       this.showPlan_(texts.plan);
       this.offerFiles_(site, texts);
       element("panel-design").hidden = false;
+      this.model_(site, texts.deck, terminated, heightM, ground);
+    }
+
+    stopModel_() {
+      ++this.modelRuns_;
+      this.shown.figures = null;
+      if (this.modelling_) this.engine_.cancel();
+      this.modelling_ = false;
+    }
+
+    showModelState_(state, text) {
+      const label = element("model-state");
+      label.className = `state ${state}`;
+      label.textContent = text;
+    }
+
+    showFigures_(texts) {
+      for (const cell of document.querySelectorAll("#figures dd")) {
+        cell.textContent = texts ? texts[cell.dataset.figure] : "\u2013";
+      }
+    }
+
+    showPlots_(figures) {
+      for (const [id, svg] of [["azimuth-plot", figures?.azimuthSvg],
+                               ["elevation-plot", figures?.elevationSvg]]) {
+        const drawing = element(id).querySelector(".plot-drawing");
+        if (svg) {
+          drawing.classList.remove("placeholder");
+          showSvg(drawing, svg);
+        } else {
+          drawing.classList.add("placeholder");
+          drawing.textContent = "pattern not computed";
+        }
+      }
+    }
+
+    // The deck through the engine and the figures of its output; only the latest counts.
+    model_(site, deck, terminated, heightM, ground) {
+      this.stopModel_();
+      this.showFigures_(null);
+      this.showPlots_(null);
+      if (deck === null) {
+        this.showModelState_("", "no deck to model");
+        return;
+      }
+      const run = this.modelRuns_;
+      const title = `${site.frequency_mhz} MHz, ${site.quarter_waves} quarter waves, ` +
+                    `${heightM} m over ${ground} ground`;
+      this.modelling_ = true;
+      this.showModelState_("running", "modelling\u2026");
+      this.engine_.run(deck, { figures: { terminated, title } }).then((result) => {
+        if (run !== this.modelRuns_) return;
+        this.modelling_ = false;
+        const figures = JSON.parse(result.figures.json);
+        if (figures.invalid || figures.error) {
+          this.showModelState_("failed", figures.invalid
+            ? `not valid: ${figures.invalid} (${figures.detail})` : figures.error);
+          return;
+        }
+        this.shown.figures = figures;
+        this.showFigures_(figureTexts(figures));
+        this.showPlots_(result.figures);
+        this.showModelState_("done", `modelled in ${(result.elapsedMs / 1000).toFixed(1)} s`);
+      }, (error) => {
+        if (run !== this.modelRuns_ || error.cancelled) return;
+        this.modelling_ = false;
+        this.showModelState_("failed", error.message);
+      });
     }
 
     showSummary_(site) {
@@ -141,8 +241,7 @@
         drawing.textContent = "No plan for this design.";
         return;
       }
-      const parsed = new DOMParser().parseFromString(svgText, "image/svg+xml");
-      drawing.replaceChildren(document.importNode(parsed.documentElement, true));
+      showSvg(drawing, svgText);
     }
 
     offerFiles_(site, texts) {

@@ -9,7 +9,8 @@
   const frameElement = document.getElementById("screen-frame");
   // A file that did not load has been reported in the screen's place (index.html).
   if (window.rhombicLoadFailures.length > 0 || typeof Terminal !== "function" ||
-      typeof createRhombic !== "function" || typeof RhombicPanel !== "function") {
+      typeof createRhombic !== "function" || typeof RhombicPanel !== "function" ||
+      typeof NecEngine !== "function") {
     if (window.rhombicLoadFailures.length === 0) window.rhombicFileFailed("its scripts");
     return;
   }

@@ -5,6 +5,8 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace rhombic {
@@ -49,13 +51,34 @@ std::vector<std::string_view> fieldsOf(std::string_view text) {
     return fields;
 }
 
+// The whole of `field` as a double, as from_chars reads it; none when any of it is left.
+std::optional<double> wholeDouble(std::string_view field) {
+    double value = 0;
+#if defined(__cpp_lib_to_chars)
+    const char* end = field.data() + field.size();
+    const std::from_chars_result read = std::from_chars(field.data(), end, value);
+    if (read.ec != std::errc{} || read.ptr != end) return std::nullopt;
+#else
+    // The page's library has no from_chars for double: strtod reads the same decimal forms
+    // to the same nearest double, once the forms it alone takes (blanks, '+', hexadecimal)
+    // are turned away. The "C" locale: the page never changes it.
+    if (field.empty() || field.front() == '+' ||
+        field.find_first_not_of("0123456789+-.eE") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string text(field);
+    char* end = nullptr;
+    value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+#endif
+    return value;
+}
+
 // A whole field as a finite number: "1.4200E+01", "-999.99", "+2.0000"; none for anything else.
 std::optional<double> numberIn(std::string_view field) {
     if (!field.empty() && field.front() == '+') field.remove_prefix(1);
-    double value = 0;
-    const char* end = field.data() + field.size();
-    const std::from_chars_result read = std::from_chars(field.data(), end, value);
-    if (read.ec != std::errc{} || read.ptr != end || !std::isfinite(value)) return std::nullopt;
+    const std::optional<double> value = wholeDouble(field);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

@@ -27,9 +27,12 @@ export function findOnPath(name) {
   throw new Error(`${name} is not on PATH (Debian package chromium)`);
 }
 
-// The files the page itself asks for ("" is the folder, which gives index.html).
+// The files the page itself asks for ("" is the folder, which gives index.html), the model's
+// worker and engines among them.
 export const pageFiles = new Set(["", "index.html", "xterm.css", "page.css", "xterm.js",
-                                  "rhombic.js", "panel.js", "rhombic_page.js", "rhombic.wasm"]);
+                                  "rhombic.js", "nec_engine.js", "panel.js", "rhombic_page.js",
+                                  "rhombic.wasm", "nec_worker.js", "nec2c.js", "nec2c.wasm",
+                                  "rhombic_model.js", "rhombic_model.wasm"]);
 
 // Headless, and quiet on the network: no QUIC, no first-run, no background or component
 // updates, no sync.
