@@ -173,7 +173,8 @@
       }
     }
 
-    showPlots_(figures) {
+    // The two plots of `figures`, or in their place `note`.
+    showPlots_(figures, note = "") {
       for (const [id, svg] of [["azimuth-plot", figures?.azimuthSvg],
                                ["elevation-plot", figures?.elevationSvg]]) {
         const drawing = element(id).querySelector(".plot-drawing");
@@ -182,7 +183,7 @@
           showSvg(drawing, svg);
         } else {
           drawing.classList.add("placeholder");
-          drawing.textContent = "pattern not computed";
+          drawing.textContent = note;
         }
       }
     }
@@ -191,11 +192,12 @@
     model_(site, deck, terminated, heightM, ground) {
       this.stopModel_();
       this.showFigures_(null);
-      this.showPlots_(null);
       if (deck === null) {
+        this.showPlots_(null, "no pattern without a deck");
         this.showModelState_("", "no deck to model");
         return;
       }
+      this.showPlots_(null, "the pattern comes with the model");
       const run = this.modelRuns_;
       const title = `${site.frequency_mhz} MHz, ${site.quarter_waves} quarter waves, ` +
                     `${heightM} m over ${ground} ground`;
@@ -206,6 +208,7 @@
         this.modelling_ = false;
         const figures = JSON.parse(result.figures.json);
         if (figures.invalid || figures.error) {
+          this.showPlots_(null, "no pattern: the model failed");
           this.showModelState_("failed", figures.invalid
             ? `not valid: ${figures.invalid} (${figures.detail})` : figures.error);
           return;
@@ -217,6 +220,7 @@
       }, (error) => {
         if (run !== this.modelRuns_ || error.cancelled) return;
         this.modelling_ = false;
+        this.showPlots_(null, "no pattern: the engine failed");
         this.showModelState_("failed", error.message);
       });
     }

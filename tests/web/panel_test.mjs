@@ -197,6 +197,19 @@ describe("the panel", () => {
                  calcOutput("design", ["7.05", "80", "200"], ["--format", "json"]));
   });
 
+  test("shows a model that fails a physics check as refused, with no figures", async () => {
+    await openPage(page, server.url);
+    await type(page, "n3.6<ret>592<ret>1578<ret>");   // 31 quarter waves, 20 m over average
+    await page.waitForFunction(() =>
+      document.getElementById("model-state").classList.contains("failed"), null,
+      { timeout: 3 * patienceMs, polling: 20 });
+    assert.match(await page.locator("#model-state").innerText(),
+                 /^not valid: feed resistance > 0/);
+    assert.equal(await page.evaluate(() => window.rhombicPage.panel.figures), null);
+    assert.equal(await page.locator("#azimuth-plot svg").count(), 0);
+    assert.equal(await page.locator('[data-figure="peakGain"]').innerText(), "\u2013");
+  });
+
   test("says so when the design on the screen has no record", async () => {
     await openPage(page, server.url);
     await type(page, "n3.5E-36<ret>1<ret>1<ret>");
