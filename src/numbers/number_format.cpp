@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "numbers/big_unsigned.hpp"
+#include "extended/big_unsigned.hpp"
 #include "numbers/decimal_scaling.hpp"
 
 namespace rhombic {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "numbers/big_unsigned.hpp"
+#include "extended/big_unsigned.hpp"
 #include "numbers/decimal_scaling.hpp"
 
 namespace rhombic {

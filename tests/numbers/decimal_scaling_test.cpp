@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <random>
 
-#include "numbers/big_unsigned.hpp"
+#include "extended/big_unsigned.hpp"
 #include "support/extended_values.hpp"
 
 namespace rhombic {

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "numbers/big_unsigned.hpp"
+#include "extended/big_unsigned.hpp"
 
 namespace rhombic {
 namespace {

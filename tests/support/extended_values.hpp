@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "numbers/extended.hpp"
-#include "numbers/wide_unsigned.hpp"
+#include "extended/extended.hpp"
+#include "extended/wide_unsigned.hpp"
 
 namespace rhombic {
 

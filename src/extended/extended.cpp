@@ -1,11 +1,11 @@
 // The x87 extended arithmetic from integers: each result formed exactly (or with a sticky
 // bit for what lies below) in 128 bits, then rounded once to nearest even. Pure.
-#include "numbers/extended.hpp"
+#include "extended/extended.hpp"
 
 #include <bit>
 #include <cstdint>
 
-#include "numbers/wide_unsigned.hpp"
+#include "extended/wide_unsigned.hpp"
 
 namespace rhombic {
 namespace {

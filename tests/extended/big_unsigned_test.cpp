@@ -1,5 +1,5 @@
 // Big integers: each operation against 128-bit arithmetic, and rounded quotients of large ones.
-#include "numbers/big_unsigned.hpp"
+#include "extended/big_unsigned.hpp"
 
 #include <gtest/gtest.h>
 

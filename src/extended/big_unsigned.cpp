@@ -1,11 +1,11 @@
 // Unsigned integers of up to 16896 bits, held in place, for exact decimal conversion. Pure.
-#include "numbers/big_unsigned.hpp"
+#include "extended/big_unsigned.hpp"
 
 #include <algorithm>
 #include <bit>
 #include <cassert>
 
-#include "numbers/wide_unsigned.hpp"
+#include "extended/wide_unsigned.hpp"
 
 namespace rhombic {
 

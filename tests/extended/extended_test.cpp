@@ -1,7 +1,7 @@
 // The hard cases of Extended's arithmetic and conversions, each with the bits the x87 gives
 // (tests/oracle runs the random millions against the hardware itself): ties, carries,
 // cancellations, the ends of the range, signed zeros, NaNs and the patterns the x87 refuses.
-#include "numbers/extended.hpp"
+#include "extended/extended.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 // not (the value lies too close to a rounding half), the same evaluation runs again at twice
 // the precision. The fast evaluation carries 128 bits, and so decides unless the value lies
 // within about 2^-58 units of the last place of a half.
-#include "numbers/extended_trig.hpp"
+#include "extended/extended_trig.hpp"
 
 #include <algorithm>
 #include <array>
@@ -21,7 +21,7 @@
 #include <utility>
 #include <vector>
 
-#include "numbers/wide_unsigned.hpp"
+#include "extended/wide_unsigned.hpp"
 
 namespace rhombic {
 namespace {
