@@ -8,7 +8,8 @@
 // interval round to the same Extended, that is the correctly rounded result; where they do
 // not (the value lies too close to a rounding half), the same evaluation runs again at twice
 // the precision. The fast evaluation carries 128 bits, and so decides unless the value lies
-// within about 2^-58 units of the last place of a half.
+// within about 2^-58 units of the last place of a half. The derivation of every bound, and of
+// the fast evaluation's margin, is in src/extended/README.md.
 #include "extended/extended_trig.hpp"
 
 #include <algorithm>
