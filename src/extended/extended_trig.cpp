@@ -112,8 +112,10 @@ struct Precision {
 class PrecisionTables {
 public:
     PrecisionTables(std::size_t limbs, std::size_t reductionLimbs)
-        : limbs_(limbs), reductionLimbs_(reductionLimbs), halfPi_(reductionLimbs + 1) {
-        std::vector<Limb> room(4 * halfPi_.size());
+        : limbs_(limbs),
+          reductionLimbs_(reductionLimbs),
+          halfPi_(Natural::withLimbs(reductionLimbs + 1)) {
+        Natural room = Natural::withLimbs(4 * halfPi_.size());
         halfPiError_ = halfPiInto(halfPi_, room);
         fill(Function::Sine, sine_);
         fill(Function::Cosine, cosine_);
@@ -126,14 +128,14 @@ public:
 
 private:
     void fill(Function function, std::vector<Limb>& coefficients) const {
-        std::vector<Limb> room(limbs_ + 1);
+        Natural room = Natural::withLimbs(limbs_ + 1);
         coefficients.resize(seriesInto(function, limbs_, room, {}) * limbs_);
         seriesInto(function, limbs_, room, coefficients);
     }
 
     std::size_t limbs_;
     std::size_t reductionLimbs_;
-    std::vector<Limb> halfPi_;
+    Natural halfPi_;
     Limb halfPiError_ = 0;
     std::vector<Limb> sine_;
     std::vector<Limb> cosine_;
