@@ -9,7 +9,9 @@ namespace rhombic {
 // Whether a value cut down to `kept` rounds up to kept + 1, from how the part cut off compares
 // with half a unit of kept's last place. Without branches: which way a rounding goes is random.
 constexpr bool roundsUpToEven(std::strong_ordering cutAgainstHalf, bool keptIsOdd) {
-    return (cutAgainstHalf > 0) | ((cutAgainstHalf == 0) & keptIsOdd);
+    const bool above = cutAgainstHalf > 0;
+    const bool tie = cutAgainstHalf == 0;
+    return above | (tie & keptIsOdd);
 }
 
 // The same, from the part cut off and the half unit themselves.
