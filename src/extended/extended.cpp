@@ -139,31 +139,32 @@ Extended addMagnitudes(Unpacked a, Unpacked b) {
 }
 
 // The frame of the arithmetic: an operation with a NaN operand gives its NaN; one with an
-// infinity or a zero gives special(kindA, kindB); two finite non-zero values give
-// finite(x, y), taken apart.
+// infinity or a zero gives special(a, kindA, b, kindB); two finite non-zero values give
+// finite(x, y), taken apart. (The operands go to `special` as arguments, not captured: in
+// registers, not in memory, on the common path.)
 template <typename Special, typename Finite>
 Extended withOperands(Extended a, Extended b, Special special, Finite finite) {
     const Kind kindA = kindOf(a);
     const Kind kindB = kindOf(b);
     if (isNaNKind(kindA) || isNaNKind(kindB)) return propagateNaN(a, kindA, b, kindB);
-    if (kindA != Kind::Finite || kindB != Kind::Finite) return special(kindA, kindB);
+    if (kindA != Kind::Finite || kindB != Kind::Finite) return special(a, kindA, b, kindB);
     return finite(unpack(a), unpack(b));
 }
 
 Extended add(Extended a, Extended b, bool negateB) {
     const bool negativeB = b.signBit() != negateB;
-    const auto special = [&](Kind kindA, Kind kindB) {
+    const auto special = [negativeB](Extended augend, Kind kindA, Extended addend, Kind kindB) {
         if (kindA == Kind::Infinite || kindB == Kind::Infinite) {
             if (kindA != Kind::Infinite) return infinity(negativeB);
-            if (kindB == Kind::Infinite && negativeB != a.signBit()) return defaultNaN();
-            return infinity(a.signBit());
+            if (kindB == Kind::Infinite && negativeB != augend.signBit()) return defaultNaN();
+            return infinity(augend.signBit());
         }
         if (kindA == Kind::Zero && kindB == Kind::Zero) {
-            return zero(a.signBit() && negativeB);   // -0 only from -0 + -0
+            return zero(augend.signBit() && negativeB);   // -0 only from -0 + -0
         }
         // A zero operand gives the other one, in the form the x87 writes it.
-        if (kindB == Kind::Zero) return canonical(unpack(a));
-        Unpacked unpackedB = unpack(b);
+        if (kindB == Kind::Zero) return canonical(unpack(augend));
+        Unpacked unpackedB = unpack(addend);
         unpackedB.negative = negativeB;
         return canonical(unpackedB);
     };
@@ -184,7 +185,7 @@ Extended operator-(Extended a, Extended b) { return add(a, b, true); }
 
 Extended operator*(Extended a, Extended b) {
     const bool negative = a.signBit() != b.signBit();
-    const auto special = [negative](Kind kindA, Kind kindB) {
+    const auto special = [negative](Extended, Kind kindA, Extended, Kind kindB) {
         if (kindA == Kind::Infinite || kindB == Kind::Infinite) {
             if (kindA == Kind::Zero || kindB == Kind::Zero) return defaultNaN();
             return infinity(negative);
@@ -200,7 +201,7 @@ Extended operator*(Extended a, Extended b) {
 
 Extended operator/(Extended a, Extended b) {
     const bool negative = a.signBit() != b.signBit();
-    const auto special = [negative](Kind kindA, Kind kindB) {
+    const auto special = [negative](Extended, Kind kindA, Extended, Kind kindB) {
         if (kindA == Kind::Infinite) {
             return kindB == Kind::Infinite ? defaultNaN() : infinity(negative);
         }

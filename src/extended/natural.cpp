@@ -11,13 +11,17 @@
 namespace rhombic {
 
 void Natural::resize(std::size_t count) {
-    const std::size_t capacity = heap_.empty() ? inlineCapacity : heap_.size();
-    if (count > capacity) {
-        std::vector<Limb> grown(std::max(count, 2 * size_), 0);
-        std::copy_n(data(), size_, grown.begin());
-        heap_ = std::move(grown);
+    if (count > inlineCapacity) {
+        if (size_ <= inlineCapacity) {   // off to the heap
+            heap_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(size_));
+        }
+        heap_.resize(count, 0);
+    } else if (size_ > inlineCapacity) {   // back in place
+        std::copy_n(heap_.begin(), count, inline_.begin());
+        heap_.clear();
     } else if (count > size_) {
-        std::fill(data() + size_, data() + count, Limb{0});
+        std::fill(inline_.begin() + static_cast<std::ptrdiff_t>(size_),
+                  inline_.begin() + static_cast<std::ptrdiff_t>(count), Limb{0});
     }
     size_ = count;
 }

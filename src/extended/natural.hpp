@@ -194,11 +194,7 @@ public:
     // `value` in one limb.
     explicit Natural(std::uint64_t value) : size_(1) { inline_[0] = value; }
     // Zero in `count` limbs.
-    static Natural withLimbs(std::size_t count) {
-        Natural zero;
-        zero.resize(count);
-        return zero;
-    }
+    static Natural withLimbs(std::size_t count) { return Natural(LimbCount{count}); }
 
     std::size_t size() const { return size_; }
     operator LimbSpan() { return {data(), size_}; }               // NOLINT: a view of the limbs
@@ -242,8 +238,14 @@ public:
 
 private:
     static constexpr std::size_t inlineCapacity = 6;
-    Limb* data() { return heap_.empty() ? inline_.data() : heap_.data(); }
-    const Limb* data() const { return heap_.empty() ? inline_.data() : heap_.data(); }
+    struct LimbCount {
+        std::size_t count;
+    };
+    explicit Natural(LimbCount limbs) : size_(limbs.count) {
+        if (size_ > inlineCapacity) heap_.assign(size_, 0);
+    }
+    Limb* data() { return size_ > inlineCapacity ? heap_.data() : inline_.data(); }
+    const Limb* data() const { return size_ > inlineCapacity ? heap_.data() : inline_.data(); }
     // The count of limbs up to the highest that is not zero.
     std::size_t usedLimbs() const {
         return static_cast<std::size_t>(bitLength() + limbBits - 1) / limbBits;
@@ -251,7 +253,7 @@ private:
 
     std::size_t size_ = 0;
     std::array<Limb, inlineCapacity> inline_{};
-    std::vector<Limb> heap_;   // empty while the limbs sit in place
+    std::vector<Limb> heap_;   // the limbs while there are more than inlineCapacity
 };
 
 // The quotient of two integers, whole part and the rounding to nearest with ties to even.
