@@ -105,7 +105,25 @@ TEST(Natural, PowersOfTenAreExact) {
     EXPECT_EQ(unchanged, Natural(12345));
 }
 
-// A big integer holding `value`; precondition: value < 2^127.
+// Past six limbs a number moves to the heap; shrunk, it comes back in place with its value
+// and grows from there again.
+TEST(Natural, KeepsItsValueBetweenTheHeapAndInPlace) {
+    Natural large(1);
+    large.shiftLeft(640);               // eleven limbs, on the heap
+    Natural belowIt(large);
+    belowIt.subtract(Natural(1));       // 2^640 - 1: ten full limbs
+    large.subtract(belowIt);
+    EXPECT_EQ(large.bitLength(), 1);
+    large.multiply(9);                  // back in place
+    EXPECT_EQ(large, Natural(9));
+    EXPECT_EQ(large.low64(), 9u);
+    large.multiplyPowerOfTen(400);      // and out again
+    Natural stepwise(9);
+    for (int n = 0; n < 400; ++n) stepwise.multiply(10);
+    EXPECT_EQ(large, stepwise);
+}
+
+// A natural number holding `value`; precondition: value < 2^127.
 Natural fromWide(Native128 value) {
     const auto high = static_cast<std::uint64_t>(value >> 64);
     const auto low = static_cast<std::uint64_t>(value);
