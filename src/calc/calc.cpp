@@ -7,10 +7,12 @@
 #include <string_view>
 
 #include "calc/arguments.hpp"
+#include "design/quarter_wave_search.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
 #include "export/nec_deck.hpp"
 #include "export/plan_drawing.hpp"
+#include "export/real_text.hpp"
 #include "export/records.hpp"
 #include "export/screen_lines.hpp"
 #include "calc/texts.hpp"
@@ -134,15 +136,36 @@ std::string output(const Request& request, FailureReporter& failures) {
             [&] { return terminationRecord(termination); });
     }
     case Command::Nec:
-        return necDeck(
-            calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM),
-            request.model, versionText);
-    case Command::Plan:
-        return planDrawing(
-            calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM));
+    case Command::Plan:   // with a warning beside them: designOutput
     case Command::Sweep: break;
     }
     return {};   // the sweep has its own path: it can be refused before it calculates
+}
+
+// The deck or the plan of `design`.
+std::string designOutput(const Request& request, const DesignResult& design) {
+    if (request.command == Command::Nec) return necDeck(design, request.model, versionText);
+    return planDrawing(design);
+}
+
+// The warning of a design that does not fit its site, for the commands that write the
+// design out all the same; nothing for a design that fits.
+// "rhombic-calc: plan: warning: the design does not fit the site: too wide, 64.21 m where the
+// site allows 60 m"
+std::string siteWarning(Command command, const DesignResult& design) {
+    const Worksheet& sheet = design.sheet;
+    std::string misfit;
+    if (design.outcome == SearchOutcome::TooWide) {
+        misfit = "too wide, " + shortestText(sheet.antennaWidthM) + " m where the site allows " +
+                 shortestText(sheet.maxWidthM) + " m";
+    } else if (design.outcome == SearchOutcome::TooLong) {
+        misfit = "too long, " + shortestText(sheet.antennaLengthM) +
+                 " m where the site allows " + shortestText(sheet.maxLengthM) + " m";
+    } else {
+        return {};
+    }
+    return std::string(toolName) + ": " + commandName(command) +
+           ": warning: the design does not fit the site: " + misfit + "\n";
 }
 
 CalcRun refused(const std::string& message) {
@@ -162,6 +185,11 @@ CalcRun runCalc(const std::vector<std::string>& arguments) {
     const Request& request = parsed.request;
     ThrowingReporter failures;
     try {
+        if (request.command == Command::Nec || request.command == Command::Plan) {
+            const DesignResult design =
+                calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM);
+            return {0, designOutput(request, design), siteWarning(request.command, design)};
+        }
         if (request.command != Command::Sweep) return {0, output(request, failures), {}};
         if (request.toMHz < request.fromMHz) return refused("sweep: --to is below --from");
         const std::optional<std::vector<Single>> frequencies =

@@ -11,23 +11,31 @@
 
 namespace rhombic {
 
-// One named value: a number's shortest text, an outcome word, or none (JSON null, an empty
-// CSV field) for a value the calculation did not reach.
+// One named value: a number's shortest text, an outcome word, a yes or no (JSON true or
+// false), none (JSON null, an empty CSV field) for a value the calculation did not reach, or
+// a group of named values (a JSON object; in CSV its fields, each named after the group:
+// corners_feed_x_m).
 struct RecordField {
-    enum class Kind { Number, Word, None };
+    enum class Kind { Number, Word, Flag, None, Group };
     std::string_view name;
     Kind kind;
-    std::string text;
+    std::string text;                 // Flag: "true" or "false"; Group: empty
+    std::vector<RecordField> parts = {};   // Group only
 };
 using Record = std::vector<RecordField>;
 
 // "fitted", "outside_range", "too_wide", "too_long".
 std::string_view outcomeWord(SearchOutcome outcome);
 
-// frequency_mhz, max_width_m, max_length_m, outcome, quarter_waves, leg_wire_m, side_m,
-// leg_angle_deg, gain_unterminated_db, gain_terminated_db, width_m, length_m.
-// leg_wire_m goes through legWireM, so it can be the overflow failure.
+// frequency_mhz, max_width_m, max_length_m, outcome, fits_site, quarter_waves, leg_wire_m,
+// side_m, leg_angle_deg, gain_unterminated_db, gain_terminated_db, width_m, length_m, and
+// corners: the four poles (feed, far, up, down) as x_m and y_m from the centre, x along the
+// length toward the far corner. leg_wire_m goes through legWireM, so it can be the overflow
+// failure.
 Record designRecord(const DesignResult& design);
+
+// Whether the design lies within the site: every outcome but too wide and too long.
+bool fitsSite(SearchOutcome outcome);
 
 // pep_w, resistor_w, outcome, resistors, per_string, resistor_ohm, total_ohm; the last two
 // none when there are too few resistors.

@@ -61,6 +61,7 @@ enum class CheckSite : int {
     OptionValue = 400,
     SweepFrequency = 401,
     RecordLegWire = 402,
+    RecordHalfMeasure = 403,
 };
 
 // Whoever shows the report and ends the run; the Console binds itself while it exists.

@@ -349,5 +349,32 @@ TEST(CalcDeck, SameInputsGiveTheSameBytes) {
     EXPECT_NE(first.out.find("CM copper wire, diameter 2 mm (default)"), std::string::npos);
 }
 
+TEST(CalcDeck, ADesignOutsideItsSiteIsWrittenWithAWarning) {
+    struct Case {
+        std::string_view command;
+        std::string_view width;
+        std::string_view length;
+        std::string_view warning;   // empty: none
+    };
+    const Case cases[] = {
+        {"nec", "600", "50",
+         "rhombic-calc: nec: warning: the design does not fit the site: too long, 58.531254 m "
+         "where the site allows 50 m\n"},
+        {"plan", "60", "50",
+         "rhombic-calc: plan: warning: the design does not fit the site: too wide, 74.916466 m "
+         "where the site allows 60 m\n"},
+        {"nec", "150", "400", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        const CalcRun run = runCalc({"rhombic-calc", std::string(c.command), "--frequency", "14.2",
+                                     "--max-width", std::string(c.width), "--max-length",
+                                     std::string(c.length)});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, c.warning);
+        EXPECT_FALSE(run.out.empty());
+    }
+}
+
 }  // namespace
 }  // namespace rhombic
