@@ -10,6 +10,7 @@
 #include "design/quarter_wave_search.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
+#include "export/network_lines.hpp"
 #include "export/nec_deck.hpp"
 #include "export/plan_drawing.hpp"
 #include "export/real_text.hpp"
@@ -17,6 +18,8 @@
 #include "export/screen_lines.hpp"
 #include "calc/texts.hpp"
 #include "numbers/numbers.hpp"
+#include "termination/buildable_network.hpp"
+#include "termination/termination.hpp"
 
 #ifndef RHOMBIC_VERSION
 #error "the build names the version: -DRHOMBIC_VERSION=\"...\""
@@ -26,6 +29,7 @@ namespace rhombic {
 namespace {
 
 constexpr int maximumSweepRows = 10000;
+constexpr int listedNetworks = 5;   // the buildable networks shown, fewest resistors first
 constexpr std::string_view versionText = "rhombic-calc " RHOMBIC_VERSION;
 
 std::string failureName(FailureCode code) {
@@ -119,6 +123,48 @@ std::string sweepOutput(const Request& request, const std::vector<Single>& frequ
     return text;
 }
 
+// The termination screen's result and the networks one can build for the same load. Text:
+// the screen's lines, an empty line, the networks' lines. JSON: the termination's record with
+// the networks in a list. CSV: a row for each network (one with empty network fields when
+// there is none), the termination's fields in each.
+std::string buildableOutput(const Request& request, const TerminationResult& termination,
+                            FailureReporter& failures) {
+    const Single loadWatts = terminationWatts(request.pepWatts);
+    const std::vector<BuildableNetwork> networks = buildableNetworks(
+        terminationOhms, loadWatts, request.resistorWatts, request.series, listedNetworks);
+    const Record record = buildableTerminationRecord(termination, request.series, loadWatts);
+    switch (request.format) {
+    case OutputFormat::Text:
+        return joinedLines(terminationLines(termination, failures)) + "\n" +
+               joinedLines(buildableLines(networks, request.series, loadWatts,
+                                          request.resistorWatts));
+    case OutputFormat::Json: {
+        std::vector<Record> listed;
+        for (const BuildableNetwork& network : networks) listed.push_back(buildableRecord(network));
+        Record whole = record;
+        whole.push_back(recordList("networks", listed));
+        return jsonObject(whole) + "\n";
+    }
+    case OutputFormat::Csv: break;
+    }
+    std::vector<Record> rows;
+    for (const BuildableNetwork& network : networks) {
+        rows.push_back(record);
+        rows.back().push_back(recordGroup("network", buildableRecord(network)));
+    }
+    if (rows.empty()) {
+        Record empty;
+        for (const RecordField& field : buildableRecord(BuildableNetwork{})) {
+            empty.push_back(noNumber(field.name));
+        }
+        rows.push_back(record);
+        rows.back().push_back(recordGroup("network", empty));
+    }
+    std::string text = csvHeader(rows.front()) + "\n";
+    for (const Record& row : rows) text += csvRow(row) + "\n";
+    return text;
+}
+
 std::string output(const Request& request, FailureReporter& failures) {
     switch (request.command) {
     case Command::Design: {
@@ -131,6 +177,7 @@ std::string output(const Request& request, FailureReporter& failures) {
     case Command::Termination: {
         const TerminationResult termination =
             calculateTermination(request.pepWatts, request.resistorWatts);
+        if (request.buildable) return buildableOutput(request, termination, failures);
         return singleOutput(
             request.format, [&] { return terminationLines(termination, failures); },
             [&] { return terminationRecord(termination); });

@@ -16,6 +16,7 @@
 #include "design/rhombus_geometry.hpp"
 #include "export/real_text.hpp"
 #include "export/records.hpp"
+#include "termination/termination.hpp"
 
 namespace rhombic {
 namespace {
@@ -195,7 +196,8 @@ void addModelComments(Deck& deck, const DeckModel& model, const ModelOptions& op
     }
     const std::string tag(terminationTag);
     if (model.terminated) {
-        deck.comment("terminated" + given(options.terminated) + ": 800 ohm in tag " + tag +
+        deck.comment("terminated" + given(options.terminated) + ": " +
+                     shortestText(terminationOhms) + " ohm in tag " + tag +
                      " at the far corner");
     } else {
         deck.comment("unterminated" + given(options.terminated) + ": tag " + tag +
@@ -228,7 +230,9 @@ void addGeometryCards(Deck& deck, const DeckModel& model) {
 
 // The loads, the source, the frequency, the pattern and the end.
 void addRunCards(Deck& deck, const DeckModel& model, Single frequencyMHz) {
-    if (model.terminated) deck.card("LD", {"4", terminationTag, "1", "1", "800.0", "0.0"});
+    if (model.terminated) {
+        deck.card("LD", {"4", terminationTag, "1", "1", realField(terminationOhms), "0.0"});
+    }
     deck.card("LD", {"5", "0", "0", "0", "5.8E7"});
     deck.card("EX", {"0", "1", "1", "0", "1.0", "0.0"});
     deck.card("FR", {"0", "1", "0", "0", realField(frequencyMHz), "0.0"});

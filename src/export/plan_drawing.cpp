@@ -5,10 +5,8 @@
 // results screen's own texts.
 #include "export/plan_drawing.hpp"
 
-#include <cassert>
 #include <cmath>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,7 +15,6 @@
 #include "export/real_text.hpp"
 #include "export/records.hpp"
 #include "export/svg_element.hpp"
-#include "numbers/number_format.hpp"
 
 namespace rhombic {
 namespace {
@@ -39,17 +36,8 @@ struct Spot {
     double y;
 };
 
-// The number as a result line shows it, two decimals at most, without its blanks:
-// 163.73239f -> "163.73"; 0.0409f -> "4E-002"; -74.332895 -> "-74.33".
-std::string shownValue(Extended value) {
-    const std::optional<std::string> text = formatNumber(roundTo2(value));
-    assert(text.has_value());   // a Single is finite, so are its half and its rounding
-    const std::size_t first = text->find_first_not_of(' ');
-    const std::size_t last = text->find_last_not_of(' ');
-    return text->substr(first, last - first + 1);
-}
-
-std::string shownValue(Single value) { return shownValue(widen(value)); }
+std::string shownValue(Extended value) { return resultText(value); }
+std::string shownValue(Single value) { return resultText(widen(value)); }
 
 std::string textAt(Spot at, std::string_view anchor, std::string_view text) {
     return SvgElement("text")

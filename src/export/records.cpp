@@ -1,6 +1,7 @@
 // The fields of the two calculations and their JSON and CSV forms.
 #include "export/records.hpp"
 
+#include <cassert>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -15,7 +16,7 @@ RecordField number(std::string_view name, Single value) {
 
 // A value the calculation reached, or none.
 RecordField numberIf(bool reached, std::string_view name, Single value) {
-    if (!reached) return {name, RecordField::Kind::None, {}};
+    if (!reached) return noNumber(name);
     return number(name, value);
 }
 
@@ -29,6 +30,10 @@ RecordField flag(std::string_view name, bool value) {
 
 RecordField group(std::string_view name, Record parts) {
     return {name, RecordField::Kind::Group, {}, std::move(parts)};
+}
+
+RecordField whole(std::string_view name, int value) {
+    return {name, RecordField::Kind::Number, std::to_string(value)};
 }
 
 // A pole at (x, y) from the centre: {"x_m":..,"y_m":..}.
@@ -54,6 +59,7 @@ void csvFields(const Record& record, const std::string& prefix,
                std::vector<std::pair<std::string, std::string>>& fields) {
     for (const RecordField& field : record) {
         const std::string name = prefix + std::string(field.name);
+        assert(field.kind != RecordField::Kind::List);   // CSV has no list
         if (field.kind == RecordField::Kind::Group) {
             csvFields(field.parts, name + "_", fields);
         } else {
@@ -88,6 +94,14 @@ std::string jsonValue(const RecordField& field) {
     case RecordField::Kind::Word: return '"' + field.text + '"';
     case RecordField::Kind::None: return "null";
     case RecordField::Kind::Group: return jsonObject(field.parts);
+    case RecordField::Kind::List: {
+        std::string list(1, '[');
+        for (const RecordField& item : field.parts) {
+            if (list.size() > 1) list += ',';
+            list += jsonObject(item.parts);
+        }
+        return list + ']';
+    }
     }
     return {};
 }
@@ -152,6 +166,42 @@ Record terminationRecord(const TerminationResult& termination) {
         numberIf(network, "total_ohm", sheet.totalOhms),
     };
 }
+
+std::string_view seriesWord(ResistorSeries series) {
+    return series == ResistorSeries::E12 ? "e12" : "e24";
+}
+
+Record buildableTerminationRecord(const TerminationResult& termination, ResistorSeries series,
+                                  Single loadWatts) {
+    Record record = terminationRecord(termination);
+    record.push_back(word("series", seriesWord(series)));
+    record.push_back(number("load_w", loadWatts));
+    return record;
+}
+
+Record buildableRecord(const BuildableNetwork& network) {
+    return {
+        whole("in_series", network.inSeries),
+        whole("strings", network.strings),
+        whole("resistors", network.count()),
+        number("resistor_ohm", network.resistorOhms),
+        number("total_ohm", network.totalOhms),
+        number("watts_each", network.wattsEach),
+        number("rating_share", network.ratingShare),
+    };
+}
+
+RecordField recordList(std::string_view name, const std::vector<Record>& records) {
+    RecordField list{name, RecordField::Kind::List, {}};
+    for (const Record& record : records) list.parts.push_back(group({}, record));
+    return list;
+}
+
+RecordField recordGroup(std::string_view name, Record record) {
+    return group(name, std::move(record));
+}
+
+RecordField noNumber(std::string_view name) { return {name, RecordField::Kind::None, {}}; }
 
 std::string jsonObject(const Record& record) {
     std::string text(1, '{');

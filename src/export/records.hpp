@@ -8,19 +8,21 @@
 #include "export/calculation.hpp"
 #include "export/real_text.hpp"
 #include "numbers/numbers.hpp"
+#include "termination/buildable_network.hpp"
 
 namespace rhombic {
 
 // One named value: a number's shortest text, an outcome word, a yes or no (JSON true or
 // false), none (JSON null, an empty CSV field) for a value the calculation did not reach, or
 // a group of named values (a JSON object; in CSV its fields, each named after the group:
-// corners_feed_x_m).
+// corners_feed_x_m), or a list of groups (a JSON array of objects, their names unused; CSV
+// has no list: a table of them is a row each).
 struct RecordField {
-    enum class Kind { Number, Word, Flag, None, Group };
+    enum class Kind { Number, Word, Flag, None, Group, List };
     std::string_view name;
     Kind kind;
     std::string text;                 // Flag: "true" or "false"; Group: empty
-    std::vector<RecordField> parts = {};   // Group only
+    std::vector<RecordField> parts = {};   // Group and List only
 };
 using Record = std::vector<RecordField>;
 
@@ -41,9 +43,27 @@ bool fitsSite(SearchOutcome outcome);
 // none when there are too few resistors.
 Record terminationRecord(const TerminationResult& termination);
 
+// "e12", "e24".
+std::string_view seriesWord(ResistorSeries series);
+
+// terminationRecord's fields, then series and load_w, the power the networks are built for.
+Record buildableTerminationRecord(const TerminationResult& termination, ResistorSeries series,
+                                  Single loadWatts);
+
+// in_series, strings, resistors, resistor_ohm, total_ohm, watts_each, rating_share.
+Record buildableRecord(const BuildableNetwork& network);
+
+// The field `name` holding `records`: a JSON array of objects.
+RecordField recordList(std::string_view name, const std::vector<Record>& records);
+// The field `name` holding `record`: a JSON object, in CSV its fields named after it.
+RecordField recordGroup(std::string_view name, Record record);
+// A number that the calculation did not reach, under `name`: JSON null, an empty CSV field.
+RecordField noNumber(std::string_view name);
+
 // {"name":value,...} on one line, no blanks.
 std::string jsonObject(const Record& record);
 // The names, comma-separated; then the values the same way. No quoting is ever needed.
+// Precondition: no list in `record`.
 std::string csvHeader(const Record& record);
 std::string csvRow(const Record& record);
 

@@ -46,6 +46,7 @@ enum class CheckSite : int {
     ResistorOhms = 302,
     TotalOhms = 303,
     TotalOhmsRounded = 304,
+    TerminationWatts = 305,
     FirstResultMove = 310,
     SecondResultMove = 311,
     ThirdResultMove = 312,
