@@ -1,0 +1,241 @@
+// The engine's process: posix_spawn, waitpid, and the scratch folders' registry that the
+// signal handler empties.
+//
+// The registry is a fixed array of slots, each a folder's path and the names of the files
+// made in it, written before the slot is marked live and read by the handler only through
+// the live flag (lock-free atomics). The handler calls only async-signal-safe functions:
+// kill and waitpid for the running engine, unlink and rmdir for the files and folders,
+// sigaction and raise to end the process by the signal it got. A folder whose scope ends
+// normally is removed by its destructor, which first takes it out of the registry.
+#include "hosts/engine_process.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+#include <vector>
+
+extern char** environ;
+
+namespace rhombic {
+namespace {
+
+constexpr std::size_t slotCount = 64;       // scratch folders alive at once (parallel runs)
+constexpr std::size_t filesPerSlot = 8;
+constexpr std::size_t pathBytes = 512;
+
+struct Slot {
+    std::atomic<bool> live{false};
+    std::atomic<int> fileCount{0};
+    std::array<char, pathBytes> folder{};
+    std::array<std::array<char, pathBytes>, filesPerSlot> files{};
+};
+
+std::array<Slot, slotCount> slots;
+std::atomic<bool> slotTaken[slotCount];
+// The engines running now: a pid, 0 for a free entry, -1 for one taken by a run starting.
+std::array<std::atomic<pid_t>, slotCount> runningEngines{};
+
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+              std::atomic<pid_t>::is_always_lock_free);
+
+bool copyPath(std::array<char, pathBytes>& to, const std::string& from) {
+    if (from.size() >= pathBytes) return false;
+    std::memcpy(to.data(), from.c_str(), from.size() + 1);
+    return true;
+}
+
+// Async-signal-safe: unlink and rmdir only.
+void removeSlot(Slot& slot) {
+    const int files = slot.fileCount.load();
+    for (int n = 0; n < files; ++n) unlink(slot.files[static_cast<std::size_t>(n)].data());
+    rmdir(slot.folder.data());
+}
+
+void onSignal(int signalNumber) {
+    for (std::atomic<pid_t>& running : runningEngines) {
+        const pid_t engine = running.load();
+        if (engine > 0) {
+            kill(engine, SIGKILL);
+            waitpid(engine, nullptr, 0);
+        }
+    }
+    for (Slot& slot : slots) {
+        if (slot.live.exchange(false)) removeSlot(slot);
+    }
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    sigaction(signalNumber, &plain, nullptr);
+    raise(signalNumber);
+}
+
+bool isExecutableFile(const std::filesystem::path& path) {
+    struct stat status {};
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+           access(path.c_str(), X_OK) == 0;
+}
+
+}  // namespace
+
+ScratchFolder::ScratchFolder() : slot_(-1) {
+    for (std::size_t n = 0; n < slotCount; ++n) {
+        bool expected = false;
+        if (slotTaken[n].compare_exchange_strong(expected, true)) {
+            slot_ = static_cast<int>(n);
+            break;
+        }
+    }
+    if (slot_ < 0) throw std::system_error(EMFILE, std::generic_category(), "scratch folders");
+    std::string pattern = (std::filesystem::temp_directory_path() / "rhombic-XXXXXX").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    Slot& slot = slots[static_cast<std::size_t>(slot_)];
+    if (mkdtemp(name.data()) == nullptr || !copyPath(slot.folder, name.data())) {
+        const int error = errno;
+        slotTaken[static_cast<std::size_t>(slot_)].store(false);
+        throw std::system_error(error, std::generic_category(), "scratch folder");
+    }
+    path_ = name.data();
+    slot.fileCount.store(0);
+    slot.live.store(true);
+}
+
+ScratchFolder::~ScratchFolder() {
+    Slot& slot = slots[static_cast<std::size_t>(slot_)];
+    if (slot.live.exchange(false)) {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);   // files the engine made too
+    }
+    slotTaken[static_cast<std::size_t>(slot_)].store(false);
+}
+
+std::filesystem::path ScratchFolder::file(std::string_view name) {
+    // A plain name in the folder: the handler removes it by this path.
+    const std::filesystem::path path = path_ / std::string(name);
+    Slot& slot = slots[static_cast<std::size_t>(slot_)];
+    const int count = slot.fileCount.load();
+    if (name.find('/') != std::string_view::npos || count >= static_cast<int>(filesPerSlot) ||
+        !copyPath(slot.files[static_cast<std::size_t>(count)], path.string())) {
+        throw std::system_error(EINVAL, std::generic_category(), "scratch file name");
+    }
+    slot.fileCount.store(count + 1);
+    return path;
+}
+
+void removeScratchOnSignals() {
+    static const bool installed = [] {
+        struct sigaction action {};
+        action.sa_handler = onSignal;
+        sigemptyset(&action.sa_mask);
+        sigaddset(&action.sa_mask, SIGINT);
+        sigaddset(&action.sa_mask, SIGTERM);
+        sigaction(SIGINT, &action, nullptr);
+        sigaction(SIGTERM, &action, nullptr);
+        return true;
+    }();
+    (void)installed;
+}
+
+std::optional<std::filesystem::path> findEngine(std::string_view given, std::string_view defaultName) {
+    const std::string_view name = given.empty() ? defaultName : given;
+    if (name.find('/') != std::string_view::npos) {
+        if (isExecutableFile(std::filesystem::path(name))) return std::filesystem::path(name);
+        return std::nullopt;
+    }
+    const char* searchPath = std::getenv("PATH");
+    std::string_view folders = searchPath ? searchPath : "/usr/bin:/bin";
+    while (true) {
+        const std::size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        const std::filesystem::path candidate =
+            std::filesystem::path(folder.empty() ? "." : std::string(folder)) / std::string(name);
+        if (isExecutableFile(candidate)) return candidate;
+        if (colon == std::string_view::npos) return std::nullopt;
+        folders.remove_prefix(colon + 1);
+    }
+}
+
+EngineRun runEngine(const std::filesystem::path& program, std::span<const std::string> arguments,
+                    const std::filesystem::path& workingFolder, const std::filesystem::path& logFile) {
+    if (!isExecutableFile(program)) return {EngineEnd::Missing, ENOENT};
+    std::vector<std::string> words;
+    words.push_back(program.string());
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    // The program's path made absolute, as the child starts in the working folder; its
+    // standard streams are set up by the spawn's file actions.
+    const std::filesystem::path absolute = std::filesystem::absolute(program);
+    const std::string folder = workingFolder.string();
+    const std::string log = logFile.string();
+    const std::string programPath = absolute.string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // After the streams are open: the child's own working folder (glibc 2.29 and later).
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+
+    // The signals are blocked while the child is started and its pid is made known, so that
+    // the handler never misses a child that runs.
+    sigset_t blocked;
+    sigset_t previous;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGINT);
+    sigaddset(&blocked, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    std::atomic<pid_t>* entry = nullptr;
+    for (std::atomic<pid_t>& running : runningEngines) {
+        pid_t expected = 0;
+        if (running.compare_exchange_strong(expected, -1)) {
+            entry = &running;
+            break;
+        }
+    }
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    posix_spawnattr_setsigmask(&attributes, &previous);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGINT);
+    sigaddset(&defaults, SIGTERM);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, programPath.c_str(), &actions, &attributes,
+                                    argv.data(), environ);
+    if (entry) entry->store(spawned == 0 ? child : 0);
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    if (spawned != 0) {
+        return {spawned == ENOENT || spawned == EACCES ? EngineEnd::Missing : EngineEnd::Failed,
+                spawned};
+    }
+
+    int status = 0;
+    pid_t waited = 0;
+    do {
+        waited = waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (entry) entry->store(0);
+    if (waited < 0) return {EngineEnd::Failed, errno};
+    if (WIFSIGNALED(status)) return {EngineEnd::Signalled, WTERMSIG(status)};
+    return {EngineEnd::Exited, WEXITSTATUS(status)};
+}
+
+}  // namespace rhombic

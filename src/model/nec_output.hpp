@@ -1,0 +1,104 @@
+// The text nec2c writes, read into figures by its section headings and labels. Pure: text in,
+// structured data out; no I/O.
+#pragma once
+
+#include <complex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace rhombic {
+
+enum class Environment { FreeSpace, FiniteGround, PerfectGround };
+
+// One source of "ANTENNA INPUT PARAMETERS": tag, segment, and the figures at it.
+struct FeedPoint {
+    int tag = 0;
+    int segment = 0;
+    std::complex<double> voltageV;
+    std::complex<double> currentA;
+    std::complex<double> impedanceOhm;
+    double powerW = 0;
+};
+
+// "POWER BUDGET": structure loss is what the loads take (the wire's conductivity is a load
+// too); radiated power is input less structure and network loss, the ground's share included.
+struct PowerBudget {
+    double inputW = 0;
+    double radiatedW = 0;
+    double structureLossW = 0;
+    double networkLossW = 0;
+    double efficiencyPercent = 0;
+};
+
+// One row of "CURRENTS AND LOCATION": the segment's number in the structure, its tag and
+// its number within the tag (from the wire table), and its current.
+struct SegmentCurrent {
+    int segment = 0;
+    int tag = 0;
+    int segmentInTag = 0;
+    std::complex<double> currentA;
+};
+
+// The averaging line under a pattern (RP with A = 1): the mean power gain, linear, over the
+// solid angle NEC used, (solidAnglePi * pi) steradians.
+struct AveragePowerGain {
+    double gain = 0;
+    double solidAnglePi = 0;
+};
+
+// One pattern value: power gains in dBi (NEC writes -999.99 where there is no field, as at
+// the horizon over a real ground).
+struct PatternGain {
+    double verticalDb = 0;
+    double horizontalDb = 0;
+    double totalDb = 0;
+};
+
+// One "RADIATION PATTERNS" table, a full regular grid: theta from the zenith, phi from +x
+// toward +y, in degrees. NEC prints theta fastest; gains[phiIndex * thetaCount + thetaIndex].
+struct PatternTable {
+    double thetaStartDeg = 0;
+    double thetaStepDeg = 0;
+    int thetaCount = 0;
+    double phiStartDeg = 0;
+    double phiStepDeg = 0;
+    int phiCount = 0;
+    std::vector<PatternGain> gains;
+    std::optional<AveragePowerGain> average;
+
+    double thetaDeg(int index) const { return thetaStartDeg + thetaStepDeg * index; }
+    double phiDeg(int index) const { return phiStartDeg + phiStepDeg * index; }
+    const PatternGain& at(int thetaIndex, int phiIndex) const {
+        return gains[static_cast<std::size_t>(phiIndex * thetaCount + thetaIndex)];
+    }
+};
+
+// Everything read from one output of one frequency.
+struct NecOutput {
+    double frequencyMHz = 0;
+    Environment environment = Environment::FreeSpace;
+    std::vector<FeedPoint> feeds;
+    std::vector<SegmentCurrent> currents;   // empty when the deck asked for none (PT -1)
+    PowerBudget budget;
+    std::vector<PatternTable> patterns;     // one a RP card, in the deck's order
+};
+
+// Why an output cannot be read: the section and, where there is one, the line (1-based).
+struct OutputError {
+    std::string message;   // "line 1361, POWER BUDGET: no number after \"INPUT POWER\""
+};
+
+// Reads nec2c's output of one frequency. A section that is missing, a figure that is absent
+// or malformed, a pattern table that is not a full grid, or a second frequency is an error
+// naming the section and line; nothing is ever taken as zero.
+std::variant<NecOutput, OutputError> parseNecOutput(std::string_view text);
+
+// The one figure after `label` on the first line (from `fromLine`, 1-based) that starts with
+// it, such as "INPUT POWER   =  6.3646E-04 Watts"; blanks and one '=' or ':' may stand between.
+// None where no line starts with the label or no number follows it.
+std::optional<double> labelledFigure(std::string_view text, std::string_view label);
+
+}  // namespace rhombic

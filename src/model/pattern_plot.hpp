@@ -1,0 +1,29 @@
+// The pattern written out: every value as CSV, and polar plots of the two cuts through the
+// peak as SVG on the log scale of the amateur handbooks. Pure: text out.
+#pragma once
+
+#include <string>
+
+#include "model/figures.hpp"
+#include "model/nec_output.hpp"
+
+namespace rhombic {
+
+// "elevation_deg,azimuth_deg,gain_dbi" and a row for each direction of every table, azimuth
+// -180..180 from the axis; a direction two tables give is written once, from the first.
+// Where NEC found no field (the horizon over a real ground) the gain is -999.99, as it prints.
+std::string patternCsv(const NecOutput& output);
+
+enum class PlotCut {
+    Azimuth,     // all round at the peak's elevation, the axis up
+    Elevation,   // through the peak's azimuth, over the zenith to the opposite side
+};
+
+// One polar plot: rings in dBi on the log scale (each 2 dB below the peak 0.89 of the radius),
+// the -3 dB ring dashed, the beam axis and the peak's direction marked, and a legend of the
+// peak, the axis gain, the beamwidths, F/B and the feed impedance. `title` heads it (the
+// design and frequency). A complete SVG document.
+std::string patternSvg(const NecOutput& output, const ModelFigures& figures, PlotCut cut,
+                       std::string_view title);
+
+}  // namespace rhombic

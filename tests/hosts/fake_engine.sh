@@ -1,0 +1,11 @@
+#!/bin/sh
+# A stand-in for nec2c: "-i DECK -o OUTPUT"; what it does is the deck's first line.
+deck=$2
+out=$4
+case $(head -n 1 "$deck") in
+  write) { echo "FAKE OUTPUT"; cat "$deck"; } > "$out" ;;
+  fail) echo "deck error at card 3" >&2; exit 3 ;;
+  kill) kill -9 $$ ;;
+  nothing) ;;
+  hang) echo started > "$out"; exec sleep 60 ;;
+esac

@@ -1,0 +1,209 @@
+// nec2c's output read from stored runs of the project's decks (tests/model/data/*.nec beside
+// them): every section read, and the errors of truncated and garbled outputs.
+#include "model/nec_output.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "model_test_data.hpp"
+
+namespace rhombic {
+namespace {
+
+NecOutput parsed(const std::string& text) {
+    std::variant<NecOutput, OutputError> result = parseNecOutput(text);
+    if (const OutputError* error = std::get_if<OutputError>(&result)) {
+        ADD_FAILURE() << error->message;
+        return {};
+    }
+    return std::get<NecOutput>(result);
+}
+
+std::string errorOf(const std::string& text) {
+    std::variant<NecOutput, OutputError> result = parseNecOutput(text);
+    if (const OutputError* error = std::get_if<OutputError>(&result)) return error->message;
+    return "<read without error>";
+}
+
+// The text with the first `from` replaced by `to`; `from` must be there.
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
+}
+
+// The text up to the end of the line holding `marker`.
+std::string cutAfterLine(const std::string& text, std::string_view marker) {
+    const std::size_t at = text.find(marker);
+    EXPECT_NE(at, std::string::npos) << marker;
+    return text.substr(0, text.find('\n', at) + 1);
+}
+
+class StoredOutput : public testing::Test {
+protected:
+    const std::string terminated = storedOutput("terminated_14.2.out");
+};
+
+TEST_F(StoredOutput, FrequencyEnvironmentAndFeed) {
+    const NecOutput output = parsed(terminated);
+    EXPECT_EQ(output.frequencyMHz, 14.2);
+    EXPECT_EQ(output.environment, Environment::FiniteGround);
+    ASSERT_EQ(output.feeds.size(), 1u);
+    const FeedPoint& feed = output.feeds[0];
+    EXPECT_EQ(feed.tag, 1);
+    EXPECT_EQ(feed.segment, 1);
+    EXPECT_EQ(feed.voltageV, std::complex<double>(1.0, 0.0));
+    EXPECT_EQ(feed.currentA, std::complex<double>(1.2487E-03, 3.1075E-04));
+    EXPECT_EQ(feed.impedanceOhm, std::complex<double>(7.5415E+02, -1.8768E+02));
+    EXPECT_EQ(feed.powerW, 6.2433E-04);
+}
+
+TEST_F(StoredOutput, PowerBudget) {
+    const PowerBudget budget = parsed(terminated).budget;
+    EXPECT_EQ(budget.inputW, 6.2433E-04);
+    EXPECT_EQ(budget.radiatedW, 3.3378E-04);
+    EXPECT_EQ(budget.structureLossW, 2.9055E-04);
+    EXPECT_EQ(budget.networkLossW, 0.0);
+    EXPECT_EQ(budget.efficiencyPercent, 53.46);
+}
+
+// The deck's PT card prints the termination's segment alone: segment 314 of the structure is
+// the first (and only) segment of tag 4, as the wire table says.
+TEST_F(StoredOutput, CurrentOfTheTerminationSegment) {
+    const NecOutput output = parsed(terminated);
+    ASSERT_EQ(output.currents.size(), 1u);
+    EXPECT_EQ(output.currents[0].segment, 314);
+    EXPECT_EQ(output.currents[0].tag, 4);
+    EXPECT_EQ(output.currents[0].segmentInTag, 1);
+    EXPECT_EQ(output.currents[0].currentA, std::complex<double>(-7.8916E-04, 2.6409E-05));
+}
+
+TEST_F(StoredOutput, EachRpCardItsGridWithTheAveragingLineWhereAsked) {
+    const NecOutput output = parsed(terminated);
+    struct Grid {
+        double thetaStart, thetaStep;
+        int thetas;
+        double phiStart, phiStep;
+        int phis;
+        bool averaged;
+    };
+    constexpr Grid grids[] = {{0, 5, 19, 0, 5, 72, true},
+                              {70, 1, 17, -14, 1, 29, false},
+                              {77, 1, 5, 180, 1, 17, false}};
+    ASSERT_EQ(output.patterns.size(), std::size(grids));
+    for (std::size_t n = 0; n < std::size(grids); ++n) {
+        SCOPED_TRACE(n);
+        const PatternTable& table = output.patterns[n];
+        EXPECT_EQ(table.thetaStartDeg, grids[n].thetaStart);
+        EXPECT_EQ(table.thetaStepDeg, grids[n].thetaStep);
+        EXPECT_EQ(table.thetaCount, grids[n].thetas);
+        EXPECT_EQ(table.phiStartDeg, grids[n].phiStart);
+        EXPECT_EQ(table.phiStepDeg, grids[n].phiStep);
+        EXPECT_EQ(table.phiCount, grids[n].phis);
+        EXPECT_EQ(table.gains.size(), static_cast<std::size_t>(grids[n].thetas * grids[n].phis));
+        EXPECT_EQ(table.average.has_value(), grids[n].averaged);
+    }
+    EXPECT_EQ(output.patterns[0].average->gain, 8.1546E-01);
+    EXPECT_EQ(output.patterns[0].average->solidAnglePi, 1.9722);
+}
+
+// "   90.00      0.00   -999.99  -999.99  -999.99      0.0000      0.00         7.7..." has no
+// polarisation sense; the rows around it have one.
+TEST_F(StoredOutput, HorizonRowWithoutPolarisationSense) {
+    const NecOutput output = parsed(terminated);
+    const PatternTable& table = output.patterns[0];
+    const PatternGain& horizon = table.at(18, 0);
+    EXPECT_EQ(table.thetaDeg(18), 90.0);
+    EXPECT_EQ(horizon.verticalDb, -999.99);
+    EXPECT_EQ(horizon.totalDb, -999.99);
+    const PatternGain& below = table.at(17, 0);   // theta 85, phi 0: "... LINEAR ..."
+    EXPECT_GT(below.totalDb, -999.99);
+}
+
+TEST_F(StoredOutput, PeakRowOfTheFineTable) {
+    const NecOutput output = parsed(terminated);
+    const PatternTable& table = output.patterns[1];
+    // theta 79, phi 8: "-0.93    16.78    16.85"
+    const PatternGain& gain = table.at(79 - 70, 8 + 14);
+    EXPECT_EQ(gain.verticalDb, -0.93);
+    EXPECT_EQ(gain.horizontalDb, 16.78);
+    EXPECT_EQ(gain.totalDb, 16.85);
+}
+
+TEST(NecOutputRead, NegativeInputPowerIsReadAsPrintedAndCurrentsMayBeAbsent) {
+    const NecOutput output = parsed(storedOutput("terminated_3.6.out"));
+    EXPECT_EQ(output.frequencyMHz, 3.6);
+    EXPECT_EQ(output.budget.inputW, -4.8765E-04);
+    EXPECT_EQ(output.budget.efficiencyPercent, 115.73);
+    EXPECT_EQ(output.feeds[0].impedanceOhm.real(), -1.0058E+03);
+    EXPECT_TRUE(output.currents.empty());   // PT -1
+}
+
+TEST(NecOutputRead, EnvironmentFromItsSection) {
+    const std::string terminated = storedOutput("terminated_14.2.out");
+    EXPECT_EQ(parsed(replaced(terminated, "FINITE GROUND - SOMMERFELD SOLUTION", "FREE SPACE"))
+                  .environment,
+              Environment::FreeSpace);
+    EXPECT_EQ(parsed(replaced(terminated, "FINITE GROUND - SOMMERFELD SOLUTION", "PERFECT GROUND"))
+                  .environment,
+              Environment::PerfectGround);
+}
+
+TEST(NecOutputRead, LabelledFigure) {
+    const std::string terminated = storedOutput("terminated_14.2.out");
+    EXPECT_EQ(labelledFigure(terminated, "RADIATED POWER"), 3.3378E-04);
+    EXPECT_EQ(labelledFigure(terminated, "EFFICIENCY"), 53.46);
+    EXPECT_EQ(labelledFigure(terminated, "WAVELENGTH"), 2.1113E+01);
+    EXPECT_EQ(labelledFigure(terminated, "NO SUCH LABEL"), std::nullopt);
+    EXPECT_EQ(labelledFigure("  INPUT POWER   =  junk Watts", "INPUT POWER"), std::nullopt);
+}
+
+// Each fault gives the section and, where there is one, the line; nothing reads as zero.
+TEST(NecOutputRead, TruncatedAndGarbledOutputsNameTheirFault) {
+    const std::string terminated = storedOutput("terminated_14.2.out");
+    struct Case {
+        std::string_view name;
+        std::string text;
+        std::string_view message;
+        bool hasLine;
+    };
+    const Case cases[] = {
+        {"empty", "", "FREQUENCY: section missing", false},
+        {"cut before the budget", cutAfterLine(terminated, "CURRENTS AND LOCATION"),
+         "CURRENTS AND LOCATION: no segment row", false},
+        {"cut inside the budget", cutAfterLine(terminated, "RADIATED POWER="),
+         "POWER BUDGET: no \"STRUCTURE LOSS\" line", false},
+        {"garbled budget figure",
+         replaced(terminated, "INPUT POWER   =  6.2433E-04", "INPUT POWER   =  6.24#3E-04"),
+         "POWER BUDGET: no number after \"INPUT POWER\"", true},
+        {"no pattern", cutAfterLine(terminated, "EFFICIENCY    ="),
+         "RADIATION PATTERNS: section missing", false},
+        {"cut inside a pattern row", terminated.substr(0, terminated.find("   10.00    355.00")),
+         "RADIATION PATTERNS: the table ends inside a phi (truncated?)", false},
+        {"cut at the end of a phi", terminated.substr(0, terminated.find("    0.00    355.00")),
+         "RADIATION PATTERNS: the table is not the grid the RP card asks for (truncated?)", true},
+        {"garbled sense", replaced(terminated, " LINEAR ", " LINEAX "),
+         "RADIATION PATTERNS: a row that does not read as a pattern row", true},
+        {"garbled averaging line", replaced(terminated, "(+1.9722)*PI", "(+1.9X22)*PI"),
+         "RADIATION PATTERNS: an averaging line without its two figures", true},
+        {"feed row short", replaced(terminated, "  6.2433E-04\n", "\n"),
+         "ANTENNA INPUT PARAMETERS: a row without its 11 figures", true},
+        {"two frequencies",
+         replaced(terminated, "---------- POWER BUDGET ---------",
+                  "--------- FREQUENCY --------\n---------- POWER BUDGET ---------"),
+         "FREQUENCY: a second frequency; one frequency a run is read", true},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string message = errorOf(test.text);
+        EXPECT_NE(message.find(test.message), std::string::npos) << message;
+        EXPECT_EQ(message.rfind("line ", 0) == 0, test.hasLine) << message;
+    }
+}
+
+}  // namespace
+}  // namespace rhombic
