@@ -18,6 +18,7 @@
   // rhombic-calc's defaults: controls left at them give its output with no option.
   const defaultHeightM = 20;
   const defaultGround = "average";
+  const modelDelayMs = 250;
 
   const outcomeWords = {
     fitted: "fits the site",
@@ -70,6 +71,7 @@
       this.engine_ = new NecEngine();
       this.modelRuns_ = 0;       // the latest run's number: an older run's answer is dropped
       this.modelling_ = false;
+      this.modelTimer_ = null;
       this.groundsFilled_ = false;
       for (const id of ["height", "ground", "terminated"]) {
         element(id).addEventListener("input", () => this.update_());
@@ -203,6 +205,14 @@
                     `${heightM} m over ${ground} ground`;
       this.modelling_ = true;
       this.showModelState_("running", "modelling\u2026");
+      // a moment's grace, so that typing a height starts one model, not one a keystroke
+      clearTimeout(this.modelTimer_);
+      this.modelTimer_ = setTimeout(() => {
+        if (run === this.modelRuns_) this.runModel_(run, deck, terminated, title);
+      }, modelDelayMs);
+    }
+
+    runModel_(run, deck, terminated, title) {
       this.engine_.run(deck, { figures: { terminated, title } }).then((result) => {
         if (run !== this.modelRuns_) return;
         this.modelling_ = false;
