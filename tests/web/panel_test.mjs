@@ -144,7 +144,8 @@ describe("the panel", () => {
       if (entry.script === "AntennaFitted") {
         mkdirSync(artifacts, { recursive: true });
         await page.locator("#panel").screenshot({ path: path.join(artifacts, "panel.png") });
-        await page.screenshot({ path: path.join(artifacts, "page-wide.png") });
+        await page.evaluate(() => window.scrollTo(0, 0));
+        await page.screenshot({ path: path.join(artifacts, "page-wide.png"), fullPage: true });
       }
     });
   }
