@@ -51,9 +51,9 @@
     const azimuth = figures.split ? `\u00b1${degrees(Math.abs(figures.peak_azimuth_deg))}`
                                   : degrees(figures.peak_azimuth_deg);
     return {
-      peakGain: `${figures.peak_gain_dbi.toFixed(2)} dBi`,
+      peakGain: `${figures.peak_dbi.toFixed(2)} dBi`,
       peakDirection: `${degrees(figures.peak_elevation_deg)} up, ${azimuth} off the axis`,
-      axisGain: `${figures.axis_gain_dbi.toFixed(2)} dBi`,
+      axisGain: `${figures.axis_at_peak_elevation_dbi.toFixed(2)} dBi`,
       frontToBack: `${figures.front_to_back_db.toFixed(1)} dB`,
       feedImpedance: `${figures.feed_resistance_ohm.toFixed(0)} ` +
         `${reactance < 0 ? "\u2212" : "+"} j${Math.abs(reactance).toFixed(0)} \u03a9`,

@@ -52,15 +52,15 @@ std::string number(double value) {
 
 std::string figuresObject(const ModelFigures& figures) {
     return object({
-        {"peak_gain_dbi", number(figures.peak.gainDbi)},
+        {"peak_dbi", number(figures.peak.gainDbi)},
         {"peak_elevation_deg", number(figures.peak.direction.elevationDeg)},
         {"peak_azimuth_deg", number(figures.peak.direction.azimuthDeg)},
-        {"axis_gain_dbi", number(figures.axisAtPeakElevationDbi)},
+        {"axis_at_peak_elevation_dbi", number(figures.axisAtPeakElevationDbi)},
         {"front_to_back_db", number(figures.frontToBackDb)},
         {"feed_resistance_ohm", number(figures.feed.impedanceOhm.real())},
         {"feed_reactance_ohm", number(figures.feed.impedanceOhm.imag())},
         {"swr_600", number(figures.feed.swrOn600)},
-        {"swr_50_12to1", number(figures.feed.swrOn50Via12To1)},
+        {"swr_50_via_12_to_1", number(figures.feed.swrOn50Via12To1)},
         {"split", figures.split ? "true" : "false"},
     });
 }

@@ -8,10 +8,11 @@
 namespace rhombic {
 
 struct PageModel {
-    // {"peak_gain_dbi":..,"peak_elevation_deg":..,"peak_azimuth_deg":..,"axis_gain_dbi":..,
-    // "front_to_back_db":..,"feed_resistance_ohm":..,"feed_reactance_ohm":..,"swr_600":..,
-    // "swr_50_12to1":..,"split":..} each number to 17 digits (null for an infinite SWR);
-    // or {"invalid":"<check>","detail":..,"remedy":..}; or {"error":"<what is missing>"}.
+    // {"peak_dbi":..,"peak_elevation_deg":..,"peak_azimuth_deg":..,
+    // "axis_at_peak_elevation_dbi":..,"front_to_back_db":..,"feed_resistance_ohm":..,
+    // "feed_reactance_ohm":..,"swr_600":..,"swr_50_via_12_to_1":..,"split":..}, the names of
+    // the model's record, each number to 17 digits (null for an infinite SWR); or
+    // {"invalid":"<check>","detail":..,"remedy":..}; or {"error":"<what is missing>"}.
     std::string figuresJson;
     std::string azimuthSvg;     // both empty unless there are figures
     std::string elevationSvg;

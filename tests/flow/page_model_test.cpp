@@ -32,10 +32,10 @@ TEST(PageModel, FiguresReadBackAsTheModelsOwn) {
     const FiguresResult result = modelFigures(std::get<NecOutput>(parseNecOutput(stored)), request);
     const ModelFigures& figures = std::get<ModelFigures>(result);
     const std::string& json = model.figuresJson;
-    EXPECT_EQ(member(json, "peak_gain_dbi"), figures.peak.gainDbi);
+    EXPECT_EQ(member(json, "peak_dbi"), figures.peak.gainDbi);
     EXPECT_EQ(member(json, "peak_elevation_deg"), figures.peak.direction.elevationDeg);
     EXPECT_EQ(member(json, "peak_azimuth_deg"), figures.peak.direction.azimuthDeg);
-    EXPECT_EQ(member(json, "axis_gain_dbi"), figures.axisAtPeakElevationDbi);
+    EXPECT_EQ(member(json, "axis_at_peak_elevation_dbi"), figures.axisAtPeakElevationDbi);
     EXPECT_EQ(member(json, "front_to_back_db"), figures.frontToBackDb);
     EXPECT_EQ(member(json, "feed_resistance_ohm"), figures.feed.impedanceOhm.real());
     EXPECT_EQ(member(json, "feed_reactance_ohm"), figures.feed.impedanceOhm.imag());

@@ -84,9 +84,9 @@ function nativeFigures(deck, terminated) {
 
 // The same engine on the same deck: within 0.01 dB, 0.01 degree, 0.1 ohm and 0.001 of SWR.
 const tolerances = {
-  peak_gain_dbi: 0.01, axis_gain_dbi: 0.01, front_to_back_db: 0.01, peak_elevation_deg: 0.01,
-  peak_azimuth_deg: 0.01, feed_resistance_ohm: 0.1, feed_reactance_ohm: 0.1, swr_600: 0.001,
-  swr_50_12to1: 0.001,
+  peak_dbi: 0.01, axis_at_peak_elevation_dbi: 0.01, front_to_back_db: 0.01,
+  peak_elevation_deg: 0.01, peak_azimuth_deg: 0.01, feed_resistance_ohm: 0.1,
+  feed_reactance_ohm: 0.1, swr_600: 0.001, swr_50_via_12_to_1: 0.001,
 };
 
 async function expectNativeFigures(page, terminated) {
