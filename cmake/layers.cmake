@@ -7,7 +7,7 @@ set(rhombic_layer_numbers     extended)
 set(rhombic_layer_screen      numbers extended)
 set(rhombic_layer_terminal    screen numbers extended)
 set(rhombic_layer_vt          screen numbers extended)
-set(rhombic_layer_hosts       vt screen numbers extended)
+set(rhombic_layer_hosts       terminal vt screen numbers extended)
 set(rhombic_layer_sheet       screen numbers extended)
 set(rhombic_layer_design      sheet screen numbers extended)
 set(rhombic_layer_termination sheet screen numbers extended)
@@ -19,4 +19,4 @@ set(rhombic_layer_calc        model export design termination sheet screen numbe
 # The layers whose files may include the platform's own headers (POSIX, emscripten, windows.h).
 set(rhombic_host_layers terminal hosts)
 # The program's entry points: the only files above the hosts that may name one.
-set(rhombic_entry_points flow/main.cpp flow/web_main.cpp calc/main.cpp)
+set(rhombic_entry_points flow/main.cpp flow/web_main.cpp flow/windows_main.cpp calc/main.cpp)
