@@ -30,13 +30,14 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     FormatOption,
     TerminatedOption,
     UnterminatedOption,
+    OutputOption,
     HelpOption,
     VersionOption,
 };
 
 constexpr unsigned bit(OptionId id) { return 1u << (id - FrequencyOption); }
 
-constexpr std::array<option, 17> longOptions{{
+constexpr std::array<option, 18> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -51,6 +52,7 @@ constexpr std::array<option, 17> longOptions{{
     {"format", required_argument, nullptr, FormatOption},
     {"terminated", no_argument, nullptr, TerminatedOption},
     {"unterminated", no_argument, nullptr, UnterminatedOption},
+    {"output", required_argument, nullptr, OutputOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
@@ -165,7 +167,9 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
         if (id == ':') return refuse(command + ": " + optionName(optopt) + " needs a value");
         if (id == HelpOption) return {ParsedArguments::Action::Help, Request{}, {}};
         if (id == VersionOption) return {ParsedArguments::Action::Version, Request{}, {}};
-        if ((bit(static_cast<OptionId>(id)) & (form.needed | form.allowed)) == 0) {
+        // every command writes its output to a file when asked
+        if ((bit(static_cast<OptionId>(id)) & (form.needed | form.allowed | bit(OutputOption))) ==
+            0) {
             return refuse(command + ": " + optionName(id) + " is not an option of " + command);
         }
         given |= bit(static_cast<OptionId>(id));
@@ -177,6 +181,9 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
                               std::string(problemText(read.problem)));
             }
             *field = read.value;
+        } else if (id == OutputOption) {
+            if (value.empty()) return refuse("--output: the file name is empty");
+            request.outputPath = value;
         } else if (id == FormatOption) {
             const std::optional<OutputFormat> format = formatNamed(value);
             if (!format) return refuse("--format: " + quoted(value) + " is not text, json or csv");

@@ -26,6 +26,7 @@ struct Request {
     Single toMHz = 0;
     Single stepMHz = 0;
     ModelOptions model;
+    std::string outputPath;   // --output: the file for the output; "" for standard output
 };
 
 struct ParsedArguments {
