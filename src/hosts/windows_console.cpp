@@ -22,6 +22,7 @@ namespace {
 
 constexpr int leastRows = scrollRows;   // 24: row 25 is blank on every screen the program draws
 constexpr DWORD readChunk = 4096;
+constexpr int largestWriteCells = 8000;   // 32 KB of CHAR_INFO
 // Closing the window, logoff, shutdown and Ctrl-Break end the process as the system's own
 // handler would have ended it.
 constexpr UINT controlExitStatus = 0xC000013AU;   // STATUS_CONTROL_C_EXIT
@@ -120,13 +121,18 @@ struct CellBlock {
         return cells[static_cast<std::size_t>(row) * static_cast<std::size_t>(columns) +
                      static_cast<std::size_t>(column)];
     }
-    // Writes the block with its top-left corner on the buffer's (row, column), 0-based.
+    // Writes the block with its top-left corner on the buffer's (row, column), 0-based, in
+    // bands of rows small enough for every console (older ones refuse a write over 64 KiB).
     void write(int row, int column) const {
-        SMALL_RECT region{static_cast<SHORT>(column), static_cast<SHORT>(row),
-                          static_cast<SHORT>(column + columns - 1),
-                          static_cast<SHORT>(row + rows - 1)};
-        WriteConsoleOutputW(changes.output, cells.data(), coord(columns, rows), coord(0, 0),
-                            &region);
+        const int bandRows = std::max(1, largestWriteCells / columns);
+        for (int top = 0; top < rows; top += bandRows) {
+            const int bottom = std::min(rows, top + bandRows) - 1;
+            SMALL_RECT region{static_cast<SHORT>(column), static_cast<SHORT>(row + top),
+                              static_cast<SHORT>(column + columns - 1),
+                              static_cast<SHORT>(row + bottom)};
+            WriteConsoleOutputW(changes.output, cells.data(), coord(columns, rows),
+                                coord(0, top), &region);
+        }
     }
 };
 
