@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cassert>
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -70,10 +71,16 @@ void writeBytes(std::string_view bytes) {
 // Undoes every change still recorded, once. Called with changes.lock held.
 void undoChanges() {
     if (changes.vtDisplay) {
+        // as the POSIX host ends: plain attributes, the whole screen scrolling again (with the
+        // cursor kept, since DECSTBM sends it home), autowrap on, cursor visible
         changes.vtDisplay = false;
-        writeBytes(std::string(vt::plainAttributes) + std::string(vt::autowrapOn) +
-                   std::string(vt::showCursor));
-        if (changes.cursorMidLine) writeBytes(vt::newLine);
+        std::string undo;
+        for (std::string_view part : {vt::plainAttributes, vt::saveCursor, vt::resetScrollRegion,
+                                      vt::restoreCursor, vt::autowrapOn, vt::showCursor}) {
+            undo += part;
+        }
+        if (changes.cursorMidLine) undo += vt::newLine;
+        writeBytes(undo);
     } else if (changes.cursorMidLine) {
         DWORD written = 0;
         WriteConsoleW(changes.output, L"\r\n", 2, &written, nullptr);
