@@ -4,6 +4,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -164,7 +165,16 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
             return refuse(command + ": unknown or ambiguous option " +
                           quoted(argv[static_cast<std::size_t>(optind - 1)]));
         }
-        if (id == ':') return refuse(command + ": " + optionName(optopt) + " needs a value");
+        if (id == ':') {
+            // mingw-w64's getopt_long gives ':' for "--terminated=yes" as well
+            const bool flag = std::any_of(longOptions.begin(), longOptions.end(),
+                                          [](const option& entry) {
+                                              return entry.val == optopt &&
+                                                     entry.has_arg == no_argument;
+                                          });
+            return refuse(command + ": " + optionName(optopt) +
+                          (flag ? " takes no value" : " needs a value"));
+        }
         if (id == HelpOption) return {ParsedArguments::Action::Help, Request{}, {}};
         if (id == VersionOption) return {ParsedArguments::Action::Version, Request{}, {}};
         // every command writes its output to a file when asked

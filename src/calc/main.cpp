@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "calc/calc.hpp"
-#include "hosts/binary_output.hpp"
+#include "hosts/binary_streams.hpp"
 
 namespace {
 
@@ -22,7 +22,7 @@ int main(int argc, char** argv) {
     // Numbers are read and written by the program's own code, never by the C library's
     // locale-dependent routines; the C locale all the same, whatever the environment says.
     std::setlocale(LC_ALL, "C");
-    rhombic::useBinaryStandardOutput();   // the same bytes as on Linux
+    rhombic::useBinaryStandardStreams();   // the same bytes as on Linux
     const rhombic::CalcRun run = rhombic::runCalc(std::vector<std::string>(argv, argv + argc));
     std::fwrite(run.err.data(), 1, run.err.size(), stderr);
     if (run.status == 0 && !run.outputPath.empty()) {   // --output: nothing on standard output

@@ -1,5 +1,5 @@
-// Standard output as a byte stream on every platform.
-#include "hosts/binary_output.hpp"
+// Standard output and standard error as byte streams on every platform.
+#include "hosts/binary_streams.hpp"
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -10,9 +10,10 @@
 
 namespace rhombic {
 
-void useBinaryStandardOutput() {
+void useBinaryStandardStreams() {
 #ifdef _WIN32
     _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
 #endif
 }
 
