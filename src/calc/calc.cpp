@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "calc/arguments.hpp"
-#include "design/quarter_wave_search.hpp"
+#include "calc/model_command.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
 #include "export/network_lines.hpp"
@@ -48,6 +48,8 @@ std::string commandName(Command command) {
     case Command::Sweep: return "sweep";
     case Command::Nec: return "nec";
     case Command::Plan: return "plan";
+    case Command::Model: return "model";
+    case Command::Pattern: return "pattern";
     }
     return {};
 }
@@ -184,6 +186,8 @@ std::string output(const Request& request, FailureReporter& failures) {
     }
     case Command::Nec:
     case Command::Plan:   // with a warning beside them: designOutput
+    case Command::Model:
+    case Command::Pattern:   // on the engine: runModelCommand
     case Command::Sweep: break;
     }
     return {};   // the sweep has its own path: it can be refused before it calculates
@@ -195,33 +199,13 @@ std::string designOutput(const Request& request, const DesignResult& design) {
     return planDrawing(design);
 }
 
-// The warning of a design that does not fit its site, for the commands that write the
-// design out all the same; nothing for a design that fits.
-// "rhombic-calc: plan: warning: the design does not fit the site: too wide, 64.21 m where the
-// site allows 60 m"
-std::string siteWarning(Command command, const DesignResult& design) {
-    const Worksheet& sheet = design.sheet;
-    std::string misfit;
-    if (design.outcome == SearchOutcome::TooWide) {
-        misfit = "too wide, " + shortestText(sheet.antennaWidthM) + " m where the site allows " +
-                 shortestText(sheet.maxWidthM) + " m";
-    } else if (design.outcome == SearchOutcome::TooLong) {
-        misfit = "too long, " + shortestText(sheet.antennaLengthM) +
-                 " m where the site allows " + shortestText(sheet.maxLengthM) + " m";
-    } else {
-        return {};
-    }
-    return std::string(toolName) + ": " + commandName(command) +
-           ": warning: the design does not fit the site: " + misfit + "\n";
-}
-
 CalcRun refused(const std::string& message) {
     return {2, {}, std::string(toolName) + ": " + message + "\n"};
 }
 
 }  // namespace
 
-CalcRun runCalc(const std::vector<std::string>& arguments) {
+CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host) {
     const ParsedArguments parsed = parseArguments(arguments);
     switch (parsed.action) {
     case ParsedArguments::Action::Help: return {0, helpText(), {}};
@@ -232,10 +216,14 @@ CalcRun runCalc(const std::vector<std::string>& arguments) {
     const Request& request = parsed.request;
     ThrowingReporter failures;
     try {
+        if (request.command == Command::Model || request.command == Command::Pattern) {
+            return runModelCommand(request, host, versionText, failures);
+        }
         if (request.command == Command::Nec || request.command == Command::Plan) {
             const DesignResult design =
                 calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM);
-            return {0, designOutput(request, design), siteWarning(request.command, design)};
+            return {0, designOutput(request, design),
+                    siteWarning(commandName(request.command), design)};
         }
         if (request.command != Command::Sweep) return {0, output(request, failures), {}};
         if (request.toMHz < request.fromMHz) return refused("sweep: --to is below --from");

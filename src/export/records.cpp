@@ -1,7 +1,6 @@
 // The fields of the two calculations and their JSON and CSV forms.
 #include "export/records.hpp"
 
-#include <cassert>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -53,15 +52,19 @@ RecordField corners(const Worksheet& sheet) {
                              pole("up", 0, halfWidth), pole("down", 0, -halfWidth)});
 }
 
-// The fields of `record` (or the fields within its groups) in order, each group's fields
-// named after it: corners_feed_x_m. Gives the CSV names and texts.
+// The fields of `record` (or the fields within its groups and lists) in order, each group's
+// fields named after it and a list's after it and their place: corners_feed_x_m,
+// elevations_2_axis_dbi. Gives the CSV names and texts.
 void csvFields(const Record& record, const std::string& prefix,
                std::vector<std::pair<std::string, std::string>>& fields) {
     for (const RecordField& field : record) {
         const std::string name = prefix + std::string(field.name);
-        assert(field.kind != RecordField::Kind::List);   // CSV has no list
         if (field.kind == RecordField::Kind::Group) {
             csvFields(field.parts, name + "_", fields);
+        } else if (field.kind == RecordField::Kind::List) {   // elevations_1_axis_dbi, ...
+            for (std::size_t at = 0; at < field.parts.size(); ++at) {
+                csvFields(field.parts[at].parts, name + "_" + std::to_string(at + 1) + "_", fields);
+            }
         } else {
             fields.emplace_back(name, field.text);
         }
@@ -127,6 +130,19 @@ std::string_view outcomeWord(SearchOutcome outcome) {
     case SearchOutcome::TooLong: return "too_long";
     }
     return {};
+}
+
+Record givenRhombusRecord(const DesignResult& design) {
+    const Worksheet& sheet = design.sheet;
+    return {
+        number("frequency_mhz", sheet.frequencyMHz),
+        number("quarter_waves", sheet.quarterWaves),
+        number("side_m", sheet.sideLengthM),
+        number("leg_angle_deg", sheet.legAngleDeg),
+        number("width_m", sheet.antennaWidthM),
+        number("length_m", sheet.antennaLengthM),
+        corners(sheet),
+    };
 }
 
 bool fitsSite(SearchOutcome outcome) {

@@ -15,8 +15,8 @@ namespace rhombic {
 // One named value: a number's shortest text, an outcome word, a yes or no (JSON true or
 // false), none (JSON null, an empty CSV field) for a value the calculation did not reach, or
 // a group of named values (a JSON object; in CSV its fields, each named after the group:
-// corners_feed_x_m), or a list of groups (a JSON array of objects, their names unused; CSV
-// has no list: a table of them is a row each).
+// corners_feed_x_m), or a list of groups (a JSON array of objects, their names unused; in
+// CSV each item's fields named after the list and its place: elevations_1_axis_dbi).
 struct RecordField {
     enum class Kind { Number, Word, Flag, None, Group, List };
     std::string_view name;
@@ -35,6 +35,10 @@ std::string_view outcomeWord(SearchOutcome outcome);
 // length toward the far corner. leg_wire_m goes through legWireM, so it can be the overflow
 // failure.
 Record designRecord(const DesignResult& design);
+
+// A rhombus given by side and angle: frequency_mhz, quarter_waves, side_m, leg_angle_deg,
+// width_m, length_m, corners.
+Record givenRhombusRecord(const DesignResult& design);
 
 // Whether the design lies within the site: every outcome but too wide and too long.
 bool fitsSite(SearchOutcome outcome);
@@ -63,7 +67,6 @@ RecordField noNumber(std::string_view name);
 // {"name":value,...} on one line, no blanks.
 std::string jsonObject(const Record& record);
 // The names, comma-separated; then the values the same way. No quoting is ever needed.
-// Precondition: no list in `record`.
 std::string csvHeader(const Record& record);
 std::string csvRow(const Record& record);
 
