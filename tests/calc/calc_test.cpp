@@ -158,6 +158,10 @@ std::vector<std::string> design(std::string frequency, std::string width = "150"
     return {"design", "--frequency", frequency, "--max-width", width, "--max-length", length};
 }
 
+std::vector<std::string> model14() {
+    return {"model", "--frequency", "14.2", "--max-width", "150", "--max-length", "400"};
+}
+
 std::vector<std::string> with(std::vector<std::string> arguments,
                               std::initializer_list<std::string> more) {
     arguments.insert(arguments.end(), more);
@@ -199,6 +203,30 @@ INSTANTIATE_TEST_SUITE_P(
                     2, "--series: 'e6' is not e12 or e24"},
         RefusedCase{"BuildableOutsideTermination", with(design("14.2"), {"--buildable"}), 2,
                     "design: --buildable is not an option of design"},
+        RefusedCase{"SiteAndRhombusBoth",
+                    {"model", "--frequency", "14.2", "--max-width", "150", "--max-length", "400",
+                     "--side", "160"},
+                    2, "model: a site (--max-width, --max-length) or a rhombus (--side, "
+                       "--leg-angle), not both"},
+        RefusedCase{"RhombusWithoutItsAngle", {"model", "--frequency", "14.2", "--side", "160"},
+                    2, "model: --leg-angle is missing"},
+        RefusedCase{"NeitherSiteNorRhombus", {"pattern", "--frequency", "14.2"}, 2,
+                    "pattern: --max-width is missing"},
+        RefusedCase{"LegAngleOfAStraightLine",
+                    {"model", "--frequency", "14.2", "--side", "160", "--leg-angle", "180"}, 2,
+                    "--leg-angle: '180' is not below 180"},
+        RefusedCase{"JobsNotWhole", with(model14(), {"--jobs", "2.5"}), 2,
+                    "--jobs: '2.5' is not a whole number from 1 to 1000"},
+        RefusedCase{"UnknownBand", with(model14(), {"--frequencies", "7.1,2m"}), 2,
+                    "--frequencies: '2m' is not a decimal number"},
+        RefusedCase{"ElevationAtTheZenith", with(model14(), {"--elevation", "10,90"}), 2,
+                    "--elevation: '10,90' reaches the zenith"},
+        RefusedCase{"PepWithoutRating", with(model14(), {"--pep", "1000"}), 2,
+                    "model: --pep and --resistor-watts go together"},
+        RefusedCase{"UnknownPlot",
+                    {"pattern", "--frequency", "14.2", "--max-width", "150", "--max-length",
+                     "400", "--plot", "polar"},
+                    2, "--plot: 'polar' is not azimuth or elevation"},
         RefusedCase{"UnknownGround",
                     {"nec", "--frequency", "14.2", "--max-width", "150", "--max-length", "400",
                      "--ground", "wet"},
@@ -413,6 +441,18 @@ TEST(CalcBuildable, JsonListsTheNetworksAndCsvHasARowEach) {
               "series,load_w,network_in_series,network_strings,network_resistors,"
               "network_resistor_ohm,network_total_ohm,network_watts_each,network_rating_share");
     EXPECT_EQ(rows[1], "1500,100,too_few,7.5,1.875,,,e24,750,8,1,8,100,800,93.75,0.9375");
+}
+
+TEST(CalcModel, WithoutAnEngineOneLineSaysHowToInstallIt) {
+    const CalcRun run = runCalc({"rhombic-calc", "model", "--frequency", "14.2", "--max-width",
+                                 "60", "--max-length", "50"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "rhombic-calc: model: warning: the design does not fit the site: too wide, "
+              "74.916466 m where the site allows 60 m\n"
+              "rhombic-calc: model: the NEC-2 engine nec2c is not found; install it (Debian and "
+              "Ubuntu: apt-get install nec2c), or name it with --engine PATH\n");
 }
 
 TEST(CalcDeck, ADesignOutsideItsSiteIsWrittenWithAWarning) {
