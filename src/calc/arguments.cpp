@@ -45,13 +45,14 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     EngineOption,
     CheckOption,
     PlotOption,
+    FeetOption,
     HelpOption,
     VersionOption,
 };
 
 constexpr unsigned bit(OptionId id) { return 1u << (id - FrequencyOption); }
 
-constexpr std::array<option, 27> longOptions{{
+constexpr std::array<option, 28> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -76,6 +77,7 @@ constexpr std::array<option, 27> longOptions{{
     {"engine", required_argument, nullptr, EngineOption},
     {"check", no_argument, nullptr, CheckOption},
     {"plot", required_argument, nullptr, PlotOption},
+    {"feet", no_argument, nullptr, FeetOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
@@ -96,7 +98,7 @@ constexpr unsigned modelOptions = bit(HeightOption) | bit(WireDiameterOption) |
 
 constexpr unsigned givenRhombusOptions = bit(SideOption) | bit(LegAngleOption);
 constexpr unsigned engineOptions = modelOptions | siteOptions | givenRhombusOptions |
-                                   bit(EngineOption) | bit(FormatOption);
+                                   bit(EngineOption) | bit(FormatOption) | bit(FeetOption);
 
 struct CommandForm {
     Command command;
@@ -107,13 +109,14 @@ struct CommandForm {
 };
 
 constexpr std::array<CommandForm, 7> commands{{
-    {Command::Design, "design", designOptions, bit(FormatOption), OutputFormat::Text},
+    {Command::Design, "design", designOptions, bit(FormatOption) | bit(FeetOption),
+     OutputFormat::Text},
     {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
      bit(FormatOption) | bit(BuildableOption) | bit(SeriesOption), OutputFormat::Text},
     {Command::Sweep, "sweep", bit(FromOption) | bit(ToOption) | bit(StepOption) | siteOptions,
-     bit(FormatOption), OutputFormat::Csv},
-    {Command::Nec, "nec", designOptions, modelOptions, OutputFormat::Text},
-    {Command::Plan, "plan", designOptions, 0, OutputFormat::Text},
+     bit(FormatOption) | bit(FeetOption), OutputFormat::Csv},
+    {Command::Nec, "nec", designOptions, modelOptions | bit(FeetOption), OutputFormat::Text},
+    {Command::Plan, "plan", designOptions, bit(FeetOption), OutputFormat::Text},
     // a site or a given rhombus: parseOptions checks which
     {Command::Model, "model", bit(FrequencyOption),
      engineOptions | bit(FrequenciesOption) | bit(JobsOption) | bit(ElevationOption) |
@@ -331,6 +334,10 @@ std::optional<std::string> applyOption(Request& request, const GivenOption& opti
     }
     if (option.id == CheckOption) {
         request.check = true;
+        return std::nullopt;
+    }
+    if (option.id == FeetOption) {
+        request.unit = DistanceUnit::Feet;
         return std::nullopt;
     }
     if (option.id == PlotOption) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "export/nec_deck.hpp"
+#include "export/units.hpp"
 #include "numbers/numbers.hpp"
 #include "termination/buildable_network.hpp"
 
@@ -40,6 +41,9 @@ struct Request {
     bool check = false;                // also the free-space average-gain test
     bool resistorsGiven = false;       // --pep and --resistor-watts
     PatternPlot plot = PatternPlot::None;   // pattern: CSV, or this SVG plot
+    // --feet: the site, the height and the side are given in feet, and lengths are shown in
+    // feet; runCalc converts them to metres before anything is calculated
+    DistanceUnit unit = DistanceUnit::Metres;
 };
 
 struct ParsedArguments {

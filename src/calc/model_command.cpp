@@ -22,6 +22,7 @@
 #include "export/real_text.hpp"
 #include "export/records.hpp"
 #include "export/screen_lines.hpp"
+#include "export/units.hpp"
 #include "model/figures.hpp"
 #include "model/pattern_plot.hpp"
 #include "termination/buildable_network.hpp"
@@ -116,10 +117,13 @@ std::vector<FrequencyRuns> byFrequency(const Request& request, const std::vector
 
 // The lines naming the rhombus and what it stands over.
 std::vector<std::string> headLines(const Request& request, const DesignResult& design) {
-    const Worksheet& sheet = design.sheet;
+    const Worksheet& sheet = designIn(design, request.unit).sheet;
+    const std::string unit = " " + std::string(unitWord(request.unit));
+    const Single heightM = request.model.heightM.value_or(defaultHeightM);
+    const Single height = request.unit == DistanceUnit::Feet ? metresToFeet(heightM) : heightM;
     const std::string rhombus = resultText(widen(sheet.quarterWaves)) +
                                 " quarter waves a side, side " +
-                                resultText(widen(sheet.sideLengthM)) + " m, leg angle " +
+                                resultText(widen(sheet.sideLengthM)) + unit + ", leg angle " +
                                 resultText(widen(sheet.legAngleDeg)) + " degrees";
     std::string first = design.searched
                             ? "Model of the design for " + shortestText(sheet.frequencyMHz) +
@@ -129,8 +133,8 @@ std::vector<std::string> headLines(const Request& request, const DesignResult& d
     const GroundModel& ground = groundModelOf(request.model.ground.value_or(defaultGround));
     const std::string over = ground.ground == Ground::Free
                                  ? "in free space"
-                                 : shortestText(request.model.heightM.value_or(defaultHeightM)) +
-                                       " m over " + std::string(ground.name) + " ground";
+                                 : resultText(widen(height)) + unit + " over " +
+                                       std::string(ground.name) + " ground";
     const std::string termination =
         terminated(request) ? "terminated with " + shortestText(terminationOhms) + " ohm"
                             : "unterminated";
@@ -283,7 +287,9 @@ Record modelRecord(const Request& request, const DesignResult& design, const Fre
         return figureField(name, f, f != nullptr ? value(*f) : 0.0);
     };
     Record record{
-        recordGroup("design", design.searched ? designRecord(design) : givenRhombusRecord(design)),
+        recordGroup("design", design.searched
+                                  ? designRecord(designIn(design, request.unit), request.unit)
+                                  : givenRhombusRecord(designIn(design, request.unit), request.unit)),
         {"frequency_mhz", RecordField::Kind::Number, shortestText(row.frequencyMHz)},
         {"valid", RecordField::Kind::Flag, f != nullptr ? "true" : "false"},
         invalid != nullptr ? RecordField{"failed_check", RecordField::Kind::Word,
@@ -426,15 +432,17 @@ std::string patternOutput(const Request& request, const DesignResult& design, co
 
 }  // namespace
 
-std::string siteWarning(std::string_view command, const DesignResult& design) {
-    const Worksheet& sheet = design.sheet;
+std::string siteWarning(std::string_view command, const DesignResult& design,
+                        DistanceUnit unit) {
+    const Worksheet& sheet = designIn(design, unit).sheet;
+    const std::string in = " " + std::string(unitWord(unit));
     std::string misfit;
     if (design.outcome == SearchOutcome::TooWide) {
-        misfit = "too wide, " + shortestText(sheet.antennaWidthM) + " m where the site allows " +
-                 shortestText(sheet.maxWidthM) + " m";
+        misfit = "too wide, " + shortestText(sheet.antennaWidthM) + in +
+                 " where the site allows " + shortestText(sheet.maxWidthM) + in;
     } else if (design.outcome == SearchOutcome::TooLong) {
-        misfit = "too long, " + shortestText(sheet.antennaLengthM) +
-                 " m where the site allows " + shortestText(sheet.maxLengthM) + " m";
+        misfit = "too long, " + shortestText(sheet.antennaLengthM) + in +
+                 " where the site allows " + shortestText(sheet.maxLengthM) + in;
     } else {
         return {};
     }
@@ -446,7 +454,7 @@ CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_vie
                         FailureReporter& failures) {
     const std::string command = request.command == Command::Pattern ? "pattern" : "model";
     const DesignResult design = requestedDesign(request);
-    const std::string warning = siteWarning(command, design);
+    const std::string warning = siteWarning(command, design, request.unit);
     std::unique_ptr<Engine> engine = host != nullptr ? host->engine(request.enginePath) : nullptr;
     if (!engine) {
         const std::string name = request.enginePath.empty() ? "nec2c" : request.enginePath;

@@ -9,6 +9,7 @@
 #include "calc/calc.hpp"
 #include "calc/model_host.hpp"
 #include "export/calculation.hpp"
+#include "export/units.hpp"
 #include "numbers/run_failure.hpp"
 
 namespace rhombic {
@@ -25,6 +26,7 @@ CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_vie
 // the same; nothing for a design that fits.
 // "rhombic-calc: plan: warning: the design does not fit the site: too wide, 74.916466 m where
 // the site allows 60 m"
-std::string siteWarning(std::string_view command, const DesignResult& design);
+// Lengths in `unit`.
+std::string siteWarning(std::string_view command, const DesignResult& design, DistanceUnit unit);
 
 }  // namespace rhombic

@@ -7,6 +7,7 @@
 
 #include "export/calculation.hpp"
 #include "export/real_text.hpp"
+#include "export/units.hpp"
 #include "numbers/numbers.hpp"
 #include "termination/buildable_network.hpp"
 
@@ -33,12 +34,12 @@ std::string_view outcomeWord(SearchOutcome outcome);
 // side_m, leg_angle_deg, gain_unterminated_db, gain_terminated_db, width_m, length_m, and
 // corners: the four poles (feed, far, up, down) as x_m and y_m from the centre, x along the
 // length toward the far corner. leg_wire_m goes through legWireM, so it can be the overflow
-// failure.
-Record designRecord(const DesignResult& design);
+// failure. In feet (`design` already converted, designIn) each length's name ends in _ft.
+Record designRecord(const DesignResult& design, DistanceUnit unit = DistanceUnit::Metres);
 
 // A rhombus given by side and angle: frequency_mhz, quarter_waves, side_m, leg_angle_deg,
 // width_m, length_m, corners.
-Record givenRhombusRecord(const DesignResult& design);
+Record givenRhombusRecord(const DesignResult& design, DistanceUnit unit = DistanceUnit::Metres);
 
 // Whether the design lies within the site: every outcome but too wide and too long.
 bool fitsSite(SearchOutcome outcome);

@@ -65,6 +65,8 @@ enum class CheckSite : int {
     RecordHalfMeasure = 403,
     GivenQuarterWaves = 404,
     ModelTerminationWatts = 405,
+    FeetToMetres = 406,
+    MetresToFeet = 407,
 };
 
 // Whoever shows the report and ends the run; the Console binds itself while it exists.

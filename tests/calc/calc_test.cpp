@@ -11,6 +11,7 @@
 
 #include "export/calculation.hpp"
 #include "export/records.hpp"
+#include "export/units.hpp"
 #include "support/case_name.hpp"
 #include "support/scripted_run.hpp"
 #include "support/tool_run.hpp"
@@ -441,6 +442,37 @@ TEST(CalcBuildable, JsonListsTheNetworksAndCsvHasARowEach) {
               "series,load_w,network_in_series,network_strings,network_resistors,"
               "network_resistor_ohm,network_total_ohm,network_watts_each,network_rating_share");
     EXPECT_EQ(rows[1], "1500,100,too_few,7.5,1.875,,,e24,750,8,1,8,100,800,93.75,0.9375");
+}
+
+// Feet in, feet out; in between the same metres as the metric line's. 1000 ft is 304.8 m,
+// 0.3048 m a foot exactly.
+TEST(CalcFeet, TheSameDesignWithItsLengthsInFeet) {
+    EXPECT_EQ(feetToMetres(1000.0f), 304.8f);   // the Single nearest 304.8
+    EXPECT_EQ(feetToMetres(1250.0f), 381.0f);
+    EXPECT_EQ(metresToFeet(381.0f), 1250.0f);
+    const Single widthFt = metresToFeet(150.0f);
+    const Single lengthFt = metresToFeet(400.0f);
+    const std::vector<std::string> feet{"rhombic-calc", "design", "--frequency", "14.2",
+                                        "--max-width", shortestText(widthFt), "--max-length",
+                                        shortestText(lengthFt), "--feet"};
+    const DesignResult metric = calculateDesign(14.2f, feetToMetres(widthFt), feetToMetres(lengthFt));
+    const DesignResult shown = designIn(metric, DistanceUnit::Feet);
+    const CalcRun json = runCalc(with(feet, {"--format", "json"}));
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, jsonObject(designRecord(shown, DistanceUnit::Feet)) + "\n");
+    EXPECT_NE(json.out.find("\"quarter_waves\":31,"), std::string::npos);
+    EXPECT_NE(json.out.find("\"side_ft\":" + shortestText(metresToFeet(metric.sheet.sideLengthM)) + ","),
+              std::string::npos);
+    EXPECT_NE(json.out.find("\"corners\":{\"feed\":{\"x_ft\":-"), std::string::npos);
+    const std::vector<std::string> lines = linesOf(runCalc(feet).out);
+    EXPECT_EQ(lines[1], "            Wirelength on each leg      = 1074.36 ft.");
+    EXPECT_EQ(lines[3], "            The antennas Leg Angle      = 54 degrees");
+    const CalcRun plan = runCalc({"rhombic-calc", "plan", "--frequency", "14.2", "--max-width",
+                                  "196.85", "--max-length", "164.04", "--feet"});
+    EXPECT_EQ(plan.err, "rhombic-calc: plan: warning: the design does not fit the site: too "
+                        "wide, 245.78893 ft where the site allows 196.85 ft\n");
+    EXPECT_NE(plan.out.find(">side 155.96 ft<"), std::string::npos);
+    EXPECT_NE(plan.out.find(">(0, 122.89) ft<"), std::string::npos);
 }
 
 TEST(CalcModel, WithoutAnEngineOneLineSaysHowToInstallIt) {
