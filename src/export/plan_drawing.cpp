@@ -155,7 +155,13 @@ std::string rhombusShape(const PageCorners& at) {
 
 // Where a pole stands, from the centre: "(-145.89, 0) m". Halving a Single is exact.
 std::string poleText(Extended x, Extended y, const std::string& unit) {
-    return "(" + shownValue(x) + ", " + shownValue(y) + ")" + unit;
+    std::string text = "(";   // appended, not added: GCC 12 at -O3 warns of "(" + string
+    text += shownValue(x);
+    text += ", ";
+    text += shownValue(y);
+    text += ")";
+    text += unit;
+    return text;
 }
 
 // The pole marks and the labels of the corners, the side, the width and the length.
