@@ -154,6 +154,20 @@ def pattern_plot(calc, work):
           f"the pattern CSV: {rows[:2]} and {len(rows)} rows")
 
 
+def given_rhombus(calc, _work):
+    """The design's side and angle given as a rhombus: the same wires, so the same figures."""
+    design = model(calc, SITE_14)
+    given = model(calc, ["--frequency", "14.2", "--side", str(design["design"]["side_m"]),
+                         "--leg-angle", "54"])
+    if design is None or given is None:
+        return
+    check(given["design"]["width_m"] == design["design"]["width_m"]
+          and given["design"]["length_m"] == design["design"]["length_m"],
+          f"another rhombus: {given['design']}")
+    for key in ("peak_dbi", "peak_azimuth_deg", "front_to_back_db", "feed_resistance_ohm"):
+        check(given[key] == design[key], f"{key}: {given[key]} against {design[key]}")
+
+
 def missing_engine(calc, _work):
     made = run([calc, "model"] + SITE_14 + ["--engine", "/nonexistent/nec2c"])
     check(made.returncode == 3 and made.stdout == "", f"status {made.returncode}")
@@ -189,6 +203,7 @@ CASES = {
     "low_3_6": low_3_6,
     "band_rows": band_rows,
     "pattern_plot": pattern_plot,
+    "given_rhombus": given_rhombus,
     "missing_engine": missing_engine,
     "signalled": signalled,
 }
