@@ -302,43 +302,47 @@ std::optional<std::string> readFrequencies(std::string_view list, std::vector<Si
     return std::nullopt;
 }
 
-// Sets what `option` gives in `request`; the message when its value is none it can take.
-std::optional<std::string> applyOption(Request& request, const GivenOption& option) {
+// The options of the model commands alone: sets what `option` gives in `request` and says
+// whether it was one of them; `problem` the message when its value is none it can take.
+bool applyModelOption(Request& request, const GivenOption& option,
+                      std::optional<std::string>& problem) {
     const std::string_view value = option.value;
     if (option.id == FrequenciesOption) {
         request.frequencies.clear();
-        return readFrequencies(value, request.frequencies);
+        problem = readFrequencies(value, request.frequencies);
+        return true;
     }
     if (option.id == ElevationOption) {
         request.elevationsDeg.clear();
-        if (std::optional<std::string> problem = readList("--elevation", value, request.elevationsDeg)) {
-            return problem;
-        }
+        problem = readList("--elevation", value, request.elevationsDeg);
         for (const Single elevation : request.elevationsDeg) {
-            if (elevation >= 90) return "--elevation: " + quoted(value) + " reaches the zenith";
+            if (!problem && elevation >= 90) {
+                problem = "--elevation: " + quoted(value) + " reaches the zenith";
+            }
         }
-        return std::nullopt;
+        return true;
     }
     if (option.id == JobsOption) {
         const OptionValue read = readOptionValue(value);
         if (read.problem != ValueProblem::None || read.value > 1000 ||
             read.value != static_cast<Single>(static_cast<int>(read.value))) {
-            return "--jobs: " + quoted(value) + " is not a whole number from 1 to 1000";
+            problem = "--jobs: " + quoted(value) + " is not a whole number from 1 to 1000";
+        } else {
+            request.jobs = static_cast<int>(read.value);
         }
-        request.jobs = static_cast<int>(read.value);
-        return std::nullopt;
+        return true;
     }
     if (option.id == EngineOption) {
         request.enginePath = value;
-        return std::nullopt;
+        return true;
     }
     if (option.id == CheckOption) {
         request.check = true;
-        return std::nullopt;
+        return true;
     }
     if (option.id == FeetOption) {
         request.unit = DistanceUnit::Feet;
-        return std::nullopt;
+        return true;
     }
     if (option.id == PlotOption) {
         if (value == "azimuth") {
@@ -346,10 +350,18 @@ std::optional<std::string> applyOption(Request& request, const GivenOption& opti
         } else if (value == "elevation") {
             request.plot = PatternPlot::Elevation;
         } else {
-            return "--plot: " + quoted(value) + " is not azimuth or elevation";
+            problem = "--plot: " + quoted(value) + " is not azimuth or elevation";
         }
-        return std::nullopt;
+        return true;
     }
+    return false;
+}
+
+// Sets what `option` gives in `request`; the message when its value is none it can take.
+std::optional<std::string> applyOption(Request& request, const GivenOption& option) {
+    const std::string_view value = option.value;
+    std::optional<std::string> problem;
+    if (applyModelOption(request, option, problem)) return problem;
     if ((bit(option.id) & numberOptions) != 0) {
         const OptionValue read = readOptionValue(value);
         if (read.problem != ValueProblem::None) {
@@ -442,7 +454,8 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
 
 ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     if (arguments.size() < 2) {
-        return refuse("no command: design, termination, sweep, nec, plan, model or pattern (see --help)");
+        return refuse(
+            "no command: design, termination, sweep, nec, plan, model or pattern (see --help)");
     }
     const std::string& first = arguments[1];
     if (first == "--help") return {ParsedArguments::Action::Help, Request{}, {}};
@@ -453,7 +466,8 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
                                                                 arguments.end()));
         }
     }
-    return refuse(quoted(first) + " is not a command: design, termination, sweep, nec, plan, model or pattern");
+    return refuse(quoted(first) +
+                  " is not a command: design, termination, sweep, nec, plan, model or pattern");
 }
 
 }  // namespace rhombic

@@ -4,6 +4,7 @@
 // fixed decimals; the design's own values keep their stored texts.
 #include "calc/model_command.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <memory>
@@ -173,8 +174,9 @@ std::vector<std::string> resistorLines(const Request& request, const ModelFigure
     for (const std::string& line : terminationLines(screen, failures)) lines.push_back(line);
     const double share = figures.power.terminationShare;
     const double pep = static_cast<double>(request.pepWatts);
-    const ResistorLoad load = resistorLoad(share, pep, static_cast<double>(screen.sheet.resistorCount),
-                                           static_cast<double>(request.resistorWatts));
+    const ResistorLoad load =
+        resistorLoad(share, pep, static_cast<double>(screen.sheet.resistorCount),
+                     static_cast<double>(request.resistorWatts));
     lines.push_back("At full carrier the termination takes " + percentText(share) + " of " +
                     shortestText(request.pepWatts) + " W, " + text(share * pep, 1) +
                     " W: each of the " + resultText(widen(screen.sheet.resistorCount)) +
@@ -287,26 +289,33 @@ Record modelRecord(const Request& request, const DesignResult& design, const Fre
         return figureField(name, f, f != nullptr ? value(*f) : 0.0);
     };
     Record record{
-        recordGroup("design", design.searched
-                                  ? designRecord(designIn(design, request.unit), request.unit)
-                                  : givenRhombusRecord(designIn(design, request.unit), request.unit)),
+        recordGroup("design",
+                    design.searched
+                        ? designRecord(designIn(design, request.unit), request.unit)
+                        : givenRhombusRecord(designIn(design, request.unit), request.unit)),
         {"frequency_mhz", RecordField::Kind::Number, shortestText(row.frequencyMHz)},
         {"valid", RecordField::Kind::Flag, f != nullptr ? "true" : "false"},
         invalid != nullptr ? RecordField{"failed_check", RecordField::Kind::Word,
                                          std::string(checkName(invalid->check))}
                            : noNumber("failed_check"),
         field("peak_dbi", [](const ModelFigures& m) { return m.peak.gainDbi; }),
-        field("peak_elevation_deg", [](const ModelFigures& m) { return m.peak.direction.elevationDeg; }),
-        field("peak_azimuth_deg", [](const ModelFigures& m) { return m.peak.direction.azimuthDeg; }),
+        field("peak_elevation_deg",
+              [](const ModelFigures& m) { return m.peak.direction.elevationDeg; }),
+        field("peak_azimuth_deg",
+              [](const ModelFigures& m) { return m.peak.direction.azimuthDeg; }),
         f != nullptr ? RecordField{"split", RecordField::Kind::Flag, f->split ? "true" : "false"}
                      : noNumber("split"),
-        field("axis_at_peak_elevation_dbi", [](const ModelFigures& m) { return m.axisAtPeakElevationDbi; }),
+        field("axis_at_peak_elevation_dbi",
+              [](const ModelFigures& m) { return m.axisAtPeakElevationDbi; }),
         field("front_to_back_db", [](const ModelFigures& m) { return m.frontToBackDb; }),
         field("front_to_rear_db", [](const ModelFigures& m) { return m.frontToRearDb; }),
         field("beamwidth_azimuth_deg", [](const ModelFigures& m) { return m.azimuthBeamwidthDeg; }),
-        field("beamwidth_elevation_deg", [](const ModelFigures& m) { return m.elevationBeamwidthDeg; }),
-        field("feed_resistance_ohm", [](const ModelFigures& m) { return m.feed.impedanceOhm.real(); }),
-        field("feed_reactance_ohm", [](const ModelFigures& m) { return m.feed.impedanceOhm.imag(); }),
+        field("beamwidth_elevation_deg",
+              [](const ModelFigures& m) { return m.elevationBeamwidthDeg; }),
+        field("feed_resistance_ohm",
+              [](const ModelFigures& m) { return m.feed.impedanceOhm.real(); }),
+        field("feed_reactance_ohm",
+              [](const ModelFigures& m) { return m.feed.impedanceOhm.imag(); }),
         field("swr_600", [](const ModelFigures& m) { return m.feed.swrOn600; }),
         field("swr_800", [](const ModelFigures& m) { return m.feed.swrOn800; }),
         field("swr_50_via_12_to_1", [](const ModelFigures& m) { return m.feed.swrOn50Via12To1; }),
@@ -349,7 +358,8 @@ void addResistorFields(Record& record, const Request& request, const ModelFigure
         resistorLoad(share, static_cast<double>(request.pepWatts),
                      static_cast<double>(screen.sheet.resistorCount),
                      static_cast<double>(request.resistorWatts));
-    record.push_back(figureField("termination_w", figures, share * static_cast<double>(request.pepWatts)));
+    record.push_back(
+        figureField("termination_w", figures, share * static_cast<double>(request.pepWatts)));
     record.push_back(figureField("watts_each", figures, load.wattsEach));
     record.push_back(figureField("rating_share_each", figures, load.shareOfRating));
     std::vector<Record> listed;
@@ -466,8 +476,9 @@ CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_vie
                     " is not found; " + std::string(installHint) + "\n"};
     }
     const std::vector<ModelDeck> decks = modelDecks(request, design, version);
-    const int jobs = request.jobs > 0 ? request.jobs
-                                      : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const int jobs = request.jobs > 0
+                         ? request.jobs
+                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const std::vector<ModelRun> runs = runModelDecks(*engine, decks, jobs, *host);
     const std::vector<FrequencyRuns> rows = byFrequency(request, runs);
 

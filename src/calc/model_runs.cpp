@@ -61,8 +61,8 @@ std::vector<ModelRun> runModelDecks(Engine& engine, const std::vector<ModelDeck>
             }
         }
     };
-    const auto threads =
-        static_cast<std::size_t>(std::clamp(jobs, 1, static_cast<int>(std::max<std::size_t>(decks.size(), 1))));
+    const auto threads = static_cast<std::size_t>(
+        std::clamp(jobs, 1, static_cast<int>(std::max<std::size_t>(decks.size(), 1))));
     std::vector<std::thread> pool;
     for (std::size_t n = 1; n < threads; ++n) pool.emplace_back(work);
     work();

@@ -36,11 +36,12 @@ enum class DeckPurpose {
                        // the whole sphere every 2 degrees and averaged (0 dB when accurate)
 };
 
-// The deck: comment cards naming every input, then GW (and GS when the lengths are not in
-// metres), GE, GN, LD, PT (for the figures), EX, FR, RP and EN. Cards are fields separated by one blank, real
-// fields always with a point or an exponent; at any frequency, with a height and a wire
-// of sensible size, no card is longer than 78 columns, the most every engine reads. The
-// same inputs give the same bytes. `version` names the program in the first comment.
+// The deck for `purpose`: comment cards naming every input, then GW (and GS when the lengths
+// are not in metres), GE, GN, LD, PT (for the figures), EX, FR, RP and EN. Cards are fields
+// separated by one blank, real fields always with a point or an exponent; at any frequency,
+// with a height and a wire of sensible size, no card is longer than 78 columns, the most
+// every engine reads. The same inputs give the same bytes. `version` names the program in
+// the first comment.
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
                     std::string_view version, DeckPurpose purpose = DeckPurpose::Listing);
 

@@ -42,12 +42,15 @@ std::string_view named(DistanceUnit unit, std::string_view metres, std::string_v
 
 // A pole at (x, y) from the centre: {"x_m":..,"y_m":..}.
 RecordField pole(std::string_view name, Single x, Single y, DistanceUnit unit) {
-    return group(name, {number(named(unit, "x_m", "x_ft"), x), number(named(unit, "y_m", "y_ft"), y)});
+    return group(name,
+                 {number(named(unit, "x_m", "x_ft"), x), number(named(unit, "y_m", "y_ft"), y)});
 }
 
 // Half a stored measure: exact, so the poles lie at the very halves of the length and the
 // width, and their signs flip exactly.
-Single half(Single measure) { return storeSingle(widen(measure) / 2, CheckSite::RecordHalfMeasure); }
+Single half(Single measure) {
+    return storeSingle(widen(measure) / 2, CheckSite::RecordHalfMeasure);
+}
 
 // The four poles from the centre.
 RecordField corners(const Worksheet& sheet, DistanceUnit unit) {
