@@ -39,7 +39,9 @@ def between(name, value, low, high):
 
 
 def terminated_14(calc, _work):
-    record = model(calc, SITE_14)
+    """The Must-show figures, and at 1500 W PEP on 100 W resistors (7.5 by the screen's
+    rule, which refuses them) what each takes and the networks that hold."""
+    record = model(calc, SITE_14, "--pep", "1500", "--resistor-watts", "100")
     if record is None:
         return
     print({k: record[k] for k in ("peak_dbi", "peak_elevation_deg", "peak_azimuth_deg",
@@ -57,6 +59,15 @@ def terminated_14(calc, _work):
     shares = sum(record[k] for k in ("sky_share", "termination_share", "wire_loss_share",
                                      "ground_loss_share"))
     check(abs(shares - 1) < 1e-3, f"the power shares add up to {shares}")
+    check(record["screen_network"]["outcome"] == "too_few", "the screen's network is not refused")
+    each = record["termination_share"] * 1500 / 7.5
+    check(abs(record["watts_each"] - each) < 1e-3 * each
+          and abs(record["rating_share_each"] - each / 100) < 1e-5,
+          f"each resistor {record['watts_each']} W, not {each}")
+    networks = record["networks"]
+    check(len(networks) >= 1 and all(n["watts_each"] <= 100 and
+                                     abs(n["total_ohm"] - 800) <= 16 for n in networks),
+          f"networks {networks}")
 
 
 def unterminated_14(calc, _work):
