@@ -44,6 +44,7 @@ struct Request {
     // --feet: the site, the height and the side are given in feet, and lengths are shown in
     // feet; runCalc converts them to metres before anything is calculated
     DistanceUnit unit = DistanceUnit::Metres;
+    std::string outputPath;   // --output: the file for the output; "" for standard output
 };
 
 struct ParsedArguments {

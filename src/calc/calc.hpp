@@ -14,6 +14,7 @@ struct CalcRun {
     std::string out;    // standard output: empty unless the status is 0, or 1 for a band
                         // view with some frequencies invalid
     std::string err;    // standard error: one line (a warning beside a result), or nothing
+    std::string outputPath;   // where `out` goes: a file (--output), or "" for standard output
 };
 
 // `arguments` as main receives them, the program's name first. Uses getopt_long and the

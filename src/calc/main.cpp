@@ -1,6 +1,7 @@
-// The rhombic-calc executable: the arguments to runCalc, its output to the standard streams,
-// and the host's part of the model commands: nec2c run as a process in a scratch folder, the
-// progress line on a terminal, the scratch folders removed on a signal.
+// The rhombic-calc executable: the arguments to runCalc, its output to the standard streams
+// or to the file --output names, and the host's part of the model commands: nec2c run as a
+// process in a scratch folder, the progress line on a terminal, the scratch folders removed
+// on a signal (POSIX; elsewhere the model commands find no engine).
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -15,12 +16,22 @@
 
 #include "calc/calc.hpp"
 #include "calc/model_host.hpp"
+#include "hosts/binary_streams.hpp"
+#include "model/engine.hpp"
+#ifndef _WIN32
 #include "hosts/engine_process.hpp"
 #include "hosts/progress_line.hpp"
-#include "model/engine.hpp"
+#endif
 
 namespace {
 
+// Writes `bytes` to `file` and flushes it; false when any of it could not be written.
+bool writeAll(std::FILE* file, const std::string& bytes) {
+    return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
+           std::fflush(file) == 0;
+}
+
+#ifndef _WIN32
 std::string fileText(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
     std::stringstream text;
@@ -83,6 +94,7 @@ public:
 private:
     rhombic::ProgressLine progress_;
 };
+#endif
 
 }  // namespace
 
@@ -90,12 +102,28 @@ int main(int argc, char** argv) {
     // Numbers are read and written by the program's own code, never by the C library's
     // locale-dependent routines; the C locale all the same, whatever the environment says.
     std::setlocale(LC_ALL, "C");
-    ProcessHost host;
+    rhombic::useBinaryStandardStreams();   // the same bytes as on Linux
+#ifndef _WIN32
+    ProcessHost processHost;
+    rhombic::ModelHost* host = &processHost;
+#else
+    rhombic::ModelHost* host = nullptr;
+#endif
     const rhombic::CalcRun run =
-        rhombic::runCalc(std::vector<std::string>(argv, argv + argc), &host);
+        rhombic::runCalc(std::vector<std::string>(argv, argv + argc), host);
     std::fwrite(run.err.data(), 1, run.err.size(), stderr);
-    if (std::fwrite(run.out.data(), 1, run.out.size(), stdout) != run.out.size() ||
-        std::fflush(stdout) != 0) {
+    // --output: nothing on standard output; a band view with a refused row is written too
+    if (!run.outputPath.empty() && (run.status == 0 || !run.out.empty())) {
+        std::FILE* file = std::fopen(run.outputPath.c_str(), "wb");
+        const bool written = file != nullptr && writeAll(file, run.out);
+        if (file == nullptr || std::fclose(file) != 0 || !written) {
+            std::fprintf(stderr, "rhombic-calc: %s could not be written\n",
+                         run.outputPath.c_str());
+            return 1;
+        }
+        return run.status;
+    }
+    if (!writeAll(stdout, run.out)) {
         std::fputs("rhombic-calc: standard output could not be written\n", stderr);
         return 1;
     }

@@ -473,7 +473,8 @@ CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_vie
         const std::string name = request.enginePath.empty() ? "nec2c" : request.enginePath;
         return {3, {},
                 warning + std::string(toolName) + ": " + command + ": the NEC-2 engine " + name +
-                    " is not found; " + std::string(installHint) + "\n"};
+                    " is not found; " + std::string(installHint) + "\n",
+                {}};
     }
     const std::vector<ModelDeck> decks = modelDecks(request, design, version);
     const int jobs = request.jobs > 0
@@ -497,11 +498,15 @@ CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_vie
             if (status == 0) status = 1;
         }
     }
-    if (status == 4 || (status == 1 && rows.size() == 1)) return {status, {}, warning + problems};
-    if (request.command == Command::Pattern) {
-        return {0, patternOutput(request, design, *rows.front().model), warning};
+    if (status == 4 || (status == 1 && rows.size() == 1)) {
+        return {status, {}, warning + problems, {}};
     }
-    return {status, modelOutput(request, design, rows, failures), warning + problems};
+    if (request.command == Command::Pattern) {
+        return {0, patternOutput(request, design, *rows.front().model), warning,
+                request.outputPath};
+    }
+    return {status, modelOutput(request, design, rows, failures), warning + problems,
+            request.outputPath};
 }
 
 }  // namespace rhombic

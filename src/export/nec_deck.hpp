@@ -22,8 +22,8 @@ struct ModelOptions {
     std::optional<Single> wireDiameterMm;
     std::optional<Ground> ground;
     std::optional<bool> terminated;   // the default: terminated
-    std::optional<Single> frequencyMHz;   // the run's, for the built antenna on another
-                                          // frequency; the design's when none
+    // the run's, for the built antenna on another frequency; the design's when none
+    std::optional<Single> frequencyMHz = std::nullopt;
 };
 
 // What a deck is run for.
