@@ -179,6 +179,32 @@ def given_rhombus(calc, _work):
         check(given[key] == design[key], f"{key}: {given[key]} against {design[key]}")
 
 
+def progress_line(calc, _work):
+    """With standard error a terminal, a progress line rewritten in place and cleared at the
+    end; with it a pipe (band_rows), none."""
+    import pty
+    controller, terminal = pty.openpty()
+    process = subprocess.Popen([calc, "model"] + SITE_14 + ["--frequencies", "14.2,21.2",
+                                                            "--format", "csv"],
+                               stdout=subprocess.PIPE, stderr=terminal)
+    os.close(terminal)
+    written = b""
+    while True:
+        try:
+            chunk = os.read(controller, 4096)
+        except OSError:   # the terminal's other end closed: the program has ended
+            break
+        if not chunk:
+            break
+        written += chunk
+    out, _ = process.communicate(timeout=120)
+    os.close(controller)
+    check(process.returncode == 0 and out.count(b"\n") == 3, f"status {process.returncode}")
+    check(b"\r" + b"rhombic-calc: 1 of 2 engine runs done\x1b[K" in written
+          and b"\r" + b"rhombic-calc: 2 of 2 engine runs done\x1b[K" in written
+          and written.endswith(b"\r\x1b[K"), f"the terminal got {written!r}")
+
+
 def missing_engine(calc, _work):
     made = run([calc, "model"] + SITE_14 + ["--engine", "/nonexistent/nec2c"])
     check(made.returncode == 3 and made.stdout == "", f"status {made.returncode}")
@@ -215,6 +241,7 @@ CASES = {
     "band_rows": band_rows,
     "pattern_plot": pattern_plot,
     "given_rhombus": given_rhombus,
+    "progress_line": progress_line,
     "missing_engine": missing_engine,
     "signalled": signalled,
 }
