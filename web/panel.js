@@ -10,8 +10,12 @@
 //   panel.showDesign(record)   the record's JSON text; "" when the design has no record;
 //                              null when no design is on the screen
 //   panel.shown                for whoever drives the page: { record, texts, options,
-//                              figures }, figures the model's (flow/page_model.hpp) once
-//                              it has run on the deck of texts, else null
+//                              figures, optimized }, figures the model's (flow/page_model.hpp)
+//                              once it has run on the deck of texts, else null; optimized
+//                              the optimizer's last result once its best design is modelled:
+//                              { state, texts, figures }, state the search's
+//                              (flow/page_optimizer.hpp), texts and figures the best design's
+//   panel.optimizer            the RhombicOptimizer that the button runs (optimizer.js)
 "use strict";
 (function () {
   const pageText = { record: 0, deck: 1, plan: 2 };
@@ -19,6 +23,9 @@
   const defaultHeightM = 20;
   const defaultGround = "average";
   const modelDelayMs = 250;
+  // The optimizer's engines: one core left for the page, and no more than six.
+  const optimizerEngines = Math.max(1, Math.min(6, (navigator.hardwareConcurrency || 2) - 1));
+  const goalElevationDeg = 10;
 
   const outcomeWords = {
     fitted: "fits the site",
@@ -67,8 +74,16 @@
       this.calc_ = null;
       this.site_ = null;      // the record of the design on the screen, parsed
       this.urls_ = [];
-      this.shown = { record: null, texts: null, options: null, figures: null };
+      this.shown = { record: null, texts: null, options: null, figures: null, optimized: null };
       this.engine_ = new NecEngine();
+      this.optimizer = new RhombicOptimizer({ engines: optimizerEngines });
+      this.bestEngine_ = new NecEngine();
+      this.optimizeInputs_ = null;   // the search the button would start, as the controls stand
+      this.optimizing_ = 0;          // the latest search's number: an older one's answer is dropped
+      this.searching_ = false;
+      this.bestUrls_ = [];
+      element("optimize-button").addEventListener("click", () => this.optimize_());
+      element("optimize-cancel").addEventListener("click", () => this.cancelOptimize_("cancelled"));
       this.modelRuns_ = 0;       // the latest run's number: an older run's answer is dropped
       this.modelling_ = false;
       this.modelTimer_ = null;
@@ -91,6 +106,8 @@
             "number the program keeps.";
         this.shown.texts = null;
         this.stopModel_();
+        this.optimizeInputs_ = null;
+        this.cancelOptimize_("");
         return;
       }
       this.site_ = JSON.parse(record);
@@ -154,6 +171,15 @@
       this.offerFiles_(site, texts);
       element("panel-design").hidden = false;
       this.model_(site, texts.deck, terminated, heightM, ground);
+      this.offerOptimize_(texts.deck === null ? null : {
+        frequencyMHz: site.frequency_mhz, maxWidthM: site.max_width_m,
+        maxLengthM: site.max_length_m, heightM: options.heightM ?? 0,
+        heightGiven: options.heightM !== null ? 1 : 0,
+        ground: options.ground !== null ? Number(groundSelect.value) : -1,
+        terminated: options.terminated === null ? -1 : 0, goal: 0,
+        elevationDeg: goalElevationDeg,
+        title: `${heightM} m over ${ground} ground`, terminatedDeck: terminated,
+      });
     }
 
     stopModel_() {
@@ -233,6 +259,150 @@
         this.showPlots_(null, "no pattern: the engine failed");
         this.showModelState_("failed", error.message);
       });
+    }
+
+    // New inputs end the search of the old ones and its result; the button offers the new.
+    offerOptimize_(inputs) {
+      const same = JSON.stringify(inputs) === JSON.stringify(this.optimizeInputs_);
+      this.optimizeInputs_ = inputs;
+      if (!same) this.cancelOptimize_("");
+      element("optimize-button").disabled = inputs === null || this.searching_;
+    }
+
+    showOptimizeState_(state, text) {
+      const label = element("optimize-state");
+      label.className = `state ${state}`;
+      label.textContent = text;
+    }
+
+    optimize_() {
+      const inputs = this.optimizeInputs_;
+      if (!inputs || this.searching_) return;
+      const run = ++this.optimizing_;
+      this.searching_ = true;
+      this.shown.optimized = null;
+      element("optimize-result").hidden = true;
+      element("optimize-button").disabled = true;
+      element("optimize-progress").hidden = false;
+      const bar = element("optimize-progress").querySelector("progress");
+      bar.removeAttribute("value");
+      this.showOptimizeState_("running", "starting the search\u2026");
+      this.optimizer.run(inputs, ({ done, budget, best }) => {
+        if (run !== this.optimizing_) return;
+        bar.max = budget || 1;
+        bar.value = Math.min(done, bar.max);
+        this.showOptimizeState_("running", `${done} of at most ${budget} runs` + (best
+          ? `, best so far ${best.goal_dbi.toFixed(2)} dBi at side ${best.side_m.toFixed(2)} m, ` +
+            `${best.leg_angle_deg.toFixed(2)}\u00b0` : ""));
+      }).then((result) => {
+        if (run !== this.optimizing_) return;
+        this.showBest_(run, inputs, result);
+      }, (error) => {
+        if (run !== this.optimizing_ || error.cancelled) return;
+        this.endOptimize_();
+        this.showOptimizeState_("failed", error.message);
+      });
+    }
+
+    endOptimize_() {
+      this.searching_ = false;
+      element("optimize-progress").hidden = true;
+      element("optimize-button").disabled = this.optimizeInputs_ === null;
+    }
+
+    // Stops the search and the best design's model; `note` says why ("" says nothing).
+    cancelOptimize_(note) {
+      ++this.optimizing_;
+      this.optimizer.cancel();
+      this.bestEngine_.cancel();
+      this.endOptimize_();
+      this.shown.optimized = null;
+      element("optimize-result").hidden = true;
+      this.showOptimizeState_(note ? "failed" : "", note ? "The search was cancelled." : "");
+    }
+
+    // The best design: its summary, plan and files at once, its figures once its deck is run.
+    showBest_(run, inputs, { state, texts, runs, elapsedMs }) {
+      const best = state.best;
+      const seconds = (elapsedMs / 1000).toFixed(1);
+      if (!best || !texts.record) {
+        this.endOptimize_();
+        this.showOptimizeState_("failed", state.end === "nothing_fits"
+          ? "No rhombus of a wavelength a side fits this site."
+          : `No design found (${state.end}, ${runs} runs).`);
+        return;
+      }
+      const rhombus = JSON.parse(texts.record);
+      const corners = rhombus.corners;
+      element("best-summary").textContent =
+        `Side ${rhombus.side_m.toFixed(2)} m, leg angle ${rhombus.leg_angle_deg.toFixed(2)}\u00b0 ` +
+        `(${rhombus.quarter_waves.toFixed(2)} quarter waves), ` +
+        `${metres(rhombus.width_m)} \u00d7 ${metres(rhombus.length_m)}; poles from the centre: ` +
+        `feed x ${corners.feed.x_m.toFixed(2)} m, far x ${corners.far.x_m.toFixed(2)} m, ` +
+        `sides y \u00b1${corners.up.y_m.toFixed(2)} m. ` +
+        `${best.goal_dbi.toFixed(2)} dBi on the axis at ${inputs.elevationDeg}\u00b0 up.`;
+      const plan = element("best-plan").querySelector(".plot-drawing");
+      plan.classList.remove("placeholder");
+      showSvg(plan, texts.plan);
+      this.offerBestFiles_(inputs, rhombus, texts);
+      this.showBestFigures_(null);
+      element("optimize-result").hidden = false;
+      this.showOptimizeState_("running",
+        `${state.evaluations} runs in ${state.batches} batches (${seconds} s, ${state.end}); ` +
+        "modelling the best design\u2026");
+      const title = `best rhombus, side ${rhombus.side_m} m, leg angle ` +
+                    `${rhombus.leg_angle_deg} deg, ${inputs.frequencyMHz} MHz, ${inputs.title}`;
+      this.bestEngine_.run(texts.figuresDeck, { figures: { terminated: inputs.terminatedDeck, title } })
+        .then((result) => {
+          if (run !== this.optimizing_) return;
+          this.endOptimize_();
+          const figures = JSON.parse(result.figures.json);
+          if (figures.invalid || figures.error) {
+            this.showOptimizeState_("failed", figures.invalid
+              ? `the best design is not valid: ${figures.invalid}` : figures.error);
+            return;
+          }
+          this.showBestFigures_(figures);
+          for (const [id, svg] of [["best-azimuth-plot", result.figures.azimuthSvg],
+                                   ["best-elevation-plot", result.figures.elevationSvg]]) {
+            const drawing = element(id).querySelector(".plot-drawing");
+            drawing.classList.remove("placeholder");
+            showSvg(drawing, svg);
+          }
+          this.shown.optimized = { state, texts, figures };
+          this.showOptimizeState_("done",
+            `${state.evaluations} runs in ${state.batches} batches, ${seconds} s (${state.end})`);
+        }, (error) => {
+          if (run !== this.optimizing_ || error.cancelled) return;
+          this.endOptimize_();
+          this.showOptimizeState_("failed", error.message);
+        });
+    }
+
+    // The best design's figures beside those of the design on the screen.
+    showBestFigures_(figures) {
+      const best = figures ? figureTexts(figures) : null;
+      const table = this.shown.figures ? figureTexts(this.shown.figures) : null;
+      for (const cell of document.querySelectorAll("#best-figures td")) {
+        const which = cell.dataset.best ? best : table;
+        cell.textContent = which ? which[cell.dataset.best ?? cell.dataset.table] : "\u2013";
+      }
+    }
+
+    offerBestFiles_(inputs, rhombus, texts) {
+      for (const url of this.bestUrls_) URL.revokeObjectURL(url);
+      this.bestUrls_ = [];
+      const base = `rhombic-${inputs.frequencyMHz}MHz-best`;
+      for (const [id, content, name, type] of [
+        ["best-deck", texts.deck, `${base}.nec`, "text/plain"],
+        ["best-plan-file", texts.plan, `${base}-plan.svg`, "image/svg+xml"],
+        ["best-record", texts.record, `${base}.json`, "application/json"]]) {
+        const link = element(id);
+        const url = URL.createObjectURL(new Blob([content], { type }));
+        this.bestUrls_.push(url);
+        link.href = url;
+        link.download = name;
+      }
     }
 
     showSummary_(site) {

@@ -45,9 +45,10 @@
   // For whoever drives the page (its tests): the terminal, whose buffer holds the screen, and
   // what the program does: state "running"; "waiting" for a key with no input left and its
   // screen drawn; "ended" with its last screen drawn, and then its exitStatus; design, the
-  // record of the design the results screen shows ("" when it has none), else null.
+  // record of the design the results screen shows ("" when it has none), else null; panel,
+  // what the panel shows; optimizer, the panel's (optimizer.js).
   const shown = { terminal, state: "running", exitStatus: null, runs: 0, design: null,
-                  panel: null };
+                  panel: null, optimizer: null };
   window.rhombicPage = shown;
   function setState(state) { shown.state = state; }
   // Sets `state` once the terminal has drawn everything written before, unless the program
@@ -131,6 +132,7 @@
   }));
   const panel = new RhombicPanel(calculator);
   shown.panel = panel.shown;
+  shown.optimizer = panel.optimizer;
 
   function start() {
     pending = [];

@@ -36,6 +36,17 @@ enum class DeckPurpose {
                        // the whole sphere every 2 degrees and averaged (0 dB when accurate)
 };
 
+// One RP card's grid: theta from the zenith and phi from the axis, a start, a count and a
+// step each, in degrees.
+struct PatternGrid {
+    double thetaStartDeg = 0;
+    int thetaCount = 1;
+    double thetaStepDeg = 0;
+    double phiStartDeg = 0;
+    int phiCount = 1;
+    double phiStepDeg = 0;
+};
+
 // The deck for `purpose`: comment cards naming every input, then GW (and GS when the lengths
 // are not in metres), GE, GN, LD, PT (for the figures), EX, FR, RP and EN. Cards are fields
 // separated by one blank, real fields always with a point or an exponent; at any frequency,
@@ -44,5 +55,10 @@ enum class DeckPurpose {
 // the first comment.
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
                     std::string_view version, DeckPurpose purpose = DeckPurpose::Listing);
+
+// The listing's deck with only the pattern of `pattern` (a few directions, for a quick run: a
+// search needs only the directions its goal reads), and no currents but the termination's.
+std::string necDeck(const DesignResult& design, const ModelOptions& options,
+                    std::string_view version, const PatternGrid& pattern);
 
 }  // namespace rhombic

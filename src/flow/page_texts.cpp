@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "export/plan_drawing.hpp"
+#include "model/rhombus_goal.hpp"
 #include "export/records.hpp"
 
 #ifndef RHOMBIC_VERSION
@@ -46,10 +47,31 @@ std::optional<std::string> pageText(PageText which, const SiteEntries& site,
         switch (which) {
         case PageText::Record: return recordText(design);
         case PageText::Deck: return necDeck(design, options, deckVersion);
+        case PageText::FiguresDeck:
+            return necDeck(design, options, deckVersion, DeckPurpose::Figures);
         case PageText::Plan: break;
         }
         return planDrawing(design);
     });
 }
+
+std::optional<std::string> givenRhombusText(PageText which, const SiteEntries& site,
+                                            Single sideM, Single legAngleDeg,
+                                            const ModelOptions& options) {
+    return unlessFailed([&] {
+        const DesignResult design = siteRhombus(site.frequencyMHz, site.maxWidthM,
+                                                site.maxLengthM, sideM, legAngleDeg);
+        switch (which) {
+        case PageText::Record: return jsonObject(givenRhombusRecord(design)) + "\n";
+        case PageText::Deck: return necDeck(design, options, deckVersion);
+        case PageText::FiguresDeck:
+            return necDeck(design, options, deckVersion, DeckPurpose::Figures);
+        case PageText::Plan: break;
+        }
+        return planDrawing(design);
+    });
+}
+
+std::string_view pageDeckVersion() { return deckVersion; }
 
 }  // namespace rhombic

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "export/calculation.hpp"
 #include "export/nec_deck.hpp"
@@ -11,7 +12,8 @@
 
 namespace rhombic {
 
-enum class PageText { Record, Deck, Plan };
+// FiguresDeck: the deck that `model` runs for its figures.
+enum class PageText { Record, Deck, Plan, FiguresDeck };
 
 // The site as the antenna screen takes it.
 struct SiteEntries {
@@ -29,5 +31,17 @@ std::optional<std::string> designJson(const DesignResult& design);
 // Precondition: all three entries > 0.
 std::optional<std::string> pageText(PageText which, const SiteEntries& site,
                                     const ModelOptions& options);
+
+// The texts of the rhombus of `sideM` and `legAngleDeg` on `site`, as rhombic-calc writes
+// them for the best design of `optimize`: the record of the rhombus as `model --side
+// --leg-angle --format json` names it, the deck of `optimize --deck` (with `options`), the
+// plan of `optimize --plan`, the deck of `model --side --leg-angle`; none when the
+// calculation fails. Throws nothing.
+std::optional<std::string> givenRhombusText(PageText which, const SiteEntries& site,
+                                            Single sideM, Single legAngleDeg,
+                                            const ModelOptions& options);
+
+// The name the page's decks give the program in their first comment.
+std::string_view pageDeckVersion();
 
 }  // namespace rhombic

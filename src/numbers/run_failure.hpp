@@ -67,6 +67,8 @@ enum class CheckSite : int {
     ModelTerminationWatts = 405,
     FeetToMetres = 406,
     MetresToFeet = 407,
+    // model/
+    LatticeValue = 500,
 };
 
 // Whoever shows the report and ends the run; the Console binds itself while it exists.

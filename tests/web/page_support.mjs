@@ -2,7 +2,7 @@
 // Debian's Chromium started headless through playwright-core (from web/node_modules), with no
 // browser download and nothing of its own on the network.
 import assert from "node:assert/strict";
-import { accessSync, constants } from "node:fs";
+import { accessSync, constants, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -28,9 +28,10 @@ export function findOnPath(name) {
 }
 
 // The files the page itself asks for ("" is the folder, which gives index.html), the model's
-// worker and engines among them.
+// worker and engines and the optimizer's among them.
 export const pageFiles = new Set(["", "index.html", "xterm.css", "page.css", "xterm.js",
-                                  "rhombic.js", "nec_engine.js", "panel.js", "rhombic_page.js",
+                                  "rhombic.js", "nec_engine.js", "optimizer.js",
+                                  "optimizer_worker.js", "panel.js", "rhombic_page.js",
                                   "rhombic.wasm", "nec_worker.js", "nec2c.js", "nec2c.wasm",
                                   "rhombic_model.js", "rhombic_model.wasm"]);
 
@@ -75,4 +76,23 @@ export function keyPresses(script) {
     at = close;
   }
   return presses;
+}
+
+// Records in `requests` every URL that `page` asks for, and each error it throws.
+export function recordRequests(page, requests) {
+  page.on("request", (request) => requests.push(request.url()));
+  page.on("pageerror", (error) => requests.push("page error: " + error.message));
+}
+
+// The requests (as recordRequests keeps them) for anything but the page's own files served
+// at `url`, and the page's errors.
+export function beyondPageFiles(requests, url) {
+  return requests.filter((asked) => !asked.startsWith("blob:") &&
+    !(asked.startsWith(url) && pageFiles.has(asked.slice(url.length))));
+}
+
+// The text of the file that a click on the link `id` downloads.
+export async function download(page, id) {
+  const [started] = await Promise.all([page.waitForEvent("download"), page.click(`#${id}`)]);
+  return readFileSync(await started.path(), "utf8");
 }

@@ -18,7 +18,8 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "nod
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { keyPresses, launchChromium, pageFiles, servePage } from "./page_support.mjs";
+import { beyondPageFiles, download, keyPresses, launchChromium, recordRequests,
+         servePage } from "./page_support.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageDir = process.env.RHOMBIC_PAGE_DIR;
@@ -103,11 +104,6 @@ async function expectNativeFigures(page, terminated) {
   assert.equal(await page.locator("#elevation-plot svg").count(), 1);
 }
 
-async function download(page, id) {
-  const [started] = await Promise.all([page.waitForEvent("download"), page.click(`#${id}`)]);
-  return readFileSync(await started.path(), "utf8");
-}
-
 describe("the panel", () => {
   let server;
   let browser;
@@ -121,8 +117,7 @@ describe("the panel", () => {
     context = await browser.newContext({ viewport: { width: 1400, height: 900 },
                                          acceptDownloads: true });
     page = await context.newPage();
-    page.on("request", (request) => requests.push(request.url()));
-    page.on("pageerror", (error) => requests.push("page error: " + error.message));
+    recordRequests(page, requests);
   });
 
   after(async () => {
@@ -257,8 +252,6 @@ describe("the panel", () => {
   }
 
   test("asked for nothing beyond the page's own files and made no page errors", () => {
-    const beyond = requests.filter((url) => !url.startsWith("blob:") &&
-      !(url.startsWith(server.url) && pageFiles.has(url.slice(server.url.length))));
-    assert.deepEqual(beyond, []);
+    assert.deepEqual(beyondPageFiles(requests, server.url), []);
   });
 });
