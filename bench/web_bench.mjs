@@ -12,6 +12,9 @@
 // - key echo while a model runs: the page at its frequency prompt while its NEC engine's
 //   worker models the panel's deck (31 quarter waves, the default pattern) over and over,
 //   taking turns with the page at rest, digit by digit;
+// - key echo while the optimizer runs: the same, with the page's optimizer (its search worker
+//   and its pool of NEC engines, as the panel's button starts it) searching the worked case
+//   over and over;
 // - idle: over 10 s at the start question, the page's main-thread task time and the CPU time
 //   of all the browser's processes, beside an empty page;
 // - size: every file the page loads, as served and as gzip -9 would send it.
@@ -165,10 +168,30 @@ async function modelling(page) {
     frequencyPrompt);
 }
 
+// The page at its frequency prompt with the panel's optimizer searching the worked case (14.2
+// MHz on 150 x 400 m, the defaults, the axis at 10 degrees) again and again.
+async function optimizing(page) {
+  await atFrequencyPrompt(page);
+  await page.evaluate(() => {
+    const optimizer = new RhombicOptimizer({ engines: RhombicOptimizer.defaultEngines() });
+    const inputs = { frequencyMHz: 14.2, maxWidthM: 150, maxLengthM: 400, heightM: 0,
+                     heightGiven: 0, ground: -1, terminated: -1, goal: 0, elevationDeg: 10 };
+    window.__bench.models = 0;   // quick runs
+    window.__bench.searches = 0;
+    window.__bench.engines = RhombicOptimizer.defaultEngines();
+    const again = () => optimizer.run(inputs, ({ done }) => { window.__bench.progress = done; })
+      .then(({ runs }) => { window.__bench.models += runs; window.__bench.searches += 1; again(); });
+    again();
+  });
+  await page.waitForFunction(() => window.__bench.progress > 0, null, { timeout: 60000 });
+}
+
 // Echo latencies of `digits` digits typed into each page in turn, digit by digit: the page at
-// its frequency prompt, the floor at its cursor; or, `whileModelling`, the page with a model
-// running and the page at rest, each at its frequency prompt.
-async function echoes(browser, urls, whileModelling = false) {
+// its frequency prompt, the floor at its cursor; or, with `background` ("model" or
+// "optimizer"), the page with a model or the optimizer running and the page at rest, each at
+// its frequency prompt.
+async function echoes(browser, urls, background = null) {
+  const whileModelling = background !== null;
   const tabs = {};
   const times = {};
   const tabUrls = whileModelling ? { page: urls.page, floor: urls.page } : urls;
@@ -178,7 +201,7 @@ async function echoes(browser, urls, whileModelling = false) {
     times[which] = [];
   }
   if (whileModelling) {
-    await modelling(tabs.page.page);
+    await (background === "model" ? modelling : optimizing)(tabs.page.page);
     await atFrequencyPrompt(tabs.floor.page);
   } else {
     await atFrequencyPrompt(tabs.page.page);
@@ -205,7 +228,11 @@ async function echoes(browser, urls, whileModelling = false) {
       typed = "";
     }
   }
-  if (whileModelling) times.models = await tabs.page.page.evaluate(() => window.__bench.models);
+  if (whileModelling) {
+    Object.assign(times, await tabs.page.page.evaluate(() => ({
+      models: window.__bench.models + (window.__bench.progress ?? 0),
+      searches: window.__bench.searches, engines: window.__bench.engines })));
+  }
   for (const which of ["page", "floor"]) await tabs[which].page.close();
   return times;
 }
@@ -242,10 +269,12 @@ try {
   const first = await firstScreens(browser, urls);
   const framed = await echoes(browser, urls);
   const unframed = await echoes(unlimited, urls);
-  const modelled = await echoes(browser, urls, true);
+  const modelled = await echoes(browser, urls, "model");
+  const optimized = await echoes(browser, urls, "optimizer");
 
   const loaded = ["index.html", "xterm.css", "page.css", "xterm.js", "rhombic.js",
-                  "nec_engine.js", "panel.js", "rhombic_page.js", "rhombic.wasm"];
+                  "nec_engine.js", "optimizer.js", "panel.js", "rhombic_page.js",
+                  "rhombic.wasm"];
   // what the panel's first model adds: the worker, its engine and the model code
   const modelFiles = ["nec_worker.js", "nec2c.js", "nec2c.wasm", "rhombic_model.js",
                       "rhombic_model.wasm"];
@@ -276,6 +305,12 @@ try {
   row("  90th percentile (ms)", ms(percentile90(modelled.page)),
       ms(percentile90(modelled.floor)));
   console.log(`  (the right-hand column: the page at rest; ${modelled.models} models ran meanwhile)`);
+  row("key echo while optimizing, 60 Hz: median (ms)", ms(median(optimized.page)),
+      ms(median(optimized.floor)), `<= 1.5 x at rest = ${ms(1.5 * median(optimized.floor))}`);
+  row("  90th percentile (ms)", ms(percentile90(optimized.page)),
+      ms(percentile90(optimized.floor)));
+  console.log(`  (the page at rest on the right; ${optimized.engines} engines ran about ` +
+              `${optimized.models} quick runs meanwhile, ${optimized.searches} searches ended)`);
   row(`idle ${idleMs / 1000} s at the question: main-thread tasks (ms)`,
       ms(idle10.page.taskMs), ms(idle10.floor.taskMs), "0");
   row("  CPU of all the browser's processes (ms)", ms(idle10.page.allMs), ms(idle10.floor.allMs));

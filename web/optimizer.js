@@ -2,7 +2,8 @@
 // its batches run on a pool of NEC engines (nec_engine.js), each its own worker, so the page
 // only passes texts between them and typing never waits. cancel() ends every one of them.
 //
-//   const optimizer = new RhombicOptimizer({ engines })   engines: the pool's size
+//   const optimizer = new RhombicOptimizer({ engines })   engines: the pool's size, as
+//     RhombicOptimizer.defaultEngines() gives it for this machine
 //   optimizer.run(inputs, onProgress) -> Promise of { state, texts, runs, elapsedMs }
 //     inputs as optimizer_worker.js's start; onProgress({ done, budget, best }) after each run
 //     rejects with { cancelled: true } after cancel(), or an Error
@@ -37,6 +38,11 @@
   }
 
   class RhombicOptimizer {
+    // The pool's size for this machine: one core left for the page, and no more than six.
+    static defaultEngines() {
+      return Math.max(1, Math.min(6, (navigator.hardwareConcurrency || 2) - 1));
+    }
+
     constructor({ engines }) {
       this.size_ = engines;
       this.pool_ = null;

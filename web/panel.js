@@ -23,8 +23,6 @@
   const defaultHeightM = 20;
   const defaultGround = "average";
   const modelDelayMs = 250;
-  // The optimizer's engines: one core left for the page, and no more than six.
-  const optimizerEngines = Math.max(1, Math.min(6, (navigator.hardwareConcurrency || 2) - 1));
   const goalElevationDeg = 10;
 
   const outcomeWords = {
@@ -76,7 +74,7 @@
       this.urls_ = [];
       this.shown = { record: null, texts: null, options: null, figures: null, optimized: null };
       this.engine_ = new NecEngine();
-      this.optimizer = new RhombicOptimizer({ engines: optimizerEngines });
+      this.optimizer = new RhombicOptimizer({ engines: RhombicOptimizer.defaultEngines() });
       this.bestEngine_ = new NecEngine();
       this.optimizeInputs_ = null;   // the search the button would start, as the controls stand
       this.optimizing_ = 0;          // the latest search's number: an older one's answer is dropped
