@@ -251,21 +251,19 @@ void addGeometryCards(Deck& deck, const DeckModel& model) {
     addGroundCards(deck, *model.ground);
 }
 
-// The loads, the printed currents, the source, the frequency, the pattern and the end; with
-// `quick`, its grid's pattern alone and the termination's current.
+// The loads, the printed currents, the source, the frequency, the pattern and the end; a
+// quick deck's pattern is `quick` alone.
 void addRunCards(Deck& deck, const DeckModel& model, DeckPurpose purpose,
-                 const std::optional<PatternGrid>& quick = std::nullopt) {
+                 const PatternGrid* quick) {
     if (model.terminated) {
         deck.card("LD", {"4", terminationTag, "1", "1", realField(terminationOhms), "0.0"});
     }
     if (!model.lossless) deck.card("LD", {"5", "0", "0", "0", "5.8E7"});
     // the figures need the termination's current alone: tag 4, segment 1 to 1
-    if (purpose == DeckPurpose::Figures || quick) {
-        deck.card("PT", {"0", terminationTag, "1", "1"});
-    }
+    if (purpose == DeckPurpose::Figures) deck.card("PT", {"0", terminationTag, "1", "1"});
     deck.card("EX", {"0", "1", "1", "0", "1.0", "0.0"});
     deck.card("FR", {"0", "1", "0", "0", realField(model.frequencyMHz), "0.0"});
-    if (quick) {
+    if (quick != nullptr) {
         deck.card("RP", {"0", std::to_string(quick->thetaCount), std::to_string(quick->phiCount),
                          "1000", realField(generalText(quick->thetaStartDeg, 7)),
                          realField(generalText(quick->phiStartDeg, 7)),
@@ -290,10 +288,8 @@ void addRunCards(Deck& deck, const DeckModel& model, DeckPurpose purpose,
     deck.card("EN", {});
 }
 
-// The deck for `purpose`, or for a quick run on `quick`.
 std::string deckText(const DesignResult& design, const ModelOptions& options,
-                     std::string_view version, DeckPurpose purpose,
-                     const std::optional<PatternGrid>& quick) {
+                     std::string_view version, DeckPurpose purpose, const PatternGrid* quick) {
     ModelOptions chosen = options;
     if (purpose == DeckPurpose::AverageGainTest) {   // whatever the model stands over
         chosen.ground = Ground::Free;
@@ -314,12 +310,12 @@ std::string deckText(const DesignResult& design, const ModelOptions& options,
 
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
                     std::string_view version, DeckPurpose purpose) {
-    return deckText(design, options, version, purpose, std::nullopt);
+    return deckText(design, options, version, purpose, nullptr);
 }
 
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
                     std::string_view version, const PatternGrid& pattern) {
-    return deckText(design, options, version, DeckPurpose::Listing, pattern);
+    return deckText(design, options, version, DeckPurpose::Figures, &pattern);
 }
 
 }  // namespace rhombic

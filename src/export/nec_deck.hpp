@@ -36,6 +36,15 @@ enum class DeckPurpose {
                        // the whole sphere every 2 degrees and averaged (0 dB when accurate)
 };
 
+// The deck for `purpose`: comment cards naming every input, then GW (and GS when the lengths
+// are not in metres), GE, GN, LD, PT (for the figures), EX, FR, RP and EN. Cards are fields
+// separated by one blank, real fields always with a point or an exponent; at any frequency,
+// with a height and a wire of sensible size, no card is longer than 78 columns, the most
+// every engine reads. The same inputs give the same bytes. `version` names the program in
+// the first comment.
+std::string necDeck(const DesignResult& design, const ModelOptions& options,
+                    std::string_view version, DeckPurpose purpose = DeckPurpose::Listing);
+
 // One RP card's grid: theta from the zenith and phi from the axis, a start, a count and a
 // step each, in degrees.
 struct PatternGrid {
@@ -47,17 +56,9 @@ struct PatternGrid {
     double phiStepDeg = 0;
 };
 
-// The deck for `purpose`: comment cards naming every input, then GW (and GS when the lengths
-// are not in metres), GE, GN, LD, PT (for the figures), EX, FR, RP and EN. Cards are fields
-// separated by one blank, real fields always with a point or an exponent; at any frequency,
-// with a height and a wire of sensible size, no card is longer than 78 columns, the most
-// every engine reads. The same inputs give the same bytes. `version` names the program in
-// the first comment.
-std::string necDeck(const DesignResult& design, const ModelOptions& options,
-                    std::string_view version, DeckPurpose purpose = DeckPurpose::Listing);
-
-// The listing's deck with only the pattern of `pattern` (a few directions, for a quick run: a
-// search needs only the directions its goal reads), and no currents but the termination's.
+// A quick deck for a search: the figures' deck with only the pattern of `pattern` (the few
+// directions a goal reads) and the termination's current, so nec2c spends its time on the
+// currents alone.
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
                     std::string_view version, const PatternGrid& pattern);
 

@@ -58,6 +58,8 @@ enum class CheckSite : int {
     BuildableTotalOhms = 331,
     BuildableWattsEach = 332,
     BuildableRatingShare = 333,
+    // model/
+    LatticeValue = 350,
     // calc/
     OptionValue = 400,
     SweepFrequency = 401,
@@ -67,8 +69,6 @@ enum class CheckSite : int {
     ModelTerminationWatts = 405,
     FeetToMetres = 406,
     MetresToFeet = 407,
-    // model/
-    LatticeValue = 500,
 };
 
 // Whoever shows the report and ends the run; the Console binds itself while it exists.
