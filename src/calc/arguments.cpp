@@ -34,13 +34,15 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     FormatOption,
     TerminatedOption,
     UnterminatedOption,
+    BuildableOption,
+    SeriesOption,
     HelpOption,
     VersionOption,
 };
 
 constexpr unsigned bit(OptionId id) { return 1u << (id - FrequencyOption); }
 
-constexpr std::array<option, 17> longOptions{{
+constexpr std::array<option, 19> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -55,6 +57,8 @@ constexpr std::array<option, 17> longOptions{{
     {"format", required_argument, nullptr, FormatOption},
     {"terminated", no_argument, nullptr, TerminatedOption},
     {"unterminated", no_argument, nullptr, UnterminatedOption},
+    {"buildable", no_argument, nullptr, BuildableOption},
+    {"series", required_argument, nullptr, SeriesOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
@@ -84,7 +88,7 @@ struct CommandForm {
 constexpr std::array<CommandForm, 5> commands{{
     {Command::Design, "design", designOptions, bit(FormatOption), OutputFormat::Text},
     {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
-     bit(FormatOption), OutputFormat::Text},
+     bit(FormatOption) | bit(BuildableOption) | bit(SeriesOption), OutputFormat::Text},
     {Command::Sweep, "sweep", bit(FromOption) | bit(ToOption) | bit(StepOption) | siteOptions,
      bit(FormatOption), OutputFormat::Csv},
     {Command::Nec, "nec", designOptions, modelOptions, OutputFormat::Text},
@@ -229,6 +233,16 @@ std::optional<std::string> applyOption(Request& request, const GivenOption& opti
             return "--ground: " + quoted(value) + " is not average, poor, good, free or perfect";
         }
         request.model.ground = *ground;
+    } else if (option.id == SeriesOption) {
+        if (value == "e12" || value == "E12") {
+            request.series = ResistorSeries::E12;
+        } else if (value == "e24" || value == "E24") {
+            request.series = ResistorSeries::E24;
+        } else {
+            return "--series: " + quoted(value) + " is not e12 or e24";
+        }
+    } else if (option.id == BuildableOption) {
+        request.buildable = true;
     } else {   // --terminated, --unterminated: the last one counts
         request.model.terminated = option.id == TerminatedOption;
     }

@@ -9,7 +9,7 @@ namespace rhombic {
 struct CalcRun {
     int status = 0;     // 0 done, 1 an arithmetic failure, 2 a usage error
     std::string out;    // standard output: empty unless the status is 0
-    std::string err;    // standard error: one line, or nothing
+    std::string err;    // standard error: one line (a warning beside a result), or nothing
 };
 
 // `arguments` as main receives them, the program's name first. Uses getopt_long and the

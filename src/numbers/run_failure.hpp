@@ -46,6 +46,7 @@ enum class CheckSite : int {
     ResistorOhms = 302,
     TotalOhms = 303,
     TotalOhmsRounded = 304,
+    TerminationWatts = 305,
     FirstResultMove = 310,
     SecondResultMove = 311,
     ThirdResultMove = 312,
@@ -61,6 +62,7 @@ enum class CheckSite : int {
     OptionValue = 400,
     SweepFrequency = 401,
     RecordLegWire = 402,
+    RecordHalfMeasure = 403,
 };
 
 // Whoever shows the report and ends the run; the Console binds itself while it exists.

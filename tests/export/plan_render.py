@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The plan drawings of rhombic-calc: well-formed SVG 1.1, labelled with the results
-screen's own numbers, the rhombus drawn to its scale bar with the design record's length,
-width and sides, and drawn by headless Chromium into a PNG that is not blank.
+screen's own numbers, the four poles where the design record puts them, the site's outline
+(and a warning on standard error for the design too wide for it), the rhombus drawn to its
+scale bar with the design record's length, width and sides, and drawn by headless Chromium
+into a PNG that is not blank.
 
 Usage: plan_render.py RHOMBIC_CALC OUTPUT_DIR [--no-render]
 The PNGs are left in OUTPUT_DIR to look at; --no-render leaves Chromium out. Exit status 0
@@ -77,7 +79,11 @@ def check_geometry(name, root, record):
     for at, to in ((feed, up), (up, far), (far, down), (down, feed)):
         near(math.dist(at, to), record["side_m"], "side")
     marks = {(float(c.get("cx")), float(c.get("cy"))) for c in root.iter(SVG + "circle")}
-    check(marks == {feed, far}, f"{name}: the marks {marks} are not on the feed and far corners")
+    check(marks == set(corners), f"{name}: the marks {marks} are not on the corners")
+    sites = [e for e in root.iter(SVG + "rect") if e.get("fill") == "none"]
+    if check(len(sites) == 1, f"{name}: {len(sites)} site outlines"):
+        near(float(sites[0].get("width")), record["max_length_m"], "site length")
+        near(float(sites[0].get("height")), record["max_width_m"], "site width")
 
 
 def png_pixels(path):
@@ -166,7 +172,9 @@ def main():
         for name, mhz, width, length, drawn in CASES:
             sizes = design_options(mhz, width, length)
             made = run([calc, "plan"] + sizes)
-            if not check(made.returncode == 0 and made.stderr == "", f"{name}: {made.stderr}"):
+            warned = "warning: the design does not fit the site: too wide" in made.stderr
+            if not check(made.returncode == 0 and (made.stderr == "" or warned)
+                         and warned == (name == "too_wide"), f"{name}: {made.stderr}"):
                 continue
             svg_path = os.path.join(work, name + ".svg")
             with open(svg_path, "w") as f:
@@ -186,7 +194,19 @@ def main():
                   f"{name}: no scale bar label")
             check("feed" in texts and "termination" in texts,
                   f"{name}: the feed and termination corners are not marked")
-            check_geometry(name, root, design_record(calc, mhz, width, length))
+            record = design_record(calc, mhz, width, length)
+            check_geometry(name, root, record)
+            poles = [t for t in texts if t.startswith("(") and t.endswith(") m")]
+            check(len(poles) == 4 and len(list(root.iter(SVG + "circle"))) == 4,
+                  f"{name}: not four poles marked: {poles}")
+            for pole in poles:   # each at a corner of the record, to the label's two decimals
+                x, y = (float(v) for v in pole[1:-3].split(", "))
+                check(any(abs(x - c["x_m"]) <= 0.005 + 1e-9 * abs(x)
+                          and abs(y - c["y_m"]) <= 0.005 + 1e-9 * abs(y)
+                          for c in record["corners"].values()), f"{name}: pole {pole}")
+            site = [t for t in texts if t.startswith("site ")]
+            check(len(site) == 1 and len(list(root.iter(SVG + "rect"))) == 2,
+                  f"{name}: no site outline and its size")
             if drawn and rendering:
                 png_path = os.path.join(output, name + ".png")
                 if os.path.exists(png_path):
