@@ -140,9 +140,21 @@ ParsedArguments refuse(std::string message) {
     return {ParsedArguments::Action::Refuse, Request{}, std::move(message)};
 }
 
+// The text between single quotes, each control character as \x and two hex digits, so that
+// the message stays one line: "14\n2" -> '14\x0a2'.
 std::string quoted(std::string_view text) {
+    constexpr std::string_view hexDigits = "0123456789abcdef";
     std::string result(1, '\'');
-    result += text;
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32 || code == 127) {
+            result += "\\x";
+            result += hexDigits[code / 16];
+            result += hexDigits[code % 16];
+        } else {
+            result += c;
+        }
+    }
     result += '\'';
     return result;
 }

@@ -191,6 +191,11 @@ INSTANTIATE_TEST_SUITE_P(
                     2, "nec: --terminated takes no value"},
         RefusedCase{"ExtraArgument", with(design("14.2"), {"400"}), 2,
                     "design: unexpected argument '400'"},
+        // the message stays one line, whatever the line holds
+        RefusedCase{"ControlCharactersShownAsEscapes", with(design("14.2"), {"a\nb\tc\x7f"}), 2,
+                    "design: unexpected argument 'a\\x0ab\\x09c\\x7f'"},
+        RefusedCase{"ControlCharacterInACommand", {"de\rsign"}, 2,
+                    "'de\\x0dsign' is not a command: design, termination, sweep, nec or plan"},
         RefusedCase{"UnknownFormat", with(design("14.2"), {"--format", "xml"}), 2,
                     "--format: 'xml' is not text, json or csv"},
         RefusedCase{"UnknownSeries",
