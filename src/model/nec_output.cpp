@@ -252,6 +252,8 @@ std::optional<OutputError> readCurrents(const Reader& reader, NecOutput& output)
     return std::nullopt;
 }
 
+constexpr double budgetSlack = 1e-3;
+
 std::optional<OutputError> readBudget(const Reader& reader, NecOutput& output) {
     constexpr std::string_view section = "POWER BUDGET";
     const std::optional<std::size_t> at = reader.heading(section);
@@ -286,6 +288,16 @@ std::optional<OutputError> readBudget(const Reader& reader, NecOutput& output) {
             return reader.error(section, index, "no \"" + std::string(entry.label) + "\" line");
         }
         output.budget.*entry.figure = *value;
+    }
+    // nec2c works the radiated power out as what the input leaves, and prints each figure to
+    // 5 digits: a budget that does not balance to well within that is not nec2c's.
+    const PowerBudget& budget = output.budget;
+    const double spent = budget.radiatedW + budget.structureLossW + budget.networkLossW;
+    const double scale = std::fabs(budget.inputW) + std::fabs(budget.radiatedW) +
+                         std::fabs(budget.structureLossW) + std::fabs(budget.networkLossW);
+    if (!(std::fabs(budget.inputW - spent) <= budgetSlack * scale)) {
+        return reader.error(section, *at + 1,
+                            "the input power is not the radiated power and the losses");
     }
     return std::nullopt;
 }
