@@ -2,6 +2,7 @@
 // by its label or by its place in a table row under the section's column heads.
 #include "model/nec_output.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -468,6 +469,12 @@ std::optional<OutputError> readPatterns(const Reader& reader, NecOutput& output)
         PatternTable table;
         std::size_t next = *at;
         if (std::optional<OutputError> error = readPattern(reader, *at, table, next)) return error;
+        // over a ground nec2c prints no direction below the horizon
+        const double deepestThetaDeg =
+            std::max(table.thetaDeg(0), table.thetaDeg(table.thetaCount - 1));
+        if (output.environment != Environment::FreeSpace && deepestThetaDeg > 90) {
+            return reader.error(section, *at, "a direction below the horizon over a ground");
+        }
         output.patterns.push_back(std::move(table));
         at = reader.heading(section, next);
     }
