@@ -18,4 +18,4 @@ set(rhombic_layer_calc        model export design termination sheet screen numbe
 # The layers whose files may include the platform's own headers (POSIX, emscripten, windows.h).
 set(rhombic_host_layers hosts)
 # The program's entry points: the only files above the hosts that may name one.
-set(rhombic_entry_points flow/main.cpp flow/web_main.cpp calc/main.cpp)
+set(rhombic_entry_points flow/main.cpp flow/web_main.cpp flow/windows_main.cpp calc/main.cpp)

@@ -45,7 +45,9 @@ inline constexpr std::string_view helpAfterGrounds =
     "stated; a NEC model of the deck shows the antenna's real gain, pattern and\n"
     "impedance.\n"
     "\n"
-    "  --help     this text          --version  the program's version\n"
+    "  --output FILE  the output into FILE, byte for byte, not on standard output\n"
+    "  --help         this text\n"
+    "  --version      the program's version\n"
     "\n"
     "Exit status: 0 done, 1 an arithmetic failure in a calculation, 2 a usage error.\n";
 
