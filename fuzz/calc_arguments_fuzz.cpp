@@ -1,7 +1,8 @@
 // rhombic-calc's whole run from an arbitrary command line: the status is 0, 1 or 2, standard
 // output is empty unless the status is 0 and never empty when it is, standard error is one
-// line or nothing (a line of its own whenever the status is not 0), and a second run of the
-// same line gives the same result (getopt_long's global state is reset between lines).
+// line or nothing (a line of its own whenever the status is not 0), a file is named for the
+// output only on status 0 (runCalc writes none), and a second run of the same line gives the
+// same result (getopt_long's global state is reset between lines).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -50,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzCheck(run.status >= 0 && run.status <= 2, "the status is 0, 1 or 2",
               std::to_string(run.status) + " for " + line);
     fuzzCheck((run.status == 0) != run.out.empty(), "output exactly when the status is 0", line);
+    fuzzCheck(run.status == 0 || run.outputPath.empty(), "a file to write only on status 0", line);
     const std::size_t firstNewline = run.err.find('\n');
     fuzzCheck(run.err.empty() || firstNewline == run.err.size() - 1,
               "standard error is one line or nothing", "\"" + run.err + "\" for " + line);
