@@ -7,10 +7,10 @@ For 9, 31 and 55 quarter waves a side, terminated and not (the unterminated deck
 and with a wire of its own): the deck's form (cards, fields, columns), its GW cards read back
 against the design, the height and the wire radius, the segment and corner-wire lengths, and
 a run of nec2c with exit status 0 and no error; --no-engine leaves nec2c out and checks the
-decks alone. With --analyse, the terminated 31-quarter-wave model
-20 m over average ground is held to what a terminated rhombic does: input resistance
-700-900 ohm, 30-50 % of the input power in the termination, front-to-back 8 dB or more,
-the strongest lobe within 20 degrees of the direction from the feed to the termination.
+decks alone. With --analyse, the terminated 31-quarter-wave model 20 m over average ground
+is held to what a terminated rhombic does: input resistance 700-900 ohm, 30-50 % of the
+input power in the termination, front-to-back 8 dB or more, the strongest lobe within 20
+degrees of the direction from the feed to the termination.
 Exit status 0 when all holds, 1 on a failure, 77 when nec2c is not installed.
 """
 import math
