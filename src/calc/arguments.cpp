@@ -16,6 +16,7 @@
 
 #include "calc/option_value.hpp"
 #include "export/grounds.hpp"
+#include "export/real_text.hpp"
 
 namespace rhombic {
 namespace {
@@ -37,6 +38,15 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     UnterminatedOption,
     BuildableOption,
     SeriesOption,
+    SideOption,
+    LegAngleOption,
+    FrequenciesOption,
+    JobsOption,
+    ElevationOption,
+    EngineOption,
+    CheckOption,
+    PlotOption,
+    FeetOption,
     OutputOption,
     HelpOption,
     VersionOption,
@@ -44,7 +54,7 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
 
 constexpr unsigned bit(OptionId id) { return 1u << (id - FrequencyOption); }
 
-constexpr std::array<option, 20> longOptions{{
+constexpr std::array<option, 29> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -61,6 +71,15 @@ constexpr std::array<option, 20> longOptions{{
     {"unterminated", no_argument, nullptr, UnterminatedOption},
     {"buildable", no_argument, nullptr, BuildableOption},
     {"series", required_argument, nullptr, SeriesOption},
+    {"side", required_argument, nullptr, SideOption},
+    {"leg-angle", required_argument, nullptr, LegAngleOption},
+    {"frequencies", required_argument, nullptr, FrequenciesOption},
+    {"jobs", required_argument, nullptr, JobsOption},
+    {"elevation", required_argument, nullptr, ElevationOption},
+    {"engine", required_argument, nullptr, EngineOption},
+    {"check", no_argument, nullptr, CheckOption},
+    {"plot", required_argument, nullptr, PlotOption},
+    {"feet", no_argument, nullptr, FeetOption},
     {"output", required_argument, nullptr, OutputOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
@@ -80,6 +99,10 @@ constexpr unsigned modelOptions = bit(HeightOption) | bit(WireDiameterOption) |
                                   bit(GroundOption) | bit(TerminatedOption) |
                                   bit(UnterminatedOption);
 
+constexpr unsigned givenRhombusOptions = bit(SideOption) | bit(LegAngleOption);
+constexpr unsigned engineOptions = modelOptions | siteOptions | givenRhombusOptions |
+                                   bit(EngineOption) | bit(FormatOption) | bit(FeetOption);
+
 struct CommandForm {
     Command command;
     std::string_view name;
@@ -88,20 +111,29 @@ struct CommandForm {
     OutputFormat defaultFormat;
 };
 
-constexpr std::array<CommandForm, 5> commands{{
-    {Command::Design, "design", designOptions, bit(FormatOption), OutputFormat::Text},
+constexpr std::array<CommandForm, 7> commands{{
+    {Command::Design, "design", designOptions, bit(FormatOption) | bit(FeetOption),
+     OutputFormat::Text},
     {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
      bit(FormatOption) | bit(BuildableOption) | bit(SeriesOption), OutputFormat::Text},
     {Command::Sweep, "sweep", bit(FromOption) | bit(ToOption) | bit(StepOption) | siteOptions,
-     bit(FormatOption), OutputFormat::Csv},
-    {Command::Nec, "nec", designOptions, modelOptions, OutputFormat::Text},
-    {Command::Plan, "plan", designOptions, 0, OutputFormat::Text},
+     bit(FormatOption) | bit(FeetOption), OutputFormat::Csv},
+    {Command::Nec, "nec", designOptions, modelOptions | bit(FeetOption), OutputFormat::Text},
+    {Command::Plan, "plan", designOptions, bit(FeetOption), OutputFormat::Text},
+    // a site or a given rhombus: parseOptions checks which
+    {Command::Model, "model", bit(FrequencyOption),
+     engineOptions | bit(FrequenciesOption) | bit(JobsOption) | bit(ElevationOption) |
+         bit(CheckOption) | bit(PepOption) | bit(ResistorWattsOption) | bit(SeriesOption),
+     OutputFormat::Text},
+    {Command::Pattern, "pattern", bit(FrequencyOption), engineOptions | bit(PlotOption),
+     OutputFormat::Csv},
 }};
 
 constexpr unsigned numberOptions = bit(FrequencyOption) | bit(MaxWidthOption) |
                                    bit(MaxLengthOption) | bit(PepOption) |
                                    bit(ResistorWattsOption) | bit(FromOption) | bit(ToOption) |
-                                   bit(StepOption) | bit(HeightOption) | bit(WireDiameterOption);
+                                   bit(StepOption) | bit(HeightOption) | bit(WireDiameterOption) |
+                                   bit(SideOption) | bit(LegAngleOption);
 
 // Sets the field of `request` that the number option `id` gives.
 void setNumber(Request& request, int id, Single value) {
@@ -116,6 +148,8 @@ void setNumber(Request& request, int id, Single value) {
     case StepOption: request.stepMHz = value; break;
     case HeightOption: request.model.heightM = value; break;
     case WireDiameterOption: request.model.wireDiameterMm = value; break;
+    case SideOption: request.sideM = value; break;
+    case LegAngleOption: request.legAngleDeg = value; break;
     default: assert(false);   // only the options of numberOptions
     }
 }
@@ -236,9 +270,121 @@ CollectedLine collectOptions(const CommandForm& form, std::vector<std::string> w
     return line;
 }
 
+// The amateur bands a frequency list may name, each at a frequency of its own.
+struct BandFrequency {
+    std::string_view name;
+    std::string_view megahertz;
+};
+constexpr std::array<BandFrequency, 10> bands{{
+    {"160m", "1.85"}, {"80m", "3.6"}, {"40m", "7.1"}, {"30m", "10.1"}, {"20m", "14.2"},
+    {"17m", "18.1"}, {"15m", "21.2"}, {"12m", "24.9"}, {"10m", "28.5"}, {"6m", "50.5"},
+}};
+// "hf": the bands from 80 m to 10 m.
+constexpr std::array<std::string_view, 8> hfBands{"80m", "40m", "30m", "20m",
+                                                  "17m", "15m", "12m", "10m"};
+
+// The items of a comma-separated list: "7.1,14.2" -> {"7.1", "14.2"}; "" -> {""}.
+std::vector<std::string_view> listItems(std::string_view list) {
+    std::vector<std::string_view> items;
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        items.push_back(list.substr(0, comma));
+        if (comma == std::string_view::npos) return items;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+// Each item read as a value, with the message for the first that is none.
+std::optional<std::string> readList(std::string_view optionText, std::string_view list,
+                                    std::vector<Single>& values) {
+    for (const std::string_view item : listItems(list)) {
+        const OptionValue read = readOptionValue(item);
+        if (read.problem != ValueProblem::None) {
+            return std::string(optionText) + ": " + quoted(item) + " " +
+                   std::string(problemText(read.problem));
+        }
+        values.push_back(read.value);
+    }
+    return std::nullopt;
+}
+
+// A frequency list: values and band names ("20m", "hf") in any mix, in the order given.
+std::optional<std::string> readFrequencies(std::string_view list, std::vector<Single>& values) {
+    for (const std::string_view item : listItems(list)) {
+        std::vector<std::string_view> texts{item};
+        if (item == "hf") texts.assign(hfBands.begin(), hfBands.end());
+        for (std::string_view& text : texts) {
+            for (const BandFrequency& band : bands) {
+                if (band.name == text) text = band.megahertz;
+            }
+            if (std::optional<std::string> problem = readList("--frequencies", text, values)) {
+                return problem;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The options of the model commands alone: sets what `option` gives in `request` and says
+// whether it was one of them; `problem` the message when its value is none it can take.
+bool applyModelOption(Request& request, const GivenOption& option,
+                      std::optional<std::string>& problem) {
+    const std::string_view value = option.value;
+    if (option.id == FrequenciesOption) {
+        request.frequencies.clear();
+        problem = readFrequencies(value, request.frequencies);
+        return true;
+    }
+    if (option.id == ElevationOption) {
+        request.elevationsDeg.clear();
+        problem = readList("--elevation", value, request.elevationsDeg);
+        for (const Single elevation : request.elevationsDeg) {
+            if (!problem && elevation >= 90) {
+                problem = "--elevation: " + quoted(value) + " reaches the zenith";
+            }
+        }
+        return true;
+    }
+    if (option.id == JobsOption) {
+        const OptionValue read = readOptionValue(value);
+        if (read.problem != ValueProblem::None || read.value > 1000 ||
+            read.value != static_cast<Single>(static_cast<int>(read.value))) {
+            problem = "--jobs: " + quoted(value) + " is not a whole number from 1 to 1000";
+        } else {
+            request.jobs = static_cast<int>(read.value);
+        }
+        return true;
+    }
+    if (option.id == EngineOption) {
+        request.enginePath = value;
+        return true;
+    }
+    if (option.id == CheckOption) {
+        request.check = true;
+        return true;
+    }
+    if (option.id == FeetOption) {
+        request.unit = DistanceUnit::Feet;
+        return true;
+    }
+    if (option.id == PlotOption) {
+        if (value == "azimuth") {
+            request.plot = PatternPlot::Azimuth;
+        } else if (value == "elevation") {
+            request.plot = PatternPlot::Elevation;
+        } else {
+            problem = "--plot: " + quoted(value) + " is not azimuth or elevation";
+        }
+        return true;
+    }
+    return false;
+}
+
 // Sets what `option` gives in `request`; the message when its value is none it can take.
 std::optional<std::string> applyOption(Request& request, const GivenOption& option) {
     const std::string_view value = option.value;
+    std::optional<std::string> problem;
+    if (applyModelOption(request, option, problem)) return problem;
     if ((bit(option.id) & numberOptions) != 0) {
         const OptionValue read = readOptionValue(value);
         if (read.problem != ValueProblem::None) {
@@ -302,6 +448,31 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
     if (const std::optional<int> missing = missingOption(form, given)) {
         return refuse(std::string(form.name) + ": " + optionName(*missing) + " is missing");
     }
+    if (form.command == Command::Model || form.command == Command::Pattern) {
+        const std::string command(form.name);
+        const bool rhombusGiven = (given & givenRhombusOptions) != 0;
+        if (rhombusGiven && (given & siteOptions) != 0) {
+            return refuse(command + ": a site (--max-width, --max-length) or a rhombus (--side, "
+                                    "--leg-angle), not both");
+        }
+        const unsigned wanted = rhombusGiven ? givenRhombusOptions : siteOptions;
+        for (const OptionId id : {MaxWidthOption, MaxLengthOption, SideOption, LegAngleOption}) {
+            if ((wanted & bit(id)) != 0 && (given & bit(id)) == 0) {
+                return refuse(command + ": " + optionName(id) + " is missing");
+            }
+        }
+        if (request.legAngleDeg >= 180) {
+            return refuse("--leg-angle: " + quoted(shortestText(request.legAngleDeg)) +
+                          " is not below 180");
+        }
+        if ((given & bit(SeriesOption)) != 0 && (given & bit(PepOption)) == 0) {
+            return refuse(command + ": --series needs --pep and --resistor-watts");
+        }
+        if (((given & bit(PepOption)) != 0) != ((given & bit(ResistorWattsOption)) != 0)) {
+            return refuse(command + ": --pep and --resistor-watts go together");
+        }
+        request.resistorsGiven = (given & bit(PepOption)) != 0;
+    }
     return {ParsedArguments::Action::Run, request, {}};
 }
 
@@ -309,7 +480,8 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
 
 ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     if (arguments.size() < 2) {
-        return refuse("no command: design, termination, sweep, nec or plan (see --help)");
+        return refuse(
+            "no command: design, termination, sweep, nec, plan, model or pattern (see --help)");
     }
     const std::string& first = arguments[1];
     if (first == "--help") return {ParsedArguments::Action::Help, Request{}, {}};
@@ -320,7 +492,8 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
                                                                 arguments.end()));
         }
     }
-    return refuse(quoted(first) + " is not a command: design, termination, sweep, nec or plan");
+    return refuse(quoted(first) +
+                  " is not a command: design, termination, sweep, nec, plan, model or pattern");
 }
 
 }  // namespace rhombic

@@ -6,12 +6,14 @@
 #include <vector>
 
 #include "export/nec_deck.hpp"
+#include "export/units.hpp"
 #include "numbers/numbers.hpp"
 #include "termination/buildable_network.hpp"
 
 namespace rhombic {
 
-enum class Command { Design, Termination, Sweep, Nec, Plan };
+enum class Command { Design, Termination, Sweep, Nec, Plan, Model, Pattern };
+enum class PatternPlot { None, Azimuth, Elevation };
 enum class OutputFormat { Text, Json, Csv };
 
 // Every value a command may take; those it does not take stay 0.
@@ -29,6 +31,19 @@ struct Request {
     ModelOptions model;
     bool buildable = false;                        // termination: list buildable networks
     ResistorSeries series = ResistorSeries::E24;   // of this series
+    // model and pattern
+    Single sideM = 0;                  // a rhombus given by side and leg angle: both > 0
+    Single legAngleDeg = 0;
+    std::vector<Single> frequencies;   // the built antenna at these; empty: --frequency's
+    int jobs = 0;                      // engines at once; 0: one for each core
+    std::vector<Single> elevationsDeg{5.0f, 10.0f, 15.0f, 20.0f};
+    std::string enginePath;            // empty: nec2c on PATH
+    bool check = false;                // also the free-space average-gain test
+    bool resistorsGiven = false;       // --pep and --resistor-watts
+    PatternPlot plot = PatternPlot::None;   // pattern: CSV, or this SVG plot
+    // --feet: the site, the height and the side are given in feet, and lengths are shown in
+    // feet; runCalc converts them to metres before anything is calculated
+    DistanceUnit unit = DistanceUnit::Metres;
     std::string outputPath;   // --output: the file for the output; "" for standard output
 };
 

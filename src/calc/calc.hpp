@@ -2,19 +2,24 @@
 #pragma once
 
 #include <string>
+
+#include "calc/model_host.hpp"
 #include <vector>
 
 namespace rhombic {
 
 struct CalcRun {
-    int status = 0;     // 0 done, 1 an arithmetic failure, 2 a usage error
-    std::string out;    // standard output: empty unless the status is 0
+    int status = 0;     // 0 done, 1 an arithmetic failure or an invalid model, 2 a usage
+                        // error, 3 no engine, 4 the engine failed
+    std::string out;    // standard output: empty unless the status is 0, or 1 for a band
+                        // view with some frequencies invalid
     std::string err;    // standard error: one line (a warning beside a result), or nothing
     std::string outputPath;   // where `out` goes: a file (--output), or "" for standard output
 };
 
 // `arguments` as main receives them, the program's name first. Uses getopt_long and the
-// bound failure reporter: one call at a time, with no Console alive.
-CalcRun runCalc(const std::vector<std::string>& arguments);
+// bound failure reporter: one call at a time, with no Console alive. The model commands run
+// on `host`'s engine; without a host they find none.
+CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host = nullptr);
 
 }  // namespace rhombic

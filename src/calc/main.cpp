@@ -1,12 +1,27 @@
 // The rhombic-calc executable: the arguments to runCalc, its output to the standard streams
-// or to the file --output names.
+// or to the file --output names, and the host's part of the model commands: nec2c run as a
+// process in a scratch folder, the progress line on a terminal, the scratch folders removed
+// on a signal (POSIX; elsewhere the model commands find no engine).
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/calc.hpp"
+#include "calc/model_host.hpp"
 #include "hosts/binary_streams.hpp"
+#include "model/engine.hpp"
+#ifndef _WIN32
+#include "hosts/engine_process.hpp"
+#include "hosts/progress_line.hpp"
+#endif
 
 namespace {
 
@@ -16,6 +31,71 @@ bool writeAll(std::FILE* file, const std::string& bytes) {
            std::fflush(file) == 0;
 }
 
+#ifndef _WIN32
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The model's Engine on the process runner: each run writes its deck to a scratch folder of
+// its own, runs the program on it and reads its output back; the folder goes with the run.
+class ProcessEngine final : public rhombic::Engine {
+public:
+    explicit ProcessEngine(std::filesystem::path program) : program_(std::move(program)) {}
+
+    rhombic::EngineResult run(std::string_view deck) override {
+        using rhombic::EngineOutcome;
+        rhombic::ScratchFolder folder;
+        const std::filesystem::path input = folder.file("model.nec");
+        const std::filesystem::path output = folder.file("model.out");
+        const std::filesystem::path log = folder.file("engine.log");
+        std::ofstream(input, std::ios::binary) << deck;
+        const std::string arguments[] = {"-i", input.string(), "-o", output.string()};
+        const rhombic::EngineRun ran = rhombic::runEngine(program_, arguments, folder.path(), log);
+        const std::string name = program_.filename().string();
+        switch (ran.end) {
+        case rhombic::EngineEnd::Missing:
+            return {EngineOutcome::Missing, {}, program_.string() + " could not be started"};
+        case rhombic::EngineEnd::Failed:
+            return {EngineOutcome::Failed, {},
+                    "could not start " + program_.string() + " (errno " +
+                        std::to_string(ran.status) + ")"};
+        case rhombic::EngineEnd::Signalled:
+            return {EngineOutcome::Failed, {},
+                    name + " was killed by signal " + std::to_string(ran.status)};
+        case rhombic::EngineEnd::Exited: break;
+        }
+        if (ran.status != 0) {
+            return {EngineOutcome::Failed, {},
+                    name + " exited with status " + std::to_string(ran.status) + ": " +
+                        fileText(log)};
+        }
+        std::string text = fileText(output);
+        if (text.empty()) return {EngineOutcome::Failed, {}, name + " wrote no output"};
+        return {EngineOutcome::Done, std::move(text), {}};
+    }
+
+private:
+    std::filesystem::path program_;
+};
+
+class ProcessHost final : public rhombic::ModelHost {
+public:
+    std::unique_ptr<rhombic::Engine> engine(std::string_view given) override {
+        const std::optional<std::filesystem::path> program = rhombic::findEngine(given, "nec2c");
+        if (!program) return nullptr;
+        rhombic::removeScratchOnSignals();
+        return std::make_unique<ProcessEngine>(*program);
+    }
+    void progress(std::string_view line) override { progress_.show(line); }
+
+private:
+    rhombic::ProgressLine progress_;
+};
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -23,9 +103,17 @@ int main(int argc, char** argv) {
     // locale-dependent routines; the C locale all the same, whatever the environment says.
     std::setlocale(LC_ALL, "C");
     rhombic::useBinaryStandardStreams();   // the same bytes as on Linux
-    const rhombic::CalcRun run = rhombic::runCalc(std::vector<std::string>(argv, argv + argc));
+#ifndef _WIN32
+    ProcessHost processHost;
+    rhombic::ModelHost* host = &processHost;
+#else
+    rhombic::ModelHost* host = nullptr;
+#endif
+    const rhombic::CalcRun run =
+        rhombic::runCalc(std::vector<std::string>(argv, argv + argc), host);
     std::fwrite(run.err.data(), 1, run.err.size(), stderr);
-    if (run.status == 0 && !run.outputPath.empty()) {   // --output: nothing on standard output
+    // --output: nothing on standard output; a band view with a refused row is written too
+    if (!run.outputPath.empty() && (run.status == 0 || !run.out.empty())) {
         std::FILE* file = std::fopen(run.outputPath.c_str(), "wb");
         const bool written = file != nullptr && writeAll(file, run.out);
         if (file == nullptr || std::fclose(file) != 0 || !written) {
@@ -33,7 +121,7 @@ int main(int argc, char** argv) {
                          run.outputPath.c_str());
             return 1;
         }
-        return 0;
+        return run.status;
     }
     if (!writeAll(stdout, run.out)) {
         std::fputs("rhombic-calc: standard output could not be written\n", stderr);

@@ -14,6 +14,19 @@ DesignResult calculateDesign(Single frequencyMHz, Single maxWidthM, Single maxLe
     return result;
 }
 
+DesignResult calculateGivenRhombus(Single frequencyMHz, Single sideM, Single legAngleDeg) {
+    DesignResult result{Worksheet{}, SearchOutcome::Fitted, false};
+    Worksheet& sheet = result.sheet;
+    sheet.frequencyMHz = frequencyMHz;
+    sheet.sideLengthM = sideM;
+    sheet.legAngleDeg = legAngleDeg;
+    computeQuarterWave(sheet);
+    sheet.quarterWaves = storeSingle(widen(sheet.sideLengthM) / widen(sheet.quarterWaveM),
+                                     CheckSite::GivenQuarterWaves);
+    computeRhombusExtent(sheet);
+    return result;
+}
+
 TerminationResult calculateTermination(Single pepWatts, Single resistorWatts) {
     TerminationResult result{Worksheet{}, NetworkOutcome::Network};
     result.sheet.pepWatts = pepWatts;

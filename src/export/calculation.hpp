@@ -32,6 +32,7 @@ private:
 struct DesignResult {
     Worksheet sheet;
     SearchOutcome outcome;
+    bool searched = true;   // false: a rhombus given by side and angle, with no site
 };
 
 struct TerminationResult {
@@ -41,6 +42,11 @@ struct TerminationResult {
 
 // The quarter-wave search on a fresh Worksheet. Precondition: all three values > 0.
 DesignResult calculateDesign(Single frequencyMHz, Single maxWidthM, Single maxLengthM);
+
+// A rhombus given by its side and leg angle at `frequencyMHz`, on a fresh Worksheet: the
+// quarter wave, the side in quarter waves, the width and the length as the search reckons
+// them; no site, so the outcome is Fitted. Precondition: all three values > 0.
+DesignResult calculateGivenRhombus(Single frequencyMHz, Single sideM, Single legAngleDeg);
 
 // The termination network on a fresh Worksheet. Precondition: both values > 0.
 TerminationResult calculateTermination(Single pepWatts, Single resistorWatts);

@@ -22,14 +22,27 @@ struct ModelOptions {
     std::optional<Single> wireDiameterMm;
     std::optional<Ground> ground;
     std::optional<bool> terminated;   // the default: terminated
+    // the run's, for the built antenna on another frequency; the design's when none
+    std::optional<Single> frequencyMHz = std::nullopt;
 };
 
-// The deck: comment cards naming every input, then GW (and GS when the lengths are not in
-// metres), GE, GN, LD, EX, FR, RP and EN. Cards are fields separated by one blank, real
-// fields always with a point or an exponent; at any frequency, with a height and a wire
-// of sensible size, no card is longer than 78 columns, the most every engine reads. The
-// same inputs give the same bytes. `version` names the program in the first comment.
+// What a deck is run for.
+enum class DeckPurpose {
+    Listing,           // by hand: the pattern every 2 degrees
+    Figures,           // the model's figures: the termination's current printed, the sky every
+                       // 2 degrees and averaged, and every degree from the horizon up to 40
+                       // degrees within 45 degrees of the axis, where the main lobes lie
+    AverageGainTest,   // the model's accuracy: free space, no termination and no wire loss,
+                       // the whole sphere every 2 degrees and averaged (0 dB when accurate)
+};
+
+// The deck for `purpose`: comment cards naming every input, then GW (and GS when the lengths
+// are not in metres), GE, GN, LD, PT (for the figures), EX, FR, RP and EN. Cards are fields
+// separated by one blank, real fields always with a point or an exponent; at any frequency,
+// with a height and a wire of sensible size, no card is longer than 78 columns, the most
+// every engine reads. The same inputs give the same bytes. `version` names the program in
+// the first comment.
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
-                    std::string_view version);
+                    std::string_view version, DeckPurpose purpose = DeckPurpose::Listing);
 
 }  // namespace rhombic

@@ -63,6 +63,10 @@ enum class CheckSite : int {
     SweepFrequency = 401,
     RecordLegWire = 402,
     RecordHalfMeasure = 403,
+    GivenQuarterWaves = 404,
+    ModelTerminationWatts = 405,
+    FeetToMetres = 406,
+    MetresToFeet = 407,
 };
 
 // Whoever shows the report and ends the run; the Console binds itself while it exists.
