@@ -1,8 +1,10 @@
-// rhombic-calc's whole run from an arbitrary command line: the status is 0, 1 or 2, standard
-// output is empty unless the status is 0 and never empty when it is, standard error is one
-// line or nothing (a line of its own whenever the status is not 0), a file is named for the
-// output only on status 0 (runCalc writes none), and a second run of the same line gives the
-// same result (getopt_long's global state is reset between lines).
+// rhombic-calc's whole run from an arbitrary command line, with no engine to run: the status
+// is one of 0 to 4 (3, no engine, only for the model commands); standard output is never empty
+// on status 0 and always empty otherwise, but for a band view with invalid frequencies (1);
+// each line on standard error starts with the program's name, and besides the site warnings
+// there is one at most, and one whenever the status is not 0; a file is named for the output
+// only on status 0 (runCalc writes none); a second run of the same line gives the same result
+// (getopt_long's global state is reset between lines).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -48,18 +50,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::vector<std::string> words = wordsFrom(data, size);
     const CalcRun run = runCalc(words);
     const std::string line = shownLine(words);
-    fuzzCheck(run.status >= 0 && run.status <= 2, "the status is 0, 1 or 2",
+    const bool modelCommand = words.size() > 1 && (words[1] == "model" || words[1] == "pattern");
+    fuzzCheck(run.status >= 0 && run.status <= 4 && (run.status != 3 || modelCommand),
+              "the status is 0 to 4, and 3 only for a model command",
               std::to_string(run.status) + " for " + line);
-    fuzzCheck((run.status == 0) != run.out.empty(), "output exactly when the status is 0", line);
+    fuzzCheck((run.status == 0) != run.out.empty() || (run.status == 1 && modelCommand),
+              "output exactly when the status is 0", line);
     fuzzCheck(run.status == 0 || run.outputPath.empty(), "a file to write only on status 0", line);
-    const std::size_t firstNewline = run.err.find('\n');
-    fuzzCheck(run.err.empty() || firstNewline == run.err.size() - 1,
-              "standard error is one line or nothing", "\"" + run.err + "\" for " + line);
-    fuzzCheck(run.status == 0 || !run.err.empty(), "a failed run says why", line);
-    fuzzCheck(run.err.empty() || std::string_view(run.err).starts_with("rhombic-calc: "),
-              "the message names the program", run.err);
+    fuzzCheck(run.err.empty() || run.err.back() == '\n', "standard error ends its line", run.err);
+    int problems = 0;
+    for (std::size_t at = 0; at < run.err.size();) {
+        const std::size_t end = run.err.find('\n', at);
+        const std::string_view errLine = std::string_view(run.err).substr(at, end - at);
+        fuzzCheck(errLine.starts_with("rhombic-calc: "), "each message names the program", run.err);
+        if (errLine.find(": warning: ") == std::string_view::npos) ++problems;
+        at = end + 1;
+    }
+    fuzzCheck(problems == (run.status == 0 ? 0 : 1),
+              "one line says what went wrong, and only when something did",
+              "\"" + run.err + "\" for " + line);
     const CalcRun again = runCalc(words);
-    fuzzCheck(again.status == run.status && again.out == run.out && again.err == run.err,
+    fuzzCheck(again.status == run.status && again.out == run.out && again.err == run.err &&
+                  again.outputPath == run.outputPath,
               "the same line gives the same run", line);
     return 0;
 }

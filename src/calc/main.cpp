@@ -70,7 +70,7 @@ public:
         if (ran.status != 0) {
             return {EngineOutcome::Failed, {},
                     name + " exited with status " + std::to_string(ran.status) + ": " +
-                        fileText(log)};
+                        rhombic::logLine(fileText(log))};
         }
         std::string text = fileText(output);
         if (text.empty()) return {EngineOutcome::Failed, {}, name + " wrote no output"};

@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -286,6 +288,26 @@ EngineRun runEngine(const std::filesystem::path& program, std::span<const std::s
                 spawned};
     }
     return waitForEngine(child, entry);
+}
+
+std::string logLine(std::string_view log) {
+    constexpr std::size_t longest = 200;
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!log.empty() && isSpace(log.front())) log.remove_prefix(1);
+    while (!log.empty() && isSpace(log.back())) log.remove_suffix(1);
+    std::string line;
+    for (std::size_t at = 0; at < log.size(); ++at) {
+        const auto code = static_cast<unsigned char>(log[at]);
+        if (log[at] == '\n') {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            line += "; ";
+            while (at + 1 < log.size() && isSpace(log[at + 1])) ++at;   // blank lines, indents
+        } else {
+            line += code < 32 || code == 127 ? ' ' : log[at];
+        }
+    }
+    if (line.size() > longest) line = line.substr(0, longest - 3) + "...";
+    return line;
 }
 
 }  // namespace rhombic

@@ -62,4 +62,9 @@ struct EngineRun {
 EngineRun runEngine(const std::filesystem::path& program, std::span<const std::string> arguments,
                     const std::filesystem::path& workingFolder, const std::filesystem::path& logFile);
 
+// What the engine wrote to its log, as part of a one-line message: blanks and line breaks at
+// the ends dropped, each line break within as "; ", control characters as blanks, and no more
+// than 200 characters (cut with "..."): "bad card\nat 3\n" -> "bad card; at 3".
+std::string logLine(std::string_view log);
+
 }  // namespace rhombic

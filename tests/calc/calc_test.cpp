@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -203,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"ControlCharactersShownAsEscapes", with(design("14.2"), {"a\nb\tc\x7f"}), 2,
                     "design: unexpected argument 'a\\x0ab\\x09c\\x7f'"},
         RefusedCase{"ControlCharacterInACommand", {"de\rsign"}, 2,
-                    "'de\\x0dsign' is not a command: design, termination, sweep, nec or plan"},
+                    "'de\\x0dsign' is not a command: design, termination, sweep, nec, plan, "
+                    "model or pattern"},
         RefusedCase{"EmptyOutputFileName", with(design("14.2"), {"--output="}), 2,
                     "--output: the file name is empty"},
         RefusedCase{"OutputFileInNoFolder",
@@ -524,6 +527,53 @@ TEST(CalcModel, WithoutAnEngineOneLineSaysHowToInstallIt) {
               "rhombic-calc: model: the NEC-2 engine nec2c is not found; install it (Debian and "
               "Ubuntu: apt-get install nec2c), or name it with --engine PATH\n");
 }
+
+// The model command on an engine that is missing, fails, is killed, writes nothing or writes
+// what is not nec2c's output (the stand-in tests/hosts/fake_engine.sh): one line on standard
+// error, the status of its own, nothing on standard output, no file left in TMPDIR.
+struct EngineCase {
+    std::string_view name;
+    std::string engine;   // --engine
+    std::string does;     // what the stand-in does
+    int status;
+    std::string_view said;
+};
+
+void PrintTo(const EngineCase& c, std::ostream* out) { *out << c.name; }
+
+class CalcModelOnABrokenEngine : public testing::TestWithParam<EngineCase> {};
+
+TEST_P(CalcModelOnABrokenEngine, SaysSoInOneLineAndLeavesNoFile) {
+    const EngineCase& c = GetParam();
+    const std::filesystem::path temporary =
+        std::filesystem::path(testing::TempDir()) / ("rhombic-engine-" + std::string(c.name));
+    std::filesystem::remove_all(temporary);
+    std::filesystem::create_directories(temporary);
+    const ToolRun run = runTool(calcPath(),
+                                {"model", "--frequency", "14.2", "--max-width", "150",
+                                 "--max-length", "400", "--engine", c.engine},
+                                {"PATH=/usr/bin:/bin", "TMPDIR=" + temporary.string(),
+                                 "FAKE_ENGINE_DOES=" + c.does});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("rhombic-calc: model: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+    std::filesystem::remove_all(temporary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWayItGoesWrong, CalcModelOnABrokenEngine,
+    testing::Values(
+        EngineCase{"Missing", "/nonexistent/nec2c", "", 3, "is not found; install it"},
+        EngineCase{"Fails", RHOMBIC_FAKE_ENGINE, "fail", 4,
+                   "fake_engine.sh exited with status 3: deck error at card 3\n"},
+        EngineCase{"Killed", RHOMBIC_FAKE_ENGINE, "kill", 4, "killed by signal 9\n"},
+        EngineCase{"WritesNothing", RHOMBIC_FAKE_ENGINE, "nothing", 4, "wrote no output\n"},
+        EngineCase{"WritesWhatIsNotItsOutput", RHOMBIC_FAKE_ENGINE, "write", 4,
+                   "the engine's output could not be read: FREQUENCY: section missing"}),
+    caseName<EngineCase>);
 
 TEST(CalcDeck, ADesignOutsideItsSiteIsWrittenWithAWarning) {
     struct Case {

@@ -85,6 +85,26 @@ TEST(EngineProcess, MissingEngineIsItsOwnOutcome) {
     EXPECT_EQ(findEngine("sh", "nec2c").value_or("").filename(), "sh");   // a bare name on PATH
 }
 
+TEST(EngineProcess, LogAsOneLine) {
+    struct Case {
+        std::string_view log;
+        std::string_view line;
+    };
+    const std::string longLog(300, 'x');
+    const std::string longLine = std::string(197, 'x') + "...";
+    const Case cases[] = {
+        {"", ""},
+        {"deck error at card 3\n", "deck error at card 3"},
+        {"  bad card\r\n\n   at 3 \n\n", "bad card; at 3"},
+        {"tab\there\x1b[0m", "tab here [0m"},
+        {longLog, longLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        EXPECT_EQ(logLine(c.log), c.line);
+    }
+}
+
 TEST(ScratchFolder, RemovedWithItsFilesAtTheEndOfItsScope) {
     std::filesystem::path kept;
     {
