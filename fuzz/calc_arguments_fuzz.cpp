@@ -36,6 +36,19 @@ std::vector<std::string> wordsFrom(const std::uint8_t* data, std::size_t size) {
     return words;
 }
 
+// "rhombic-calc: plan: warning: ...": the program, a command's name, then the warning.
+bool isWarning(std::string_view line) {
+    constexpr std::string_view program = "rhombic-calc: ";
+    if (!line.starts_with(program)) return false;
+    line.remove_prefix(program.size());
+    const std::size_t end = line.find(": ");
+    if (end == 0 || end == std::string_view::npos) return false;
+    for (const char c : line.substr(0, end)) {
+        if (c < 'a' || c > 'z') return false;
+    }
+    return line.substr(end + 2).starts_with("warning: ");
+}
+
 std::string shownLine(const std::vector<std::string>& words) {
     std::string line;
     for (const std::string& word : words) line += "[" + word + "]";
@@ -63,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t end = run.err.find('\n', at);
         const std::string_view errLine = std::string_view(run.err).substr(at, end - at);
         fuzzCheck(errLine.starts_with("rhombic-calc: "), "each message names the program", run.err);
-        if (errLine.find(": warning: ") == std::string_view::npos) ++problems;
+        if (!isWarning(errLine)) ++problems;
         at = end + 1;
     }
     fuzzCheck(problems == (run.status == 0 ? 0 : 1),
