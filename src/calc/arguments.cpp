@@ -34,13 +34,21 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     FormatOption,
     TerminatedOption,
     UnterminatedOption,
+    GoalOption,
+    ElevationOption,
+    OverOption,
+    JobsOption,
+    DeckOption,
+    PlanOption,
+    PlotOption,
+    EngineOption,
     HelpOption,
     VersionOption,
 };
 
 constexpr unsigned bit(OptionId id) { return 1u << (id - FrequencyOption); }
 
-constexpr std::array<option, 17> longOptions{{
+constexpr std::array<option, 25> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -55,6 +63,14 @@ constexpr std::array<option, 17> longOptions{{
     {"format", required_argument, nullptr, FormatOption},
     {"terminated", no_argument, nullptr, TerminatedOption},
     {"unterminated", no_argument, nullptr, UnterminatedOption},
+    {"goal", required_argument, nullptr, GoalOption},
+    {"elevation", required_argument, nullptr, ElevationOption},
+    {"over", required_argument, nullptr, OverOption},
+    {"jobs", required_argument, nullptr, JobsOption},
+    {"deck", required_argument, nullptr, DeckOption},
+    {"plan", required_argument, nullptr, PlanOption},
+    {"plot", required_argument, nullptr, PlotOption},
+    {"engine", required_argument, nullptr, EngineOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
@@ -81,7 +97,12 @@ struct CommandForm {
     OutputFormat defaultFormat;
 };
 
-constexpr std::array<CommandForm, 5> commands{{
+constexpr unsigned optimizeOptions =
+    modelOptions | bit(FormatOption) | bit(PepOption) | bit(ResistorWattsOption) |
+    bit(GoalOption) | bit(ElevationOption) | bit(OverOption) | bit(JobsOption) |
+    bit(DeckOption) | bit(PlanOption) | bit(PlotOption) | bit(EngineOption);
+
+constexpr std::array<CommandForm, 6> commands{{
     {Command::Design, "design", designOptions, bit(FormatOption), OutputFormat::Text},
     {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
      bit(FormatOption), OutputFormat::Text},
@@ -89,12 +110,14 @@ constexpr std::array<CommandForm, 5> commands{{
      bit(FormatOption), OutputFormat::Csv},
     {Command::Nec, "nec", designOptions, modelOptions, OutputFormat::Text},
     {Command::Plan, "plan", designOptions, 0, OutputFormat::Text},
+    {Command::Optimize, "optimize", designOptions, optimizeOptions, OutputFormat::Text},
 }};
 
 constexpr unsigned numberOptions = bit(FrequencyOption) | bit(MaxWidthOption) |
                                    bit(MaxLengthOption) | bit(PepOption) |
                                    bit(ResistorWattsOption) | bit(FromOption) | bit(ToOption) |
-                                   bit(StepOption) | bit(HeightOption) | bit(WireDiameterOption);
+                                   bit(StepOption) | bit(HeightOption) | bit(WireDiameterOption) |
+                                   bit(ElevationOption);
 
 // Sets the field of `request` that the number option `id` gives.
 void setNumber(Request& request, int id, Single value) {
@@ -109,6 +132,7 @@ void setNumber(Request& request, int id, Single value) {
     case StepOption: request.stepMHz = value; break;
     case HeightOption: request.model.heightM = value; break;
     case WireDiameterOption: request.model.wireDiameterMm = value; break;
+    case ElevationOption: request.optimize.elevationDeg = value; break;
     default: assert(false);   // only the options of numberOptions
     }
 }
@@ -209,9 +233,103 @@ CollectedLine collectOptions(const CommandForm& form, std::vector<std::string> w
     return line;
 }
 
+// The bands a frequency list may name, at the frequencies the program models them.
+struct Band {
+    std::string_view name;
+    std::string_view mhz;
+};
+constexpr std::array<Band, 10> bands{{
+    {"160m", "1.85"}, {"80m", "3.6"}, {"60m", "5.35"}, {"40m", "7.1"}, {"30m", "10.1"},
+    {"20m", "14.2"}, {"17m", "18.1"}, {"15m", "21.2"}, {"12m", "24.9"}, {"10m", "28.5"},
+}};
+
+// "14.2,21.2,10m": each a value or a band; the message when one is neither.
+std::optional<std::string> readList(std::string_view list, bool takesBands,
+                                    std::vector<Single>& values) {
+    values.clear();
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        std::string_view item = list.substr(0, comma);
+        if (takesBands) {
+            for (const Band& band : bands) {
+                if (band.name == item) item = band.mhz;
+            }
+        }
+        const OptionValue read = readOptionValue(item);
+        if (read.problem != ValueProblem::None) {
+            return quoted(item) + " " + std::string(problemText(read.problem));
+        }
+        values.push_back(read.value);
+        if (comma == std::string_view::npos) return std::nullopt;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+// A whole number from 1 to 1000: --jobs.
+std::optional<int> wholeCount(std::string_view text) {
+    if (text.empty() || text.size() > 4) return std::nullopt;
+    int count = 0;
+    for (const char digit : text) {
+        if (digit < '0' || digit > '9') return std::nullopt;
+        count = count * 10 + (digit - '0');
+    }
+    if (count < 1 || count > 1000) return std::nullopt;
+    return count;
+}
+
+// The options of optimize that are no single number; the message when a value is wrong.
+std::optional<std::string> applyOptimizeOption(Request& request, const GivenOption& option) {
+    OptimizeRequest& optimize = request.optimize;
+    const std::string_view value = option.value;
+    switch (option.id) {
+    case FrequencyOption:
+    case HeightOption:
+        if (std::optional<std::string> problem =
+                readList(value, option.id == FrequencyOption,
+                         option.id == FrequencyOption ? optimize.frequenciesMHz
+                                                      : optimize.heightsM)) {
+            return optionName(option.id) + ": " + *problem;
+        }
+        if (option.id == FrequencyOption) request.frequencyMHz = optimize.frequenciesMHz.front();
+        return std::nullopt;
+    case GoalOption:
+        if (value != "axis" && value != "peak") return "--goal: " + quoted(value) + " is not axis or peak";
+        optimize.goal = value == "axis" ? OptimizeGoal::Axis : OptimizeGoal::Peak;
+        return std::nullopt;
+    case OverOption:
+        if (value != "worst" && value != "mean") return "--over: " + quoted(value) + " is not worst or mean";
+        optimize.over = value == "worst" ? GoalFold::Worst : GoalFold::Mean;
+        return std::nullopt;
+    case JobsOption:
+        if (const std::optional<int> jobs = wholeCount(value)) {
+            optimize.jobs = *jobs;
+            return std::nullopt;
+        }
+        return "--jobs: " + quoted(value) + " is not a whole number from 1 to 1000";
+    case DeckOption: optimize.deckFile = value; return std::nullopt;
+    case PlanOption: optimize.planFile = value; return std::nullopt;
+    case PlotOption: optimize.plotFile = value; return std::nullopt;
+    case EngineOption: optimize.engine = value; return std::nullopt;
+    default: break;
+    }
+    return std::nullopt;
+}
+
+constexpr unsigned optimizeOwnOptions = bit(GoalOption) | bit(OverOption) | bit(JobsOption) |
+                                        bit(DeckOption) | bit(PlanOption) | bit(PlotOption) |
+                                        bit(EngineOption);
+
 // Sets what `option` gives in `request`; the message when its value is none it can take.
 std::optional<std::string> applyOption(Request& request, const GivenOption& option) {
     const std::string_view value = option.value;
+    if (request.command == Command::Optimize &&
+        (option.id == FrequencyOption || option.id == HeightOption ||
+         (bit(option.id) & optimizeOwnOptions) != 0)) {
+        if (std::optional<std::string> problem = applyOptimizeOption(request, option)) {
+            return "optimize: " + *problem;
+        }
+        return std::nullopt;
+    }
     if ((bit(option.id) & numberOptions) != 0) {
         const OptionValue read = readOptionValue(value);
         if (read.problem != ValueProblem::None) {
@@ -269,7 +387,7 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
 
 ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     if (arguments.size() < 2) {
-        return refuse("no command: design, termination, sweep, nec or plan (see --help)");
+        return refuse("no command: design, termination, sweep, nec, plan or optimize (see --help)");
     }
     const std::string& first = arguments[1];
     if (first == "--help") return {ParsedArguments::Action::Help, Request{}, {}};
@@ -280,7 +398,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
                                                                 arguments.end()));
         }
     }
-    return refuse(quoted(first) + " is not a command: design, termination, sweep, nec or plan");
+    return refuse(quoted(first) + " is not a command: design, termination, sweep, nec, plan or optimize");
 }
 
 }  // namespace rhombic

@@ -6,12 +6,30 @@
 #include <vector>
 
 #include "export/nec_deck.hpp"
+#include "model/rhombus_search.hpp"
 #include "numbers/numbers.hpp"
 
 namespace rhombic {
 
-enum class Command { Design, Termination, Sweep, Nec, Plan };
+enum class Command { Design, Termination, Sweep, Nec, Plan, Optimize };
 enum class OutputFormat { Text, Json, Csv };
+
+// What optimize maximises: the gain on the axis at one elevation, or the front's peak.
+enum class OptimizeGoal { Axis, Peak };
+
+// The options of optimize beyond the site and the deck.
+struct OptimizeRequest {
+    std::vector<Single> frequenciesMHz;   // --frequency: one or more, bands named or in MHz
+    std::vector<Single> heightsM;         // --height: each searched; empty for the default
+    OptimizeGoal goal = OptimizeGoal::Axis;
+    Single elevationDeg = 10;
+    GoalFold over = GoalFold::Worst;
+    int jobs = 0;                         // 0: the cores
+    std::string deckFile;                 // each empty when not asked for
+    std::string planFile;
+    std::string plotFile;
+    std::string engine;                   // --engine: the program; empty for nec2c on PATH
+};
 
 // Every value a command may take; those it does not take stay 0.
 struct Request {
@@ -26,6 +44,7 @@ struct Request {
     Single toMHz = 0;
     Single stepMHz = 0;
     ModelOptions model;
+    OptimizeRequest optimize;
 };
 
 struct ParsedArguments {

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calc/arguments.hpp"
+#include "calc/optimize.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
 #include "export/nec_deck.hpp"
@@ -42,6 +43,7 @@ std::string commandName(Command command) {
     case Command::Sweep: return "sweep";
     case Command::Nec: return "nec";
     case Command::Plan: return "plan";
+    case Command::Optimize: return "optimize";
     }
     return {};
 }
@@ -140,9 +142,10 @@ std::string output(const Request& request, FailureReporter& failures) {
     case Command::Plan:
         return planDrawing(
             calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM));
-    case Command::Sweep: break;
+    case Command::Sweep:
+    case Command::Optimize: break;
     }
-    return {};   // the sweep has its own path: it can be refused before it calculates
+    return {};   // the sweep and optimize have their own paths: it can be refused before it calculates
 }
 
 CalcRun refused(const std::string& message) {
@@ -151,7 +154,9 @@ CalcRun refused(const std::string& message) {
 
 }  // namespace
 
-CalcRun runCalc(const std::vector<std::string>& arguments) {
+CalcRun runCalc(const std::vector<std::string>& arguments) { return runCalc(arguments, {}); }
+
+CalcRun runCalc(const std::vector<std::string>& arguments, const ModelHost& host) {
     const ParsedArguments parsed = parseArguments(arguments);
     switch (parsed.action) {
     case ParsedArguments::Action::Help: return {0, helpText(), {}};
@@ -162,6 +167,7 @@ CalcRun runCalc(const std::vector<std::string>& arguments) {
     const Request& request = parsed.request;
     ThrowingReporter failures;
     try {
+        if (request.command == Command::Optimize) return runOptimize(request, host, versionText);
         if (request.command != Command::Sweep) return {0, output(request, failures), {}};
         if (request.toMHz < request.fromMHz) return refused("sweep: --to is below --from");
         const std::optional<std::vector<Single>> frequencies =

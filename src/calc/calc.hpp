@@ -4,16 +4,29 @@
 #include <string>
 #include <vector>
 
+#include "calc/model_run.hpp"
+
 namespace rhombic {
 
+// A file the run asked for (--deck, --plan, --plot), for the caller to write.
+struct OutputFile {
+    std::string path;
+    std::string text;
+};
+
 struct CalcRun {
-    int status = 0;     // 0 done, 1 an arithmetic failure, 2 a usage error
-    std::string out;    // standard output: empty unless the status is 0
+    int status = 0;     // 0 done, 1 an arithmetic failure or an invalid model, 2 a usage
+                        // error, 3 no engine, 4 the engine failed, 130 stopped by Ctrl-C
+    std::string out;    // standard output: empty unless the status is 0 or 130
     std::string err;    // standard error: one line, or nothing
+    std::vector<OutputFile> files = {};
 };
 
 // `arguments` as main receives them, the program's name first. Uses getopt_long and the
 // bound failure reporter: one call at a time, with no Console alive.
 CalcRun runCalc(const std::vector<std::string>& arguments);
+
+// The same with the host that the engine's commands need.
+CalcRun runCalc(const std::vector<std::string>& arguments, const ModelHost& host);
 
 }  // namespace rhombic

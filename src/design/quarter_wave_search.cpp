@@ -23,6 +23,12 @@ void computeDesign(Worksheet& sheet) {
         sheet.gainUnterminatedDb = row->gainUnterminatedDb;
         sheet.gainTerminatedDb = row->gainTerminatedDb;
     }
+    computeRhombusShape(sheet);
+}
+
+}  // namespace
+
+void computeRhombusShape(Worksheet& sheet) {
     // Pi taken as 3.14159: every half angle comes out a little small, on purpose.
     const Extended halfAngleRad =
         (Extended::fromDouble(piApprox) * (widen(sheet.legAngleDeg) / 2)) / 180;
@@ -31,8 +37,6 @@ void computeDesign(Worksheet& sheet) {
     sheet.antennaLengthM =
         storeSingle((widen(sheet.sideLengthM) * 2) * cos(halfAngleRad), CheckSite::AntennaLength);
 }
-
-}  // namespace
 
 SearchRun runQuarterWaveSearch(Worksheet& sheet) {
     // Start at 9 quarter waves; the quarter wavelength is computed once per search.

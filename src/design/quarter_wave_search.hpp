@@ -17,6 +17,10 @@ struct SearchRun {
 // Fills the design fields and searchFlag; a store that overflows is the run failure.
 SearchOutcome searchQuarterWaves(Worksheet& sheet);
 
+// The width and length of the rhombus of sideLengthM and legAngleDeg, stored in the sheet:
+// the formulas each pass of the search uses.
+void computeRhombusShape(Worksheet& sheet);
+
 // The same search, also telling how many passes it took.
 SearchRun runQuarterWaveSearch(Worksheet& sheet);
 

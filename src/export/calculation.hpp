@@ -42,6 +42,13 @@ struct TerminationResult {
 // The quarter-wave search on a fresh Worksheet. Precondition: all three values > 0.
 DesignResult calculateDesign(Single frequencyMHz, Single maxWidthM, Single maxLengthM);
 
+// A rhombus given by its side and leg angle, on a fresh Worksheet with the site: its width
+// and length by the search's own formulas, and the quarter waves its side makes at the
+// frequency (side / quarter wave, any count, not only an odd whole one). The outcome says
+// whether it fits: Fitted, or TooWide before TooLong. Precondition: all five values > 0.
+DesignResult calculateRhombus(Single frequencyMHz, Single maxWidthM, Single maxLengthM,
+                              Single sideM, Single legAngleDeg);
+
 // The termination network on a fresh Worksheet. Precondition: both values > 0.
 TerminationResult calculateTermination(Single pepWatts, Single resistorWatts);
 

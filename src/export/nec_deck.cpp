@@ -223,31 +223,54 @@ void addGeometryCards(Deck& deck, const DeckModel& model) {
     addGroundCards(deck, *model.ground);
 }
 
-// The loads, the source, the frequency, the pattern and the end.
-void addRunCards(Deck& deck, const DeckModel& model, Single frequencyMHz) {
+// The loads, the printed currents, the source, the frequency, the pattern and the end.
+// Without `pattern`: every 2 degrees, from the zenith to the horizon over a ground, the
+// whole sphere in free space, all the way round in azimuth. Power gain, vertical and
+// horizontal parts.
+void addRunCards(Deck& deck, const DeckModel& model, Single frequencyMHz,
+                 const std::optional<PatternGrid>& pattern) {
     if (model.terminated) deck.card("LD", {"4", terminationTag, "1", "1", "800.0", "0.0"});
     deck.card("LD", {"5", "0", "0", "0", "5.8E7"});
+    // a quick run prints the termination's current alone: tag 4, segment 1 to 1
+    if (pattern) deck.card("PT", {"0", terminationTag, "1", "1"});
     deck.card("EX", {"0", "1", "1", "0", "1.0", "0.0"});
     deck.card("FR", {"0", "1", "0", "0", realField(frequencyMHz), "0.0"});
-    // Every 2 degrees: from the zenith to the horizon over a ground, the whole sphere in
-    // free space; all the way round in azimuth. Power gain, vertical and horizontal parts.
-    deck.card("RP", {"0", model.ground->ground == Ground::Free ? "91" : "46", "180", "1000",
-                     "0.0", "0.0", "2.0", "2.0"});
+    if (pattern) {
+        deck.card("RP", {"0", std::to_string(pattern->thetaCount),
+                         std::to_string(pattern->phiCount), "1000",
+                         realField(generalText(pattern->thetaStartDeg, 7)),
+                         realField(generalText(pattern->phiStartDeg, 7)),
+                         realField(generalText(pattern->thetaStepDeg, 7)),
+                         realField(generalText(pattern->phiStepDeg, 7))});
+    } else {
+        deck.card("RP", {"0", model.ground->ground == Ground::Free ? "91" : "46", "180",
+                         "1000", "0.0", "0.0", "2.0", "2.0"});
+    }
     deck.card("EN", {});
 }
 
-}  // namespace
-
-std::string necDeck(const DesignResult& design, const ModelOptions& options,
-                    std::string_view version) {
+std::string deckText(const DesignResult& design, const ModelOptions& options,
+                     std::string_view version, const std::optional<PatternGrid>& pattern) {
     const DeckModel model = deckModel(design.sheet, options);
     Deck deck;
     addDesignComments(deck, design, version);
     addModelComments(deck, model, options);
     deck.card("CE", {});
     addGeometryCards(deck, model);
-    addRunCards(deck, model, design.sheet.frequencyMHz);
+    addRunCards(deck, model, design.sheet.frequencyMHz, pattern);
     return deck.text();
+}
+
+}  // namespace
+
+std::string necDeck(const DesignResult& design, const ModelOptions& options,
+                    std::string_view version) {
+    return deckText(design, options, version, std::nullopt);
+}
+
+std::string necDeck(const DesignResult& design, const ModelOptions& options,
+                    std::string_view version, const PatternGrid& pattern) {
+    return deckText(design, options, version, pattern);
 }
 
 }  // namespace rhombic

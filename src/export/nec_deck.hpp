@@ -24,6 +24,17 @@ struct ModelOptions {
     std::optional<bool> terminated;   // the default: terminated
 };
 
+// One RP card's grid: theta from the zenith and phi from the axis, a start, a count and a
+// step each, in degrees.
+struct PatternGrid {
+    double thetaStartDeg = 0;
+    int thetaCount = 1;
+    double thetaStepDeg = 0;
+    double phiStartDeg = 0;
+    int phiCount = 1;
+    double phiStepDeg = 0;
+};
+
 // The deck: comment cards naming every input, then GW (and GS when the lengths are not in
 // metres), GE, GN, LD, EX, FR, RP and EN. Cards are fields separated by one blank, real
 // fields always with a point or an exponent; at any frequency, with a height and a wire
@@ -31,5 +42,10 @@ struct ModelOptions {
 // same inputs give the same bytes. `version` names the program in the first comment.
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
                     std::string_view version);
+
+// The same deck with only the pattern of `pattern` (a few directions, for a quick run: a
+// search needs only the directions its goal reads), and no currents but the termination's.
+std::string necDeck(const DesignResult& design, const ModelOptions& options,
+                    std::string_view version, const PatternGrid& pattern);
 
 }  // namespace rhombic

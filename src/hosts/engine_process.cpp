@@ -79,6 +79,28 @@ void onSignal(int signalNumber) {
     raise(signalNumber);
 }
 
+std::atomic<bool>* interruptFlag = nullptr;
+
+void installHandler(int signalNumber, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    sigaddset(&action.sa_mask, SIGINT);
+    sigaddset(&action.sa_mask, SIGTERM);
+    sigaction(signalNumber, &action, nullptr);
+}
+
+// The first Ctrl-C: the flag, the engines killed (their runs wait for them), and from now on
+// the handler that removes everything and ends the process.
+void onInterrupt(int) {
+    if (interruptFlag != nullptr) interruptFlag->store(true);
+    for (std::atomic<pid_t>& running : runningEngines) {
+        const pid_t engine = running.load();
+        if (engine > 0) kill(engine, SIGKILL);
+    }
+    installHandler(SIGINT, onSignal);
+}
+
 bool isExecutableFile(const std::filesystem::path& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
@@ -134,17 +156,21 @@ std::filesystem::path ScratchFolder::file(std::string_view name) {
 
 void removeScratchOnSignals() {
     static const bool installed = [] {
-        struct sigaction action {};
-        action.sa_handler = onSignal;
-        sigemptyset(&action.sa_mask);
-        sigaddset(&action.sa_mask, SIGINT);
-        sigaddset(&action.sa_mask, SIGTERM);
-        sigaction(SIGINT, &action, nullptr);
-        sigaction(SIGTERM, &action, nullptr);
+        installHandler(SIGINT, onSignal);
+        installHandler(SIGTERM, onSignal);
         return true;
     }();
     (void)installed;
 }
+
+void stopEnginesOnInterrupt(std::atomic<bool>& stop) {
+    static_assert(std::atomic<bool>::is_always_lock_free);
+    interruptFlag = &stop;
+    installHandler(SIGTERM, onSignal);
+    installHandler(SIGINT, onInterrupt);
+}
+
+bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 std::optional<std::filesystem::path> findEngine(std::string_view given, std::string_view defaultName) {
     const std::string_view name = given.empty() ? defaultName : given;

@@ -61,6 +61,8 @@ enum class CheckSite : int {
     OptionValue = 400,
     SweepFrequency = 401,
     RecordLegWire = 402,
+    GivenQuarterWave = 403,
+    GivenQuarterWaves = 404,
 };
 
 // Whoever shows the report and ends the run; the Console binds itself while it exists.

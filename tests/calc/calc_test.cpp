@@ -168,9 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
     Usage, RefusedLine,
     testing::Values(
         RefusedCase{"NoCommand", {}, 2,
-                    "no command: design, termination, sweep, nec or plan (see --help)"},
+                    "no command: design, termination, sweep, nec, plan or optimize (see --help)"},
         RefusedCase{"UnknownCommand", {"size"}, 2,
-                    "'size' is not a command: design, termination, sweep, nec or plan"},
+                    "'size' is not a command: design, termination, sweep, nec, plan or optimize"},
         RefusedCase{"MissingOption", {"design", "--frequency", "14.2", "--max-width", "150"}, 2,
                     "design: --max-length is missing"},
         RefusedCase{"MissingValue", {"design", "--max-width", "150", "--frequency"}, 2,

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "model/nec_process_engine.hpp"
+#include "calc/nec_process_engine.hpp"
 
 namespace rhombic {
 namespace {

@@ -1,0 +1,75 @@
+// What the commands that run the engine share: the host's engine and progress line, runs in
+// parallel, one modelled rhombus read into its figures, and those figures as named fields.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "export/calculation.hpp"
+#include "export/nec_deck.hpp"
+#include "model/engine.hpp"
+#include "model/figures.hpp"
+#include "model/nec_output.hpp"
+
+namespace rhombic {
+
+// What the entry point gives the engine's commands: the engine (found by the name the
+// command line gives, or nec2c), the cores, Ctrl-C and standard error's progress line.
+struct ModelHost {
+    // None when no such program is found.
+    std::function<std::unique_ptr<Engine>(std::string_view given)> findEngine;
+    int cores = 1;                               // the default of --jobs
+    const std::atomic<bool>* stop = nullptr;     // set by Ctrl-C; none: never
+    std::function<void(std::string_view)> progress;   // rewrites the progress line; empty
+                                                      // where standard error is no terminal
+    std::function<void()> endProgress;                // clears it
+};
+
+// Thrown where the engine cannot run or its output cannot be read: no figure is made up.
+struct EngineProblem {
+    std::string message;
+};
+
+// Calls work(0) .. work(count - 1) on `jobs` threads (at most count), each index once; the
+// caller keeps each result at its index, so the outcome never depends on `jobs`. The first
+// exception a call throws is thrown again once all have ended.
+void runInParallel(int jobs, std::size_t count, const std::function<void(std::size_t)>& work);
+
+// One run of the engine on `deck`, read: the output, or EngineProblem.
+NecOutput runDeck(Engine& engine, std::string_view deck);
+
+// One rhombus modelled in full: the output (for plots) and its figures or why there are none.
+struct ModelledRhombus {
+    NecOutput output;
+    FiguresResult figures;
+};
+
+// The figures of `design` with the full pattern, at the elevations `elevationsDeg`.
+ModelledRhombus modelRhombus(Engine& engine, const DesignResult& design,
+                             const ModelOptions& options, const std::vector<double>& elevationsDeg,
+                             std::string_view version);
+
+// One figure as a named field and as a line of the text: "peak_dbi", "peak gain (dBi)".
+struct FigureField {
+    std::string name;
+    std::string label;
+    std::string text;
+};
+
+// Every figure a model reports, in the order the text shows them. With `resistors` (the
+// network's count, the PEP and each one's rating) also what each resistor takes.
+struct ResistorRating {
+    double count = 0;
+    double pepWatts = 0;
+    double ratingWatts = 0;
+};
+std::vector<FigureField> figureFields(const ModelFigures& figures,
+                                      const std::optional<ResistorRating>& resistors);
+
+}  // namespace rhombic
