@@ -3,6 +3,7 @@
 # Run with -DSOURCE_DIR=<the project> -DWORK_DIR=<a scratch folder>.
 # Each plant is <file>=<what it includes>: a header of src/, or <a platform header>.
 set(plants
+    "extended/extended.cpp=numbers/numbers.hpp"           # the soft-float knows no program
     "numbers/numbers.cpp=screen/console.hpp"
     "design/design_table.cpp=termination/termination.hpp"
     "design/rhombus_geometry.cpp=export/records.hpp"      # the geometry is below its writers

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <string>
 
-#include "numbers/extended.hpp"
+#include "extended/extended.hpp"
 #include "fuzz_check.hpp"
 #include "support/x87_oracle.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "numbers/extended.hpp"
+#include "extended/extended.hpp"
 
 namespace rhombic {
 

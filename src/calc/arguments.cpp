@@ -34,6 +34,8 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     FormatOption,
     TerminatedOption,
     UnterminatedOption,
+    BuildableOption,
+    SeriesOption,
     GoalOption,
     ElevationOption,
     OverOption,
@@ -48,7 +50,7 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
 
 constexpr unsigned bit(OptionId id) { return 1u << (id - FrequencyOption); }
 
-constexpr std::array<option, 25> longOptions{{
+constexpr std::array<option, 27> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -63,6 +65,8 @@ constexpr std::array<option, 25> longOptions{{
     {"format", required_argument, nullptr, FormatOption},
     {"terminated", no_argument, nullptr, TerminatedOption},
     {"unterminated", no_argument, nullptr, UnterminatedOption},
+    {"buildable", no_argument, nullptr, BuildableOption},
+    {"series", required_argument, nullptr, SeriesOption},
     {"goal", required_argument, nullptr, GoalOption},
     {"elevation", required_argument, nullptr, ElevationOption},
     {"over", required_argument, nullptr, OverOption},
@@ -105,7 +109,7 @@ constexpr unsigned optimizeOptions =
 constexpr std::array<CommandForm, 6> commands{{
     {Command::Design, "design", designOptions, bit(FormatOption), OutputFormat::Text},
     {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
-     bit(FormatOption), OutputFormat::Text},
+     bit(FormatOption) | bit(BuildableOption) | bit(SeriesOption), OutputFormat::Text},
     {Command::Sweep, "sweep", bit(FromOption) | bit(ToOption) | bit(StepOption) | siteOptions,
      bit(FormatOption), OutputFormat::Csv},
     {Command::Nec, "nec", designOptions, modelOptions, OutputFormat::Text},
@@ -347,6 +351,16 @@ std::optional<std::string> applyOption(Request& request, const GivenOption& opti
             return "--ground: " + quoted(value) + " is not average, poor, good, free or perfect";
         }
         request.model.ground = *ground;
+    } else if (option.id == SeriesOption) {
+        if (value == "e12" || value == "E12") {
+            request.series = ResistorSeries::E12;
+        } else if (value == "e24" || value == "E24") {
+            request.series = ResistorSeries::E24;
+        } else {
+            return "--series: " + quoted(value) + " is not e12 or e24";
+        }
+    } else if (option.id == BuildableOption) {
+        request.buildable = true;
     } else {   // --terminated, --unterminated: the last one counts
         request.model.terminated = option.id == TerminatedOption;
     }

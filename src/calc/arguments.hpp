@@ -8,6 +8,7 @@
 #include "export/nec_deck.hpp"
 #include "model/rhombus_search.hpp"
 #include "numbers/numbers.hpp"
+#include "termination/buildable_network.hpp"
 
 namespace rhombic {
 
@@ -44,6 +45,8 @@ struct Request {
     Single toMHz = 0;
     Single stepMHz = 0;
     ModelOptions model;
+    bool buildable = false;                        // termination: list buildable networks
+    ResistorSeries series = ResistorSeries::E24;   // of this series
     OptimizeRequest optimize;
 };
 

@@ -8,14 +8,19 @@
 
 #include "calc/arguments.hpp"
 #include "calc/optimize.hpp"
+#include "design/quarter_wave_search.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
+#include "export/network_lines.hpp"
 #include "export/nec_deck.hpp"
 #include "export/plan_drawing.hpp"
+#include "export/real_text.hpp"
 #include "export/records.hpp"
 #include "export/screen_lines.hpp"
 #include "calc/texts.hpp"
 #include "numbers/numbers.hpp"
+#include "termination/buildable_network.hpp"
+#include "termination/termination.hpp"
 
 #ifndef RHOMBIC_VERSION
 #error "the build names the version: -DRHOMBIC_VERSION=\"...\""
@@ -25,6 +30,7 @@ namespace rhombic {
 namespace {
 
 constexpr int maximumSweepRows = 10000;
+constexpr int listedNetworks = 5;   // the buildable networks shown, fewest resistors first
 constexpr std::string_view versionText = "rhombic-calc " RHOMBIC_VERSION;
 
 std::string failureName(FailureCode code) {
@@ -119,6 +125,48 @@ std::string sweepOutput(const Request& request, const std::vector<Single>& frequ
     return text;
 }
 
+// The termination screen's result and the networks one can build for the same load. Text:
+// the screen's lines, an empty line, the networks' lines. JSON: the termination's record with
+// the networks in a list. CSV: a row for each network (one with empty network fields when
+// there is none), the termination's fields in each.
+std::string buildableOutput(const Request& request, const TerminationResult& termination,
+                            FailureReporter& failures) {
+    const Single loadWatts = terminationWatts(request.pepWatts);
+    const std::vector<BuildableNetwork> networks = buildableNetworks(
+        terminationOhms, loadWatts, request.resistorWatts, request.series, listedNetworks);
+    const Record record = buildableTerminationRecord(termination, request.series, loadWatts);
+    switch (request.format) {
+    case OutputFormat::Text:
+        return joinedLines(terminationLines(termination, failures)) + "\n" +
+               joinedLines(buildableLines(networks, request.series, loadWatts,
+                                          request.resistorWatts));
+    case OutputFormat::Json: {
+        std::vector<Record> listed;
+        for (const BuildableNetwork& network : networks) listed.push_back(buildableRecord(network));
+        Record whole = record;
+        whole.push_back(recordList("networks", listed));
+        return jsonObject(whole) + "\n";
+    }
+    case OutputFormat::Csv: break;
+    }
+    std::vector<Record> rows;
+    for (const BuildableNetwork& network : networks) {
+        rows.push_back(record);
+        rows.back().push_back(recordGroup("network", buildableRecord(network)));
+    }
+    if (rows.empty()) {
+        Record empty;
+        for (const RecordField& field : buildableRecord(BuildableNetwork{})) {
+            empty.push_back(noNumber(field.name));
+        }
+        rows.push_back(record);
+        rows.back().push_back(recordGroup("network", empty));
+    }
+    std::string text = csvHeader(rows.front()) + "\n";
+    for (const Record& row : rows) text += csvRow(row) + "\n";
+    return text;
+}
+
 std::string output(const Request& request, FailureReporter& failures) {
     switch (request.command) {
     case Command::Design: {
@@ -131,21 +179,43 @@ std::string output(const Request& request, FailureReporter& failures) {
     case Command::Termination: {
         const TerminationResult termination =
             calculateTermination(request.pepWatts, request.resistorWatts);
+        if (request.buildable) return buildableOutput(request, termination, failures);
         return singleOutput(
             request.format, [&] { return terminationLines(termination, failures); },
             [&] { return terminationRecord(termination); });
     }
     case Command::Nec:
-        return necDeck(
-            calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM),
-            request.model, versionText);
-    case Command::Plan:
-        return planDrawing(
-            calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM));
+    case Command::Plan:   // with a warning beside them: designOutput
     case Command::Sweep:
     case Command::Optimize: break;
     }
-    return {};   // the sweep and optimize have their own paths: it can be refused before it calculates
+    return {};   // the sweep and optimize have their own paths: they can be refused first
+}
+
+// The deck or the plan of `design`.
+std::string designOutput(const Request& request, const DesignResult& design) {
+    if (request.command == Command::Nec) return necDeck(design, request.model, versionText);
+    return planDrawing(design);
+}
+
+// The warning of a design that does not fit its site, for the commands that write the
+// design out all the same; nothing for a design that fits.
+// "rhombic-calc: plan: warning: the design does not fit the site: too wide, 64.21 m where the
+// site allows 60 m"
+std::string siteWarning(Command command, const DesignResult& design) {
+    const Worksheet& sheet = design.sheet;
+    std::string misfit;
+    if (design.outcome == SearchOutcome::TooWide) {
+        misfit = "too wide, " + shortestText(sheet.antennaWidthM) + " m where the site allows " +
+                 shortestText(sheet.maxWidthM) + " m";
+    } else if (design.outcome == SearchOutcome::TooLong) {
+        misfit = "too long, " + shortestText(sheet.antennaLengthM) +
+                 " m where the site allows " + shortestText(sheet.maxLengthM) + " m";
+    } else {
+        return {};
+    }
+    return std::string(toolName) + ": " + commandName(command) +
+           ": warning: the design does not fit the site: " + misfit + "\n";
 }
 
 CalcRun refused(const std::string& message) {
@@ -168,6 +238,11 @@ CalcRun runCalc(const std::vector<std::string>& arguments, const ModelHost& host
     ThrowingReporter failures;
     try {
         if (request.command == Command::Optimize) return runOptimize(request, host, versionText);
+        if (request.command == Command::Nec || request.command == Command::Plan) {
+            const DesignResult design =
+                calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM);
+            return {0, designOutput(request, design), siteWarning(request.command, design)};
+        }
         if (request.command != Command::Sweep) return {0, output(request, failures), {}};
         if (request.toMHz < request.fromMHz) return refused("sweep: --to is below --from");
         const std::optional<std::vector<Single>> frequencies =

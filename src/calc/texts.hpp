@@ -18,6 +18,8 @@ inline constexpr std::string_view helpBeforeGrounds =
     "                 [--format text|json|csv]\n"
     "  termination  the termination resistor network:\n"
     "                 --pep W --resistor-watts W [--format text|json|csv]\n"
+    "                 [--buildable [--series e12|e24]]: also the networks of whole\n"
+    "                 standard resistors within 2 % and within their rating\n"
     "  sweep        one design for each frequency FROM + i * STEP up to TO:\n"
     "                 --from MHZ --to MHZ --step MHZ --max-width M --max-length M\n"
     "                 [--format csv|json|text]\n"

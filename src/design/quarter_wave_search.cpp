@@ -1,7 +1,7 @@
 // The geometry of the rhombus and the search over its side length. Writes no screen.
 #include "design/quarter_wave_search.hpp"
 
-#include "numbers/extended_trig.hpp"
+#include "extended/extended_trig.hpp"
 #include "numbers/run_failure.hpp"
 #include "design/design_table.hpp"
 

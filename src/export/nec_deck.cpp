@@ -16,13 +16,17 @@
 #include "design/rhombus_geometry.hpp"
 #include "export/real_text.hpp"
 #include "export/records.hpp"
+#include "termination/termination.hpp"
 
 namespace rhombic {
 namespace {
 
 constexpr double lightSpeed = 299.792458;   // m/us: the wavelength in m is this / MHz
 constexpr double segmentsPerWavelength = 20;   // no segment longer than lambda/20
-constexpr double cornerGapWavelengths = 0.01;  // the feed and termination wires: lambda/100
+// The feed and termination wires: lambda/40. Shorter ones (lambda/100) overstate the gain of
+// the wide rhombi by up to half a dB in the free-space average-gain test; at lambda/40 every
+// design of the table lies within 0.13 dB of 0 dB.
+constexpr double cornerGapWavelengths = 0.025;
 
 struct Wire {
     int tag;
@@ -43,7 +47,7 @@ int legSegments(PlanPoint from, PlanPoint to, double wavelengthM) {
 // large that its numbers would not fit a card; then 10^exponent m, a multiple of 3, which a
 // GS card scales back to metres. Chosen so that the corner wires' half length lies from
 // a thousandth to ten units, which makes every coordinate less than 10^5 units. For example
-// the half length at 14.2 MHz is 0.106 m (metres); at 1E30 MHz 1.5E-30 m (units of 1E-30 m).
+// the half length at 14.2 MHz is 0.264 m (metres); at 1E30 MHz 3.7E-30 m (units of 1E-27 m).
 struct LengthUnit {
     int exponent = 0;
     double metres = 1;
@@ -192,14 +196,15 @@ void addModelComments(Deck& deck, const DeckModel& model, const ModelOptions& op
     }
     const std::string tag(terminationTag);
     if (model.terminated) {
-        deck.comment("terminated" + given(options.terminated) + ": 800 ohm in tag " + tag +
+        deck.comment("terminated" + given(options.terminated) + ": " +
+                     shortestText(terminationOhms) + " ohm in tag " + tag +
                      " at the far corner");
     } else {
         deck.comment("unterminated" + given(options.terminated) + ": tag " + tag +
                      " joins the legs at the far corner");
     }
     deck.comment("feed: tag 1 segment 1, across the near corner");
-    deck.comment("corner wires: 1 segment, lambda/100; legs: segments of lambda/20 at most");
+    deck.comment("corner wires: 1 segment, lambda/40; legs: segments of lambda/20 at most");
     deck.comment("x runs from the feed to the far corner (phi 0), z up");
     if (model.unit.exponent != 0) {
         deck.comment("GW lengths in units of 1E" + std::to_string(model.unit.exponent) +
@@ -229,7 +234,9 @@ void addGeometryCards(Deck& deck, const DeckModel& model) {
 // horizontal parts.
 void addRunCards(Deck& deck, const DeckModel& model, Single frequencyMHz,
                  const std::optional<PatternGrid>& pattern) {
-    if (model.terminated) deck.card("LD", {"4", terminationTag, "1", "1", "800.0", "0.0"});
+    if (model.terminated) {
+        deck.card("LD", {"4", terminationTag, "1", "1", realField(terminationOhms), "0.0"});
+    }
     deck.card("LD", {"5", "0", "0", "0", "5.8E7"});
     // a quick run prints the termination's current alone: tag 4, segment 1 to 1
     if (pattern) deck.card("PT", {"0", terminationTag, "1", "1"});

@@ -5,10 +5,8 @@
 // results screen's own texts.
 #include "export/plan_drawing.hpp"
 
-#include <cassert>
 #include <cmath>
 #include <initializer_list>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,7 +15,6 @@
 #include "export/real_text.hpp"
 #include "export/records.hpp"
 #include "export/svg_element.hpp"
-#include "numbers/number_format.hpp"
 
 namespace rhombic {
 namespace {
@@ -39,15 +36,8 @@ struct Spot {
     double y;
 };
 
-// The number as a result line shows it, two decimals at most, without its blanks:
-// 163.73239f -> "163.73"; 0.0409f -> "4E-002".
-std::string shownValue(Single value) {
-    const std::optional<std::string> text = formatNumber(roundTo2(widen(value)));
-    assert(text.has_value());   // a Single is finite, and so is its rounding
-    const std::size_t first = text->find_first_not_of(' ');
-    const std::size_t last = text->find_last_not_of(' ');
-    return text->substr(first, last - first + 1);
-}
+std::string shownValue(Extended value) { return resultText(value); }
+std::string shownValue(Single value) { return resultText(widen(value)); }
 
 std::string textAt(Spot at, std::string_view anchor, std::string_view text) {
     return SvgElement("text")
@@ -163,13 +153,25 @@ std::string rhombusShape(const PageCorners& at) {
                .empty();
 }
 
-// The corner marks and the labels of the corners, the side, the width and the length.
+// Where a pole stands, from the centre: "(-145.89, 0) m". Halving a Single is exact.
+std::string poleText(Extended x, Extended y) {
+    return "(" + shownValue(x) + ", " + shownValue(y) + ") m";
+}
+
+// The pole marks and the labels of the corners, the side, the width and the length.
 std::string labels(const PageCorners& at, const Worksheet& sheet) {
-    return mark(at.feed) + mark(at.far) + textAt({at.feed.x - 14, at.feed.y - 6}, "end", "feed") +
+    const Extended halfLength = widen(sheet.antennaLengthM) / 2;
+    const Extended halfWidth = widen(sheet.antennaWidthM) / 2;
+    return mark(at.feed) + mark(at.far) + mark(at.up) + mark(at.down) +
+           textAt({at.feed.x - 14, at.feed.y - 6}, "end", "feed") +
            textAt({at.feed.x - 14, at.feed.y + 16}, "end",
                   "leg angle " + shownValue(sheet.legAngleDeg) + " degrees") +
+           textAt({at.feed.x - 14, at.feed.y + 38}, "end", poleText(-halfLength, 0)) +
            textAt({at.far.x + 14, at.far.y - 6}, "start", "termination") +
            textAt({at.far.x + 14, at.far.y + 16}, "start", "main beam off this end") +
+           textAt({at.far.x + 14, at.far.y + 38}, "start", poleText(halfLength, 0)) +
+           textAt({at.up.x, at.up.y - 12}, "middle", poleText(0, halfWidth)) +
+           textAt({at.down.x, at.down.y + 24}, "middle", poleText(0, -halfWidth)) +
            textAt({(at.feed.x + at.up.x) / 2 - 8, (at.feed.y + at.up.y) / 2 - 8}, "end",
                   "side " + shownValue(sheet.sideLengthM) + " m") +
            textAt({centreX + 8, (centreY + at.down.y) / 2}, "start",
@@ -189,19 +191,48 @@ std::string scaleBarShape(double lengthM, double scale) {
            textAt({barEnd.x + 10, scaleBarY + 5}, "start", bar.label);
 }
 
+// The site's outline, its maximum width by its maximum length around the rhombus's centre,
+// dashed; a larger site than the page shows runs off it. Its size and whether the rhombus
+// fits, in words beside the scale bar.
+std::string siteOutline(const DesignResult& design, double scale) {
+    const Worksheet& sheet = design.sheet;
+    const double halfLength = static_cast<double>(sheet.maxLengthM) / 2 * scale;
+    const double halfWidth = static_cast<double>(sheet.maxWidthM) / 2 * scale;
+    std::string fit;
+    if (design.outcome == SearchOutcome::TooWide) fit = ": the rhombus is too wide";
+    if (design.outcome == SearchOutcome::TooLong) fit = ": the rhombus is too long";
+    return SvgElement("rect")
+               .set("x", centreX - halfLength).set("y", centreY - halfWidth)
+               .set("width", 2 * halfLength).set("height", 2 * halfWidth)
+               .set("fill", "none").set("stroke", "green").set("stroke-dasharray", "10 5")
+               .empty() +
+           textAt({centreX + boxWidth / 2, scaleBarY + 5}, "end",
+                  "site " + shownValue(sheet.maxWidthM) + " m wide, " +
+                      shownValue(sheet.maxLengthM) + " m long" + fit);
+}
+
+// The measure the page must hold: the rhombus's, or the site's where that is larger, up to
+// three times the rhombus's (a larger site would shrink the rhombus to a dot).
+double drawnMeasure(Single antennaM, Single siteM) {
+    const auto antenna = static_cast<double>(antennaM);
+    return std::fmax(antenna, std::fmin(static_cast<double>(siteM), 3 * antenna));
+}
+
 }  // namespace
 
 std::string planDrawing(const DesignResult& design) {
     const Worksheet& sheet = design.sheet;
     const auto lengthM = static_cast<double>(sheet.antennaLengthM);
-    const auto widthM = static_cast<double>(sheet.antennaWidthM);
-    const double scale = std::fmin(boxWidth / lengthM, boxHeight / widthM);   // px per m
+    const double scale =   // px per m
+        std::fmin(boxWidth / drawnMeasure(sheet.antennaLengthM, sheet.maxLengthM),
+                  boxHeight / drawnMeasure(sheet.antennaWidthM, sheet.maxWidthM));
     const PageCorners corners = pageCorners(rhombusCorners(sheet), scale);
     const std::string title = "Rhombic antenna for " + shortestText(sheet.frequencyMHz) +
                               " MHz: " + shownValue(sheet.quarterWaves) +
                               " quarter waves a side, plan to scale";
-    return pageStart(title) + textAt({centreX, 40}, "middle", title) + rhombusShape(corners) +
-           labels(corners, sheet) + scaleBarShape(lengthM, scale) + SvgElement("svg").end();
+    return pageStart(title) + textAt({centreX, 40}, "middle", title) +
+           siteOutline(design, scale) + rhombusShape(corners) + labels(corners, sheet) +
+           scaleBarShape(lengthM, scale) + SvgElement("svg").end();
 }
 
 }  // namespace rhombic

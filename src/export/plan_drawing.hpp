@@ -9,7 +9,8 @@ namespace rhombic {
 
 // The rhombus to scale, seen from above, with the feed and termination corners marked;
 // side, width, length and leg angle labelled with the values the results screen shows
-// (two decimals); a scale bar. Well-formed XML, ASCII only.
+// (two decimals); the four poles marked with their places from the centre; the site's
+// outline and size; a scale bar. Well-formed XML, ASCII only.
 std::string planDrawing(const DesignResult& design);
 
 }  // namespace rhombic

@@ -3,11 +3,15 @@
 #include "export/real_text.hpp"
 
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
+
+#include "numbers/number_format.hpp"
 
 namespace rhombic {
 namespace {
@@ -108,6 +112,14 @@ std::string exponentForm(const Digits& d) {
 }
 
 }  // namespace
+
+std::string resultText(Extended value) {
+    const std::optional<std::string> text = formatNumber(roundTo2(value));
+    assert(text.has_value());   // finite, and so is its rounding
+    const std::size_t first = text->find_first_not_of(' ');
+    const std::size_t last = text->find_last_not_of(' ');
+    return text->substr(first, last - first + 1);
+}
 
 std::string shortestTextByPrintf(Single value) {
     if (value == 0) return std::signbit(value) ? "-0" : "0";

@@ -20,6 +20,11 @@ std::string fixedText(double value, int decimals);
 // zeros dropped: (-145.886655, 7) -> "-145.8867", (1e-30, 7) -> "1e-30".
 std::string generalText(double value, int digits);
 
+// The number as a result line of the screens shows it, rounded to two decimals, without its
+// blanks: 163.73239f -> "163.73"; 0.0409f -> "4E-002"; -74.332895 -> "-74.33".
+// Precondition: finite.
+std::string resultText(Extended value);
+
 // The same three texts through snprintf and strtof alone, for a standard library without
 // the floating-point to_chars (emscripten's libc++ 13); the functions above use them
 // there. Both give the "C" locale's texts: the page never changes its locale.

@@ -1,7 +1,11 @@
 // The fields of the two calculations and their JSON and CSV forms.
 #include "export/records.hpp"
 
+#include <cassert>
 #include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace rhombic {
 namespace {
@@ -12,12 +16,94 @@ RecordField number(std::string_view name, Single value) {
 
 // A value the calculation reached, or none.
 RecordField numberIf(bool reached, std::string_view name, Single value) {
-    if (!reached) return {name, RecordField::Kind::None, {}};
+    if (!reached) return noNumber(name);
     return number(name, value);
 }
 
 RecordField word(std::string_view name, std::string_view text) {
     return {name, RecordField::Kind::Word, std::string(text)};
+}
+
+RecordField flag(std::string_view name, bool value) {
+    return {name, RecordField::Kind::Flag, value ? "true" : "false"};
+}
+
+RecordField group(std::string_view name, Record parts) {
+    return {name, RecordField::Kind::Group, {}, std::move(parts)};
+}
+
+RecordField whole(std::string_view name, int value) {
+    return {name, RecordField::Kind::Number, std::to_string(value)};
+}
+
+// A pole at (x, y) from the centre: {"x_m":..,"y_m":..}.
+RecordField pole(std::string_view name, Single x, Single y) {
+    return group(name, {number("x_m", x), number("y_m", y)});
+}
+
+// Half a stored measure: exact, so the poles lie at the very halves of the length and the
+// width, and their signs flip exactly.
+Single half(Single measure) { return storeSingle(widen(measure) / 2, CheckSite::RecordHalfMeasure); }
+
+// The four poles from the centre.
+RecordField corners(const Worksheet& sheet) {
+    const Single halfLength = half(sheet.antennaLengthM);
+    const Single halfWidth = half(sheet.antennaWidthM);
+    return group("corners", {pole("feed", -halfLength, 0), pole("far", halfLength, 0),
+                             pole("up", 0, halfWidth), pole("down", 0, -halfWidth)});
+}
+
+// The fields of `record` (or the fields within its groups) in order, each group's fields
+// named after it: corners_feed_x_m. Gives the CSV names and texts.
+void csvFields(const Record& record, const std::string& prefix,
+               std::vector<std::pair<std::string, std::string>>& fields) {
+    for (const RecordField& field : record) {
+        const std::string name = prefix + std::string(field.name);
+        assert(field.kind != RecordField::Kind::List);   // CSV has no list
+        if (field.kind == RecordField::Kind::Group) {
+            csvFields(field.parts, name + "_", fields);
+        } else {
+            fields.emplace_back(name, field.text);
+        }
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> csvFields(const Record& record) {
+    std::vector<std::pair<std::string, std::string>> fields;
+    csvFields(record, {}, fields);
+    return fields;
+}
+
+// The names (first) or the texts (second) of the CSV fields, comma-separated.
+template <typename Part>
+std::string csvLine(const Record& record, Part part) {
+    std::string text;
+    bool first = true;
+    for (const auto& field : csvFields(record)) {
+        if (!first) text += ',';
+        text += part(field);
+        first = false;
+    }
+    return text;
+}
+
+std::string jsonValue(const RecordField& field) {
+    switch (field.kind) {
+    case RecordField::Kind::Number:
+    case RecordField::Kind::Flag: return field.text;
+    case RecordField::Kind::Word: return '"' + field.text + '"';
+    case RecordField::Kind::None: return "null";
+    case RecordField::Kind::Group: return jsonObject(field.parts);
+    case RecordField::Kind::List: {
+        std::string list(1, '[');
+        for (const RecordField& item : field.parts) {
+            if (list.size() > 1) list += ',';
+            list += jsonObject(item.parts);
+        }
+        return list + ']';
+    }
+    }
+    return {};
 }
 
 // The values of `record` (or their names) joined by commas.
@@ -43,6 +129,10 @@ std::string_view outcomeWord(SearchOutcome outcome) {
     return {};
 }
 
+bool fitsSite(SearchOutcome outcome) {
+    return outcome != SearchOutcome::TooWide && outcome != SearchOutcome::TooLong;
+}
+
 Record designRecord(const DesignResult& design) {
     const Worksheet& sheet = design.sheet;
     return {
@@ -50,6 +140,7 @@ Record designRecord(const DesignResult& design) {
         number("max_width_m", sheet.maxWidthM),
         number("max_length_m", sheet.maxLengthM),
         word("outcome", outcomeWord(design.outcome)),
+        flag("fits_site", fitsSite(design.outcome)),
         number("quarter_waves", sheet.quarterWaves),
         number("leg_wire_m", legWireM(sheet)),
         number("side_m", sheet.sideLengthM),
@@ -58,6 +149,7 @@ Record designRecord(const DesignResult& design) {
         number("gain_terminated_db", sheet.gainTerminatedDb),
         number("width_m", sheet.antennaWidthM),
         number("length_m", sheet.antennaLengthM),
+        corners(sheet),
     };
 }
 
@@ -75,29 +167,60 @@ Record terminationRecord(const TerminationResult& termination) {
     };
 }
 
+std::string_view seriesWord(ResistorSeries series) {
+    return series == ResistorSeries::E12 ? "e12" : "e24";
+}
+
+Record buildableTerminationRecord(const TerminationResult& termination, ResistorSeries series,
+                                  Single loadWatts) {
+    Record record = terminationRecord(termination);
+    record.push_back(word("series", seriesWord(series)));
+    record.push_back(number("load_w", loadWatts));
+    return record;
+}
+
+Record buildableRecord(const BuildableNetwork& network) {
+    return {
+        whole("in_series", network.inSeries),
+        whole("strings", network.strings),
+        whole("resistors", network.count()),
+        number("resistor_ohm", network.resistorOhms),
+        number("total_ohm", network.totalOhms),
+        number("watts_each", network.wattsEach),
+        number("rating_share", network.ratingShare),
+    };
+}
+
+RecordField recordList(std::string_view name, const std::vector<Record>& records) {
+    RecordField list{name, RecordField::Kind::List, {}};
+    for (const Record& record : records) list.parts.push_back(group({}, record));
+    return list;
+}
+
+RecordField recordGroup(std::string_view name, Record record) {
+    return group(name, std::move(record));
+}
+
+RecordField noNumber(std::string_view name) { return {name, RecordField::Kind::None, {}}; }
+
 std::string jsonObject(const Record& record) {
     std::string text(1, '{');
     text += joined(record, ",", [](const RecordField& field) {
         std::string pair(1, '"');
         pair += field.name;
         pair += "\":";
-        switch (field.kind) {
-        case RecordField::Kind::Number: pair += field.text; break;
-        case RecordField::Kind::Word: pair.append(1, '"').append(field.text).append(1, '"'); break;
-        case RecordField::Kind::None: pair += "null"; break;
-        }
-        return pair;
+        return pair + jsonValue(field);
     });
     text += '}';
     return text;
 }
 
 std::string csvHeader(const Record& record) {
-    return joined(record, ",", [](const RecordField& field) { return std::string(field.name); });
+    return csvLine(record, [](const auto& field) { return field.first; });
 }
 
 std::string csvRow(const Record& record) {
-    return joined(record, ",", [](const RecordField& field) { return field.text; });
+    return csvLine(record, [](const auto& field) { return field.second; });
 }
 
 }  // namespace rhombic

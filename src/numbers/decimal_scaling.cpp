@@ -4,6 +4,10 @@
 #include <array>
 #include <bit>
 #include <cassert>
+#include <span>
+
+#include "extended/natural.hpp"
+#include "extended/wide_unsigned.hpp"
 
 namespace rhombic {
 namespace {
@@ -33,52 +37,30 @@ constexpr std::array<SmallPower, smallPowerCount> smallPowers = [] {
 // each loses less than 2 units of 2^-255 relative. After at most 354 steps a power falls
 // short by less than 2^-245 relative, and its top 128 bits by less than 1 + 2^-117 units.
 struct Working {
-    std::array<std::uint64_t, 4> limbs;   // least significant first; top bit of limbs[3] set
-    int exponent;                         // value = limbs * 2^exponent
+    std::array<Limb, 4> limbs;   // least significant first; top bit of limbs[3] set
+    int exponent;                // value = limbs * 2^exponent
 };
 
-constexpr std::uint64_t fiveToThe14 = 6103515625;   // below 2^33
+constexpr Limb fiveToThe14 = 6103515625;   // below 2^33
 
 // A 320-bit intermediate back to 256 bits with the top bit set, the bits below cut off.
-constexpr Working normalized(const std::array<std::uint64_t, 5>& wide, int exponent) {
-    std::size_t top = wide.size() - 1;
-    while (wide[top] == 0) --top;
-    const int highestBit = 64 * static_cast<int>(top) + 63 - std::countl_zero(wide[top]);
-    const int shift = highestBit - 255;   // from 0 to 64 after either step
-    const auto limbShift = static_cast<std::size_t>(shift / 64);
-    const int bitShift = shift % 64;
+constexpr Working normalized(const std::array<Limb, 5>& wide, int exponent) {
+    const int shift = bitLength(wide) - 256;   // from 0 to 64 after either step
     Working result{{}, exponent + shift};
-    for (std::size_t i = 0; i < result.limbs.size(); ++i) {
-        const std::size_t from = i + limbShift;
-        std::uint64_t limb = wide[from] >> bitShift;
-        if (bitShift != 0 && from + 1 < wide.size()) limb |= wide[from + 1] << (64 - bitShift);
-        result.limbs[i] = limb;
-    }
+    shiftInto(wide, -shift, result.limbs);
     return result;
 }
 
 constexpr Working timesTenToThe14(const Working& x) {
-    std::array<std::uint64_t, 5> product{};
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < x.limbs.size(); ++i) {
-        const Wide term = multiplyFull(x.limbs[i], fiveToThe14) + carry;
-        product[i] = static_cast<std::uint64_t>(term);
-        carry = static_cast<std::uint64_t>(term >> 64);
-    }
-    product[4] = carry;
+    std::array<Limb, 5> product{x.limbs[0], x.limbs[1], x.limbs[2], x.limbs[3], 0};
+    product[4] = multiplyByLimb(std::span(product).first<4>(), fiveToThe14);
     return normalized(product, x.exponent + 14);   // 10^14 = 5^14 * 2^14
 }
 
 constexpr Working overTenToThe14(const Working& x) {
-    // (x * 2^64) / 5^14, one limb at a time from the top
-    std::array<std::uint64_t, 5> quotient{};
-    std::uint64_t remainder = 0;
-    for (std::size_t i = quotient.size(); i > 0; --i) {
-        const std::uint64_t limb = i >= 2 ? x.limbs[i - 2] : 0;
-        const WideQuotient part = divide(Wide{remainder, limb}, fiveToThe14);
-        quotient[i - 1] = part.quotient;
-        remainder = part.remainder;
-    }
+    // (x * 2^64) / 5^14
+    std::array<Limb, 5> quotient{0, x.limbs[0], x.limbs[1], x.limbs[2], x.limbs[3]};
+    divideByLimb(quotient, fiveToThe14);
     return normalized(quotient, x.exponent - 64 - 14);
 }
 

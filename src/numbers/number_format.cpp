@@ -7,7 +7,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "numbers/big_unsigned.hpp"
+#include "extended/extended.hpp"
+#include "extended/natural.hpp"
+#include "extended/round_half_even.hpp"
+#include "extended/wide_unsigned.hpp"
 #include "numbers/decimal_scaling.hpp"
 
 namespace rhombic {
@@ -38,7 +41,7 @@ struct Decimal {
 
 // magnitude * 10^-q, its whole part and how it rounds, from 1E-004 to below 1E+016: exact in
 // 128 bits. Nothing outside that range.
-std::optional<RoundedQuotient> scaleIn128Bits(Binary magnitude, int q) {
+std::optional<RoundedQuotient> scaleIn128Bits(Unpacked magnitude, int q) {
     if (q > 0 || -q >= static_cast<int>(powersOfTen.size()) || magnitude.exponent >= 0 ||
         magnitude.exponent <= -128) {
         return std::nullopt;
@@ -50,17 +53,17 @@ std::optional<RoundedQuotient> scaleIn128Bits(Binary magnitude, int q) {
     const Wide half = Wide{1} << (shift - 1);
     RoundedQuotient scaled;
     scaled.whole = static_cast<std::uint64_t>(product >> shift);
-    scaled.roundUp = fraction > half || (fraction == half && (scaled.whole & 1u) != 0);
+    scaled.roundUp = roundsUpToEven(fraction, half, (scaled.whole & 1u) != 0);
     return scaled;
 }
 
 // magnitude * 10^-q exactly, at any size: its whole part and how it rounds.
-RoundedQuotient scaleExactly(Binary magnitude, int q) {
+RoundedQuotient scaleExactly(Unpacked magnitude, int q) {
     if (const std::optional<RoundedQuotient> scaled = scaleIn128Bits(magnitude, q)) {
         return *scaled;
     }
-    BigUnsigned numerator(magnitude.significand);
-    BigUnsigned denominator(1);
+    Natural numerator(magnitude.significand);
+    Natural denominator(1);
     if (magnitude.exponent > 0) {
         numerator.shiftLeft(magnitude.exponent);
     } else {
@@ -77,7 +80,7 @@ RoundedQuotient scaleExactly(Binary magnitude, int q) {
 // The rounded digits from the 128-bit product with 10^-q, when its shortfall cannot change
 // them; nothing when the exact value may lie on or within 4 units of a half. Raises q by one
 // when the product shows 10^16 or more. Precondition: 10^15 <= magnitude * 10^-q < 10^17.
-std::optional<Decimal> roundFromProduct(Binary magnitude, int& q) {
+std::optional<Decimal> roundFromProduct(Unpacked magnitude, int& q) {
     ScaledProduct scaled = multiplyByPowerOfTen(magnitude.significand, -q);
     int fractionBits = -(scaled.exponent + magnitude.exponent);
     if ((scaled.top >> fractionBits) >= beyond16Digits) {
@@ -102,7 +105,7 @@ std::optional<Decimal> roundFromProduct(Binary magnitude, int& q) {
     return Decimal{whole + 1, q};   // above the half: may carry to 10^16
 }
 
-Decimal toDecimal(Binary magnitude) {
+Decimal toDecimal(Unpacked magnitude) {
     const int binaryDecade = magnitude.exponent + 63;   // 2^binaryDecade <= magnitude
     if (binaryDecade >= 0 && binaryDecade < 52) {
         const int shift = -magnitude.exponent;
@@ -216,7 +219,7 @@ std::optional<std::string> formatNumber(Extended value) {
     if (value == 0) {
         *out++ = '0';
     } else {
-        out = writeNumber(toDecimal(decompose(abs(value))), out);
+        out = writeNumber(toDecimal(unpack(abs(value))), out);
     }
     *out++ = ' ';
     return std::string(text.data(), out);

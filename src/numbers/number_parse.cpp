@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "numbers/big_unsigned.hpp"
+#include "extended/extended.hpp"
+#include "extended/natural.hpp"
+#include "extended/wide_unsigned.hpp"
 #include "numbers/decimal_scaling.hpp"
 
 namespace rhombic {
@@ -27,15 +29,15 @@ std::optional<Extended> nearestFromProduct(std::uint64_t digits, int exponent) {
     const int roundingBits = (scaled.top >> 127) != 0 ? 64 : 63;
     const Wide rest = scaled.top & ((Wide{1} << roundingBits) - 1);
     const Wide half = Wide{1} << (roundingBits - 1);
-    Binary nearest{static_cast<std::uint64_t>(scaled.top >> roundingBits),
-                   scaled.exponent + roundingBits - leadingZeros};
-    if (rest + productShortfallBound <= half) return compose(nearest);   // below the half
+    Unpacked nearest{false, scaled.exponent + roundingBits - leadingZeros,
+                     static_cast<std::uint64_t>(scaled.top >> roundingBits)};
+    if (rest + productShortfallBound <= half) return pack(nearest);   // below the half
     if (rest <= half) return std::nullopt;                                // within reach?
     // Above the half, since the exact value is never below the product: one up.
     if (++nearest.significand == 0) {   // up from 2^64 - 1: 2^63 of the next binade
-        nearest = {std::uint64_t{1} << 63, nearest.exponent + 1};
+        nearest = {false, nearest.exponent + 1, std::uint64_t{1} << 63};
     }
-    return compose(nearest);
+    return pack(nearest);
 }
 
 // digits * 10^exponent rounded to the nearest Extended, ties to even: from the 128-bit
@@ -47,8 +49,8 @@ Extended scaleByPowerOfTen(std::uint64_t digits, int exponent) {
     }
     // Close to a half: the quotient numerator * 2^shift / denominator, brought to 64 bits
     // and rounded exactly.
-    BigUnsigned numerator(digits);
-    BigUnsigned denominator(1);
+    Natural numerator(digits);
+    Natural denominator(1);
     if (exponent > 0) {
         numerator.multiplyPowerOfTen(exponent);
     } else {
@@ -61,7 +63,7 @@ Extended scaleByPowerOfTen(std::uint64_t digits, int exponent) {
         denominator.shiftLeft(-shift);
     }
     // The quotient lies in (2^62, 2^64); below 2^63 it needs one bit more.
-    BigUnsigned lowest(denominator);
+    Natural lowest(denominator);
     lowest.shiftLeft(63);
     if (numerator < lowest) {
         numerator.shiftLeft(1);
@@ -69,10 +71,10 @@ Extended scaleByPowerOfTen(std::uint64_t digits, int exponent) {
     }
     const RoundedQuotient quotient = divideRounded(numerator, denominator);
     if (quotient.roundUp && quotient.whole == UINT64_MAX) {   // the rounding carried into a new bit
-        return compose({std::uint64_t{1} << 63, 1 - shift});
+        return pack({false, 1 - shift, std::uint64_t{1} << 63});
     }
     const std::uint64_t nearest = quotient.whole + (quotient.roundUp ? 1u : 0u);
-    return compose({nearest, -shift});
+    return pack({false, -shift, nearest});
 }
 
 // The decimal's value, or 0 where the program reads none: no digits, 19 digits or more, a

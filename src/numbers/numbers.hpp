@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "numbers/extended.hpp"
+#include "extended/extended.hpp"
 
 namespace rhombic {
 

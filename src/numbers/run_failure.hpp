@@ -46,6 +46,7 @@ enum class CheckSite : int {
     ResistorOhms = 302,
     TotalOhms = 303,
     TotalOhmsRounded = 304,
+    TerminationWatts = 305,
     FirstResultMove = 310,
     SecondResultMove = 311,
     ThirdResultMove = 312,
@@ -61,8 +62,9 @@ enum class CheckSite : int {
     OptionValue = 400,
     SweepFrequency = 401,
     RecordLegWire = 402,
-    GivenQuarterWave = 403,
-    GivenQuarterWaves = 404,
+    RecordHalfMeasure = 403,
+    GivenQuarterWave = 404,
+    GivenQuarterWaves = 405,
 };
 
 // Whoever shows the report and ends the run; the Console binds itself while it exists.

@@ -77,6 +77,10 @@ int showResultLine(Console& console, int row, CheckSite moveSite,
 
 }  // namespace
 
+Single terminationWatts(Single pepWatts) {
+    return storeSingle(widen(pepWatts) / powerDivisor, CheckSite::TerminationWatts);
+}
+
 NetworkOutcome computeNetwork(Worksheet& sheet) {
     // The counts are not rounded to whole resistors: 1000 W, 10 W gives 12.5 a string
     sheet.resistorCount =

@@ -9,6 +9,14 @@ namespace rhombic {
 
 enum class NetworkOutcome { Network, TooFew };
 
+// The resistance the network makes, four strings of 3200 ohm side by side: what the model's
+// termination is and what a buildable network aims at.
+inline constexpr Single terminationOhms = 800.0f;
+
+// What the termination takes of `pepWatts` (> 0) by the screen's rule: half, stored. A store
+// that overflows is the run failure.
+Single terminationWatts(Single pepWatts);
+
 // From pepWatts and resistorWatts (both > 0): the resistor count and the count a string;
 // with at least 8 resistors also the resistor value and the total. A store that overflows
 // is the run failure. Writes only those four fields.

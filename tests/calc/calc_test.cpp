@@ -193,6 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
                     "design: unexpected argument '400'"},
         RefusedCase{"UnknownFormat", with(design("14.2"), {"--format", "xml"}), 2,
                     "--format: 'xml' is not text, json or csv"},
+        RefusedCase{"UnknownSeries",
+                    {"termination", "--pep", "1000", "--resistor-watts", "30", "--buildable",
+                     "--series", "e6"},
+                    2, "--series: 'e6' is not e12 or e24"},
+        RefusedCase{"BuildableOutsideTermination", with(design("14.2"), {"--buildable"}), 2,
+                    "design: --buildable is not an option of design"},
         RefusedCase{"UnknownGround",
                     {"nec", "--frequency", "14.2", "--max-width", "150", "--max-length", "400",
                      "--ground", "wet"},
@@ -347,6 +353,93 @@ TEST(CalcDeck, SameInputsGiveTheSameBytes) {
     EXPECT_NE(first.out.find("CM ground poor: "), std::string::npos);
     EXPECT_EQ(first.out.find("LD 4 "), std::string::npos);   // no termination load
     EXPECT_NE(first.out.find("CM copper wire, diameter 2 mm (default)"), std::string::npos);
+}
+
+// The screen's lines stay as they are, the networks follow them; where the screen finds too
+// few resistors, the networks show what the given ones can build.
+TEST(CalcBuildable, NetworksFollowTheScreensLines) {
+    struct Case {
+        std::string_view pep;
+        std::string_view watts;
+        std::string_view series;
+        std::string_view firstScreenLine;
+        std::string_view firstNetwork;
+    };
+    const Case cases[] = {
+        {"1500", "100", "e24",
+         "   The resistors is to few! Please increase the power output next time!",
+         "  8 resistors: 1 string of 8 x 100 ohm = 800 ohm; 93.75 W each, 93.75 % of 100 W"},
+        {"1000", "30", "e24",
+         "       You have to use 16.66666603088379 non-inductive resistors of 768 Ohm.",
+         "  17 resistors: 1 string of 17 x 47 ohm = 799 ohm; 29.411764 W each, 98.04 % of 30 W"},
+        {"20", "100", "e12",   // no 1.6 k in E12, and 2 x 390 misses by more than 2 %
+         "   The resistors is to few! Please increase the power output next time!",
+         "  3 resistors: 1 string of 3 x 270 ohm = 810 ohm; 3.3333333 W each, 3.33 % of 100 W"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pep) + " W, " + std::string(c.watts) + " W, " +
+                     std::string(c.series));
+        const std::vector<std::string> line{"rhombic-calc", "termination", "--pep",
+                                            std::string(c.pep), "--resistor-watts",
+                                            std::string(c.watts), "--series",
+                                            std::string(c.series)};
+        const CalcRun screen = runCalc(line);
+        const CalcRun run = runCalc(with(line, {"--buildable"}));
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.out.rfind(screen.out + "\n", 0), 0u);   // the screen's lines first
+        const std::vector<std::string> lines = linesOf(run.out.substr(screen.out.size() + 1));
+        EXPECT_EQ(linesOf(screen.out).front(), c.firstScreenLine);
+        ASSERT_GE(lines.size(), 2u);
+        EXPECT_EQ(lines[0].substr(0, 16), "Buildable of " + std::string(c.series == "e12" ? "E12" : "E24"));
+        EXPECT_EQ(lines[1], c.firstNetwork);
+    }
+}
+
+TEST(CalcBuildable, JsonListsTheNetworksAndCsvHasARowEach) {
+    const std::vector<std::string> line{"rhombic-calc", "termination", "--pep", "1500",
+                                        "--resistor-watts", "100", "--buildable"};
+    const CalcRun json = runCalc(with(line, {"--format", "json"}));
+    ASSERT_EQ(json.status, 0);
+    EXPECT_NE(json.out.find("\"outcome\":\"too_few\""), std::string::npos);
+    EXPECT_NE(json.out.find("\"series\":\"e24\",\"load_w\":750,\"networks\":[{\"in_series\":8,"
+                            "\"strings\":1,\"resistors\":8,\"resistor_ohm\":100,\"total_ohm\":800,"
+                            "\"watts_each\":93.75,\"rating_share\":0.9375},{\"in_series\":2,"
+                            "\"strings\":4,\"resistors\":8,\"resistor_ohm\":1600,"),
+              std::string::npos);
+    const CalcRun csv = runCalc(with(line, {"--format", "csv"}));
+    const std::vector<std::string> rows = linesOf(csv.out);
+    ASSERT_EQ(rows.size(), 6u);   // the header and the five networks listed
+    EXPECT_EQ(rows[0].substr(rows[0].find("series")),
+              "series,load_w,network_in_series,network_strings,network_resistors,"
+              "network_resistor_ohm,network_total_ohm,network_watts_each,network_rating_share");
+    EXPECT_EQ(rows[1], "1500,100,too_few,7.5,1.875,,,e24,750,8,1,8,100,800,93.75,0.9375");
+}
+
+TEST(CalcDeck, ADesignOutsideItsSiteIsWrittenWithAWarning) {
+    struct Case {
+        std::string_view command;
+        std::string_view width;
+        std::string_view length;
+        std::string_view warning;   // empty: none
+    };
+    const Case cases[] = {
+        {"nec", "600", "50",
+         "rhombic-calc: nec: warning: the design does not fit the site: too long, 58.531254 m "
+         "where the site allows 50 m\n"},
+        {"plan", "60", "50",
+         "rhombic-calc: plan: warning: the design does not fit the site: too wide, 74.916466 m "
+         "where the site allows 60 m\n"},
+        {"nec", "150", "400", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.warning);
+        const CalcRun run = runCalc({"rhombic-calc", std::string(c.command), "--frequency", "14.2",
+                                     "--max-width", std::string(c.width), "--max-length",
+                                     std::string(c.length)});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.err, c.warning);
+        EXPECT_FALSE(run.out.empty());
+    }
 }
 
 }  // namespace

@@ -4,8 +4,8 @@
 Usage: nec_decks.py RHOMBIC_CALC MHZ [--analyse]
 
 For 9, 31 and 55 quarter waves a side, terminated and not: the deck's form (cards, fields,
-columns), its GW cards read back against the design, the segment lengths, and a run of
-nec2c with exit status 0 and no error. With --analyse, the terminated 31-quarter-wave model
+columns), its GW cards read back against the design, the segment and corner-wire lengths,
+and a run of nec2c with exit status 0 and no error. With --analyse, the terminated 31-quarter-wave model
 20 m over average ground is held to what a terminated rhombic does: input resistance
 700-900 ohm, 30-50 % of the input power in the termination, front-to-back 8 dB or more,
 the strongest lobe within 20 degrees of the direction from the feed to the termination.
@@ -87,6 +87,10 @@ def check_geometry(name, deck, expected, mhz, tolerance=0.01):
         check(math.dist(start, end) / segments <= wavelength / 20,
               f"{name}: tag {tag} has segments longer than lambda/20")
     check(wires[1][0] == 1 and wires[4][0] == 1, f"{name}: the corner wires are not 1 segment")
+    for tag in (1, 4):   # lambda/40: shorter ones overstate the gain of the wide rhombi
+        corner = math.dist(wires[tag][1], wires[tag][2])
+        check(abs(corner - wavelength / 40) <= 1e-5 * wavelength,
+              f"{name}: corner wire {tag} is {corner} long, not lambda/40")
     # The feed and the termination span the two acute corners; the legs meet at the others.
     feed = [(a + b) / 2 for a, b in zip(wires[1][1], wires[1][2])]
     far = [(a + b) / 2 for a, b in zip(wires[4][1], wires[4][2])]

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """The plan drawings of rhombic-calc: well-formed SVG 1.1, labelled with the results
-screen's own numbers, and drawn by headless Chromium into a PNG that is not blank.
+screen's own numbers, the four poles where the design record puts them, the site's outline
+(and a warning on standard error for the design too wide for it), and drawn by headless
+Chromium into a PNG that is not blank.
 
 Usage: plan_render.py RHOMBIC_CALC OUTPUT_DIR
 The PNGs are left in OUTPUT_DIR to look at. Exit status 0 when all holds, 1 on a failure,
 77 when xmllint or Chromium is not installed.
 """
+import json
 import os
 import re
 import shutil
@@ -118,7 +121,9 @@ def main():
         for name, mhz, width, length, drawn in CASES:
             sizes = design_options(mhz, width, length)
             made = run([calc, "plan"] + sizes)
-            if not check(made.returncode == 0 and made.stderr == "", f"{name}: {made.stderr}"):
+            warned = "warning: the design does not fit the site: too wide" in made.stderr
+            if not check(made.returncode == 0 and (made.stderr == "" or warned)
+                         and warned == (name == "too_wide"), f"{name}: {made.stderr}"):
                 continue
             svg_path = os.path.join(work, name + ".svg")
             with open(svg_path, "w") as f:
@@ -138,6 +143,18 @@ def main():
                   f"{name}: no scale bar label")
             check("feed" in texts and "termination" in texts,
                   f"{name}: the feed and termination corners are not marked")
+            record = json.loads(run([calc, "design"] + sizes + ["--format", "json"]).stdout)
+            poles = [t for t in texts if t.startswith("(") and t.endswith(") m")]
+            check(len(poles) == 4 and len(list(root.iter(SVG + "circle"))) == 4,
+                  f"{name}: not four poles marked: {poles}")
+            for pole in poles:   # each at a corner of the record, to the label's two decimals
+                x, y = (float(v) for v in pole[1:-3].split(", "))
+                check(any(abs(x - c["x_m"]) <= 0.005 + 1e-9 * abs(x)
+                          and abs(y - c["y_m"]) <= 0.005 + 1e-9 * abs(y)
+                          for c in record["corners"].values()), f"{name}: pole {pole}")
+            site = [t for t in texts if t.startswith("site ")]
+            check(len(site) == 1 and len(list(root.iter(SVG + "rect"))) == 2,
+                  f"{name}: no site outline and its size")
             if drawn:
                 png_path = os.path.join(output, name + ".png")
                 if os.path.exists(png_path):

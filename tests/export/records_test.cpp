@@ -28,7 +28,18 @@ namespace {
 constexpr int generatedDesigns = 3000;
 constexpr int generatedTerminations = 1000;
 
-// The fields of a one-line JSON object of numbers, words and nulls, as text.
+// Where the object that opens at `at` closes, just past its "}".
+std::size_t objectEnd(const std::string& json, std::size_t at) {
+    int depth = 0;
+    do {
+        if (json[at] == '{') ++depth;
+        if (json[at] == '}') --depth;
+        ++at;
+    } while (depth > 0 && at < json.size());
+    return at;
+}
+
+// The fields of a one-line JSON object of numbers, words, flags, nulls and objects, as text.
 std::map<std::string, std::string> fieldsOf(const std::string& json) {
     std::map<std::string, std::string> fields;
     EXPECT_EQ(json.front(), '{');
@@ -36,9 +47,11 @@ std::map<std::string, std::string> fieldsOf(const std::string& json) {
     std::size_t at = 1;
     while (at < json.size() && json[at] == '"') {
         const std::size_t nameEnd = json.find('"', at + 1);
-        const std::size_t valueEnd = json.find_first_of(",}", nameEnd);
+        const std::size_t valueStart = nameEnd + 2;
+        const std::size_t valueEnd = json[valueStart] == '{' ? objectEnd(json, valueStart)
+                                                             : json.find_first_of(",}", nameEnd);
         fields[json.substr(at + 1, nameEnd - at - 1)] =
-            json.substr(nameEnd + 2, valueEnd - nameEnd - 2);
+            json.substr(valueStart, valueEnd - valueStart);
         at = valueEnd + 1;
     }
     return fields;
@@ -129,11 +142,20 @@ TEST_F(GeneratedRecords, DesignJsonAndCsvHoldTheWorksheetValues) {
         ASSERT_EQ(json.status, 0) << json.err;
         keep(json.out);
         std::map<std::string, std::string> fields = fieldsOf(json.out);
-        ASSERT_EQ(fields.size(), 12u);
+        ASSERT_EQ(fields.size(), 14u);
         std::string word(1, '"');
         word += outcomeWord(outcome);
         word += '"';
         EXPECT_EQ(fields["outcome"], word);
+        const bool fits = outcome != SearchOutcome::TooWide && outcome != SearchOutcome::TooLong;
+        EXPECT_EQ(fields["fits_site"], fits ? "true" : "false");
+        // the poles at the halves of the length and the width, which halving gives exactly
+        const std::string halfLength = shortestText(sheet.antennaLengthM / 2);
+        const std::string halfWidth = shortestText(sheet.antennaWidthM / 2);
+        EXPECT_EQ(fields["corners"], "{\"feed\":{\"x_m\":-" + halfLength + ",\"y_m\":0},"
+                                     "\"far\":{\"x_m\":" + halfLength + ",\"y_m\":0},"
+                                     "\"up\":{\"x_m\":0,\"y_m\":" + halfWidth + "},"
+                                     "\"down\":{\"x_m\":0,\"y_m\":-" + halfWidth + "}}");
         const std::vector<std::pair<std::string, Single>> expected{
             {"frequency_mhz", sheet.frequencyMHz},
             {"max_width_m", sheet.maxWidthM},
@@ -160,11 +182,18 @@ TEST_F(GeneratedRecords, DesignJsonAndCsvHoldTheWorksheetValues) {
             for (const char* name : {"frequency_mhz", "max_width_m", "max_length_m"}) {
                 fromJson += fields[name] + ",";
             }
-            fromJson += std::string(outcomeWord(outcome));
+            fromJson += std::string(outcomeWord(outcome)) + (fits ? ",true" : ",false");
             for (std::size_t at = 3; at < expected.size(); ++at) {
                 fromJson += "," + fields[expected[at].first];
             }
+            fromJson += ",-" + halfLength + ",0," + halfLength + ",0,0," + halfWidth + ",0,-" +
+                        halfWidth;
             EXPECT_EQ(row, fromJson + "\n");
+            const std::string header = csv.out.substr(0, csv.out.find('\n'));
+            EXPECT_EQ(header.substr(header.find(",length_m,") + 1),
+                      "length_m,corners_feed_x_m,corners_feed_y_m,corners_far_x_m,"
+                      "corners_far_y_m,corners_up_x_m,corners_up_y_m,corners_down_x_m,"
+                      "corners_down_y_m");
         }
     }
 }

@@ -1,5 +1,5 @@
 // Powers of ten to 128 bits: every one against the exact power, products against exact
-// products, and the Extended layout taken apart and put together.
+// products.
 #include "numbers/decimal_scaling.hpp"
 
 #include <gtest/gtest.h>
@@ -7,30 +7,30 @@
 #include <cstdint>
 #include <random>
 
-#include "numbers/big_unsigned.hpp"
+#include "extended/natural.hpp"
 #include "support/extended_values.hpp"
 
 namespace rhombic {
 namespace {
 
 // floor(numerator / denominator), when that is below 2^128: two quotient digits of 64 bits.
-Wide floorQuotient(const BigUnsigned& numerator, const BigUnsigned& denominator) {
-    BigUnsigned shifted(denominator);
+Wide floorQuotient(const Natural& numerator, const Natural& denominator) {
+    Natural shifted(denominator);
     shifted.shiftLeft(64);
-    BigUnsigned used(numerator);
+    Natural used(numerator);
     const std::uint64_t high = divideRounded(used, shifted).whole;
     shifted.multiply(high);
-    BigUnsigned remainder(numerator);
+    Natural remainder(numerator);
     remainder.subtract(shifted);
     const std::uint64_t low = divideRounded(remainder, denominator).whole;
     return (Wide{high} << 64) | low;
 }
 
 // floor(factor * 10^n * 2^-exponent), with tenToTheMagnitude = 10^|n|.
-Wide exactlyScaled(std::uint64_t factor, int n, const BigUnsigned& tenToTheMagnitude,
+Wide exactlyScaled(std::uint64_t factor, int n, const Natural& tenToTheMagnitude,
                    int exponent) {
-    BigUnsigned numerator(factor);
-    BigUnsigned denominator(1);
+    Natural numerator(factor);
+    Natural denominator(1);
     if (n >= 0) {
         numerator = tenToTheMagnitude;
         numerator.multiply(factor);
@@ -48,12 +48,12 @@ Wide exactlyScaled(std::uint64_t factor, int n, const BigUnsigned& tenToTheMagni
 // Calls check(n, 10^|n|) for every n of the covered range, from 0 outwards.
 template <typename Check>
 void forEveryPowerOfTen(Check check) {
-    BigUnsigned up(1);
+    Natural up(1);
     for (int n = 0; n <= highestPowerOfTen && !testing::Test::HasFailure(); ++n) {
         check(n, up);
         up.multiply(10);
     }
-    BigUnsigned down(10);
+    Natural down(10);
     for (int n = -1; n >= lowestPowerOfTen && !testing::Test::HasFailure(); --n) {
         check(n, down);
         down.multiply(10);
@@ -61,7 +61,7 @@ void forEveryPowerOfTen(Check check) {
 }
 
 TEST(PowerOfTen, EveryPowerFallsShortByLessThanThreeUnits) {
-    forEveryPowerOfTen([](int n, const BigUnsigned& tenToTheMagnitude) {
+    forEveryPowerOfTen([](int n, const Natural& tenToTheMagnitude) {
         const PowerOfTen power = powerOfTen(n);
         ASSERT_EQ(power.significand >> 127, 1u) << n;
         const Wide exact = exactlyScaled(1, n, tenToTheMagnitude, power.exponent);
@@ -84,7 +84,7 @@ TEST(PowerOfTen, SmallPowersAreExact) {
 TEST(MultiplyByPowerOfTen, FallsShortOfTheExactProductByLessThanFourUnits) {
     std::mt19937_64 random(31);
     const std::uint64_t smallest = std::uint64_t{1} << 63;
-    forEveryPowerOfTen([&random](int n, const BigUnsigned& tenToTheMagnitude) {
+    forEveryPowerOfTen([&random](int n, const Natural& tenToTheMagnitude) {
         if (n % 37 != 0 && n != lowestPowerOfTen && n != highestPowerOfTen) return;
         for (const std::uint64_t significand : {smallest, ~std::uint64_t{0}, random() | smallest}) {
             const ScaledProduct product = multiplyByPowerOfTen(significand, n);
@@ -95,26 +95,6 @@ TEST(MultiplyByPowerOfTen, FallsShortOfTheExactProductByLessThanFourUnits) {
                 << n << " " << significand;
         }
     });
-}
-
-TEST(ExtendedLayout, TakesApartAndPutsTogetherExactly) {
-    for (const Extended value : {1.0_x, nearestPowerOfTen(-1), 3.0_x, largestExtended, smallestNormal,
-                                 nearestPowerOfTen(-300), nearestPowerOfTen(4000)}) {
-        SCOPED_TRACE(value.toDouble());
-        const Binary binary = decompose(value);
-        EXPECT_EQ(binary.significand >> 63, 1u);
-        EXPECT_EQ(timesPowerOfTwo(Extended::fromUnsigned(binary.significand), binary.exponent), value);
-        EXPECT_EQ(compose(binary), value);
-    }
-}
-
-TEST(ExtendedLayout, DenormalsComeApartWithTheTopBitSet) {
-    const Binary smallest = decompose(smallestDenormal);
-    EXPECT_EQ(smallest.significand, std::uint64_t{1} << 63);
-    EXPECT_EQ(smallest.exponent, -16445 - 63);
-    const Binary largest = decompose(smallestNormal - smallestDenormal);
-    EXPECT_EQ(largest.significand, ~std::uint64_t{0} << 1);
-    EXPECT_EQ(largest.exponent, -16382 - 64);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "numbers/extended.hpp"
+#include "extended/extended.hpp"
 #include "support/x87_oracle.hpp"
 
 #if !X87_ORACLE

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "numbers/extended_trig.hpp"
+#include "extended/extended_trig.hpp"
 #include "numbers/numbers.hpp"
 #include "design/design_table.hpp"
 

@@ -9,10 +9,10 @@ if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
   add_executable(rhombic_extended_oracle ${rhombic_oracle_dir}/extended_oracle.cpp)
   rhombic_target(rhombic_extended_oracle)
   target_include_directories(rhombic_extended_oracle PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_link_libraries(rhombic_extended_oracle PRIVATE rhombic_numbers Threads::Threads)
+  target_link_libraries(rhombic_extended_oracle PRIVATE rhombic_extended Threads::Threads)
 
   add_executable(rhombic_extended_oracle_portable ${rhombic_oracle_dir}/extended_oracle.cpp
-                 ${PROJECT_SOURCE_DIR}/src/numbers/extended.cpp)
+                 ${PROJECT_SOURCE_DIR}/src/extended/extended.cpp)
   rhombic_target(rhombic_extended_oracle_portable)
   target_include_directories(rhombic_extended_oracle_portable PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_definitions(rhombic_extended_oracle_portable PRIVATE RHOMBIC_PORTABLE_WIDE)

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "numbers/big_unsigned.hpp"
+#include "extended/natural.hpp"
 
 namespace rhombic {
 namespace {
@@ -76,7 +76,7 @@ Extended timesPowerOfTwo(Extended value, int power) {
                                       Extended::integerBit);
 }
 
-Extended nearestQuotient(BigUnsigned numerator, BigUnsigned denominator) {
+Extended nearestQuotient(Natural numerator, Natural denominator) {
     // The quotient taken to 64 bits with the binary scale `shift`, or to fewer where it lies
     // among the denormals.
     if (numerator.isZero()) return Extended();
@@ -85,7 +85,7 @@ Extended nearestQuotient(BigUnsigned numerator, BigUnsigned denominator) {
     if (shift > denormalShift) shift = denormalShift;
     if (shift > 0) numerator.shiftLeft(shift);
     if (shift < 0) denominator.shiftLeft(-shift);
-    BigUnsigned limit(denominator);
+    Natural limit(denominator);
     limit.shiftLeft(64);
     if (numerator >= limit) {   // one bit too many
         denominator.shiftLeft(1);
@@ -104,8 +104,8 @@ Extended nearestQuotient(BigUnsigned numerator, BigUnsigned denominator) {
 }
 
 Extended nearestPowerOfTen(int power) {
-    BigUnsigned numerator(1);
-    BigUnsigned denominator(1);
+    Natural numerator(1);
+    Natural denominator(1);
     if (power >= 0) {
         numerator.multiplyPowerOfTen(power);
     } else {
@@ -133,8 +133,8 @@ Extended nearestDecimal(std::string_view text) {
         if (point) --exponent;
     }
     if (at < text.size()) exponent += std::stoi(std::string(text.substr(at + 1)));
-    BigUnsigned digits(whole);
-    BigUnsigned denominator(1);
+    Natural digits(whole);
+    Natural denominator(1);
     if (exponent >= 0) {
         digits.multiplyPowerOfTen(exponent);
     } else {

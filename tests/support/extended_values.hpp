@@ -6,8 +6,8 @@
 #include <ostream>
 #include <string_view>
 
-#include "numbers/extended.hpp"
-#include "numbers/wide_unsigned.hpp"
+#include "extended/extended.hpp"
+#include "extended/wide_unsigned.hpp"
 
 namespace rhombic {
 
@@ -114,11 +114,11 @@ std::uint64_t wholePart(Extended value);
 // denormals or beyond the largest value).
 Extended timesPowerOfTwo(Extended value, int power);
 
-class BigUnsigned;
+class Natural;
 
 // The Extended nearest numerator / denominator, ties to even, denormals included. Precondition:
 // the quotient lies below the largest Extended, and the denominator is not zero.
-Extended nearestQuotient(BigUnsigned numerator, BigUnsigned denominator);
+Extended nearestQuotient(Natural numerator, Natural denominator);
 
 // The Extended nearest 10^power; power from -4951 to 4932.
 Extended nearestPowerOfTen(int power);

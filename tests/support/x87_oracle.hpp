@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "numbers/extended.hpp"
+#include "extended/extended.hpp"
 
 #if defined(__x86_64__)
 #define X87_ORACLE 1

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <bit>
+#include <cassert>
 #include <compare>
 #include <cstdint>
 #include <limits>
@@ -164,6 +165,38 @@ private:
     std::uint64_t significand_ = 0;
     std::uint16_t signExponent_ = 0;
 };
+
+// A finite non-zero value taken apart: (-1)^negative * significand * 2^exponent, the
+// significand's top bit set (a denormal's too, with the exponent to match).
+struct Unpacked {
+    bool negative;
+    int exponent;
+    std::uint64_t significand;
+};
+
+// Behind the explicit leading bit of an Extended's significand.
+inline constexpr int extendedFractionBits = 63;
+
+// Precondition: value is finite and not zero.
+constexpr Unpacked unpack(Extended value) {
+    const int field = value.signExponent() & Extended::maxExponentField;
+    // a denormal has the exponent of the smallest normal and leading zero bits
+    const int leadingZeros = std::countl_zero(value.significand());
+    return {value.signBit(),
+            (field == 0 ? 1 : field) - Extended::exponentBias - extendedFractionBits - leadingZeros,
+            value.significand() << leadingZeros};
+}
+
+// The value put together, exactly. Precondition: the top bit is set and the value is a normal
+// Extended (asserted).
+constexpr Extended pack(Unpacked value) {
+    const int field = value.exponent + extendedFractionBits + Extended::exponentBias;
+    // the top bit is set and the value is a normal Extended
+    assert((value.significand >> 63) != 0 && field >= 1 && field < Extended::maxExponentField);
+    return Extended::fromBits(
+        static_cast<std::uint16_t>((value.negative ? Extended::signMask : 0) | field),
+        value.significand);
+}
 
 // The magnitude: the sign bit cleared, NaNs included (the x87's FABS).
 constexpr Extended abs(Extended value) {

@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "numbers/extended.hpp"
+#include "extended/extended.hpp"
 
 namespace rhombic {
 

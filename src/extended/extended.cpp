@@ -1,11 +1,12 @@
 // The x87 extended arithmetic from integers: each result formed exactly (or with a sticky
 // bit for what lies below) in 128 bits, then rounded once to nearest even. Pure.
-#include "numbers/extended.hpp"
+#include "extended/extended.hpp"
 
 #include <bit>
 #include <cstdint>
 
-#include "numbers/wide_unsigned.hpp"
+#include "extended/round_half_even.hpp"
+#include "extended/wide_unsigned.hpp"
 
 namespace rhombic {
 namespace {
@@ -62,20 +63,6 @@ Extended propagateNaN(Extended a, Kind kindA, Extended b, Kind kindB) {
     return quieted(a.signBit() ? b : a);
 }
 
-// A finite non-zero value as significand * 2^exponent, the significand's top bit set.
-struct Unpacked {
-    bool negative;
-    int exponent;
-    std::uint64_t significand;
-};
-
-Unpacked unpack(Extended value) {
-    const int field = value.signExponent() & Extended::maxExponentField;
-    const int leadingZeros = std::countl_zero(value.significand());
-    return {value.signBit(), (field == 0 ? 1 : field) - exponentOffset - leadingZeros,
-            value.significand() << leadingZeros};
-}
-
 // value >> bits, with a 1 in bit 0 when any bit that was shifted out was 1. Below the
 // rounding position such a bit stands for "something more", which is all rounding needs.
 Wide shiftRightSticky(Wide value, int bits) {
@@ -94,10 +81,8 @@ Extended roundAndPack(bool negative, int exponent, Wide significand) {
     int field = exponent + significandBits + exponentOffset;
     if (field >= Extended::maxExponentField) return infinity(negative);
     if (field >= 1) {   // normal: the top half is the significand, the bottom half rounds it
-        const std::uint64_t half = Extended::integerBit;
-        // Without branches on the data: which way a rounding goes is random.
-        const bool up = (significand.low > half) |
-                        ((significand.low == half) & ((significand.high & 1) != 0));
+        const bool up = roundsUpToEven(significand.low, Extended::integerBit,
+                                       (significand.high & 1) != 0);
         std::uint64_t result = significand.high + (up ? 1u : 0u);
         if (result == 0) {   // 2^64 - 1 rounded up: 2^63 of the next binade
             result = Extended::integerBit;
@@ -113,7 +98,7 @@ Extended roundAndPack(bool negative, int exponent, Wide significand) {
     const Wide dropped = shift == 128 ? significand : significand - (kept << shift);
     const Wide half = Wide{1} << (shift - 1);
     auto result = static_cast<std::uint64_t>(kept);   // below 2^63
-    if (dropped > half || (dropped == half && (result & 1) != 0)) ++result;
+    if (roundsUpToEven(dropped, half, (result & 1) != 0)) ++result;
     if ((result & Extended::integerBit) != 0) field = 1;   // rounded up to the smallest normal
     return Extended::fromBits(static_cast<std::uint16_t>(signOf(negative) | field), result);
 }
@@ -153,29 +138,43 @@ Extended addMagnitudes(Unpacked a, Unpacked b) {
     return roundAndPack(a.negative, exponent - shift, difference << shift);
 }
 
-Extended add(Extended a, Extended b, bool negateB) {
+// The frame of the arithmetic: an operation with a NaN operand gives its NaN; one with an
+// infinity or a zero gives special(a, kindA, b, kindB); two finite non-zero values give
+// finite(x, y), taken apart. (The operands go to `special` as arguments, not captured: in
+// registers, not in memory, on the common path.)
+template <typename Special, typename Finite>
+Extended withOperands(Extended a, Extended b, Special special, Finite finite) {
     const Kind kindA = kindOf(a);
     const Kind kindB = kindOf(b);
     if (isNaNKind(kindA) || isNaNKind(kindB)) return propagateNaN(a, kindA, b, kindB);
+    if (kindA != Kind::Finite || kindB != Kind::Finite) return special(a, kindA, b, kindB);
+    return finite(unpack(a), unpack(b));
+}
+
+Extended add(Extended a, Extended b, bool negateB) {
     const bool negativeB = b.signBit() != negateB;
-    if (kindA == Kind::Infinite || kindB == Kind::Infinite) {
-        if (kindA != Kind::Infinite) return infinity(negativeB);
-        if (kindB == Kind::Infinite && negativeB != a.signBit()) return defaultNaN();
-        return infinity(a.signBit());
-    }
-    if (kindA == Kind::Zero && kindB == Kind::Zero) {
-        return zero(a.signBit() && negativeB);   // -0 only from -0 + -0
-    }
-    // A zero operand gives the other one, in the form the x87 writes it.
-    if (kindB == Kind::Zero) return canonical(unpack(a));
-    Unpacked unpackedB = unpack(b);
-    unpackedB.negative = negativeB;
-    if (kindA == Kind::Zero) return canonical(unpackedB);
-    const Unpacked unpackedA = unpack(a);
-    const bool aIsLarger = unpackedA.exponent != unpackedB.exponent
-                               ? unpackedA.exponent > unpackedB.exponent
-                               : unpackedA.significand >= unpackedB.significand;
-    return aIsLarger ? addMagnitudes(unpackedA, unpackedB) : addMagnitudes(unpackedB, unpackedA);
+    const auto special = [negativeB](Extended augend, Kind kindA, Extended addend, Kind kindB) {
+        if (kindA == Kind::Infinite || kindB == Kind::Infinite) {
+            if (kindA != Kind::Infinite) return infinity(negativeB);
+            if (kindB == Kind::Infinite && negativeB != augend.signBit()) return defaultNaN();
+            return infinity(augend.signBit());
+        }
+        if (kindA == Kind::Zero && kindB == Kind::Zero) {
+            return zero(augend.signBit() && negativeB);   // -0 only from -0 + -0
+        }
+        // A zero operand gives the other one, in the form the x87 writes it.
+        if (kindB == Kind::Zero) return canonical(unpack(augend));
+        Unpacked unpackedB = unpack(addend);
+        unpackedB.negative = negativeB;
+        return canonical(unpackedB);
+    };
+    const auto finite = [negativeB](Unpacked x, Unpacked y) {
+        y.negative = negativeB;
+        const bool xIsLarger = x.exponent != y.exponent ? x.exponent > y.exponent
+                                                        : x.significand >= y.significand;
+        return xIsLarger ? addMagnitudes(x, y) : addMagnitudes(y, x);
+    };
+    return withOperands(a, b, special, finite);
 }
 
 }  // namespace
@@ -185,42 +184,45 @@ Extended operator+(Extended a, Extended b) { return add(a, b, false); }
 Extended operator-(Extended a, Extended b) { return add(a, b, true); }
 
 Extended operator*(Extended a, Extended b) {
-    const Kind kindA = kindOf(a);
-    const Kind kindB = kindOf(b);
-    if (isNaNKind(kindA) || isNaNKind(kindB)) return propagateNaN(a, kindA, b, kindB);
     const bool negative = a.signBit() != b.signBit();
-    if (kindA == Kind::Infinite || kindB == Kind::Infinite) {
-        if (kindA == Kind::Zero || kindB == Kind::Zero) return defaultNaN();
-        return infinity(negative);
-    }
-    if (kindA == Kind::Zero || kindB == Kind::Zero) return zero(negative);
-    const Unpacked x = unpack(a);
-    const Unpacked y = unpack(b);
-    const TopBitSet product = withTopBitSet(multiplyFull(x.significand, y.significand));
-    return roundAndPack(negative, x.exponent + y.exponent - product.shift, product.value);
+    const auto special = [negative](Extended, Kind kindA, Extended, Kind kindB) {
+        if (kindA == Kind::Infinite || kindB == Kind::Infinite) {
+            if (kindA == Kind::Zero || kindB == Kind::Zero) return defaultNaN();
+            return infinity(negative);
+        }
+        return zero(negative);
+    };
+    const auto finite = [negative](Unpacked x, Unpacked y) {
+        const TopBitSet product = withTopBitSet(multiplyFull(x.significand, y.significand));
+        return roundAndPack(negative, x.exponent + y.exponent - product.shift, product.value);
+    };
+    return withOperands(a, b, special, finite);
 }
 
 Extended operator/(Extended a, Extended b) {
-    const Kind kindA = kindOf(a);
-    const Kind kindB = kindOf(b);
-    if (isNaNKind(kindA) || isNaNKind(kindB)) return propagateNaN(a, kindA, b, kindB);
     const bool negative = a.signBit() != b.signBit();
-    if (kindA == Kind::Infinite) return kindB == Kind::Infinite ? defaultNaN() : infinity(negative);
-    if (kindB == Kind::Infinite) return zero(negative);
-    if (kindB == Kind::Zero) return kindA == Kind::Zero ? defaultNaN() : infinity(negative);
-    if (kindA == Kind::Zero) return zero(negative);
-    const Unpacked x = unpack(a);
-    const Unpacked y = unpack(b);
-    // A 64-bit quotient with its top bit set: x * 2^64 / y when x < y, else x * 2^63 / y.
-    const int scale = x.significand < y.significand ? 64 : 63;
-    const Wide numerator = Wide{x.significand, 0} >> (64 - scale);
-    const WideQuotient division = divide(numerator, y.significand);
-    // The remainder against half the divisor gives the next bit and whether more follow.
-    const std::uint64_t r = division.remainder;
-    const bool halfOrMore = r >= y.significand - r;
-    const bool more = r != 0 && r != y.significand - r;
-    const Wide quotient{division.quotient, (halfOrMore ? Extended::integerBit : 0) | (more ? 1u : 0u)};
-    return roundAndPack(negative, x.exponent - y.exponent - scale - 64, quotient);
+    const auto special = [negative](Extended, Kind kindA, Extended, Kind kindB) {
+        if (kindA == Kind::Infinite) {
+            return kindB == Kind::Infinite ? defaultNaN() : infinity(negative);
+        }
+        if (kindB == Kind::Infinite) return zero(negative);
+        if (kindB == Kind::Zero) return kindA == Kind::Zero ? defaultNaN() : infinity(negative);
+        return zero(negative);
+    };
+    const auto finite = [negative](Unpacked x, Unpacked y) {
+        // A 64-bit quotient with its top bit set: x * 2^64 / y when x < y, else x * 2^63 / y.
+        const int scale = x.significand < y.significand ? 64 : 63;
+        const Wide numerator = Wide{x.significand, 0} >> (64 - scale);
+        const WideQuotient division = divide(numerator, y.significand);
+        // The remainder against half the divisor gives the next bit and whether more follow.
+        const std::uint64_t r = division.remainder;
+        const bool halfOrMore = r >= y.significand - r;
+        const bool more = r != 0 && r != y.significand - r;
+        const Wide quotient{division.quotient,
+                            (halfOrMore ? Extended::integerBit : 0) | (more ? 1u : 0u)};
+        return roundAndPack(negative, x.exponent - y.exponent - scale - 64, quotient);
+    };
+    return withOperands(a, b, special, finite);
 }
 
 namespace {
@@ -258,7 +260,7 @@ std::uint64_t narrowed(Extended value, int fractionBits, int exponentBits) {
     std::uint64_t kept = shift == 64 ? 0 : x.significand >> shift;
     const std::uint64_t dropped = shift == 64 ? x.significand : x.significand - (kept << shift);
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    if (dropped > half || (dropped == half && (kept & 1) != 0)) ++kept;
+    if (roundsUpToEven(dropped, half, (kept & 1) != 0)) ++kept;
     // With the leading bit in `kept`, adding it to field - 1 gives the field: a carry out of
     // the fraction, or out of a denormal, moves into the exponent by itself.
     const std::uint64_t base =
@@ -287,7 +289,7 @@ Extended roundToInteger(Extended value) {
     std::uint64_t whole = shift == 64 ? 0 : x.significand >> shift;
     const std::uint64_t dropped = shift == 64 ? x.significand : x.significand - (whole << shift);
     const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-    if (dropped > half || (dropped == half && (whole & 1) != 0)) ++whole;
+    if (roundsUpToEven(dropped, half, (whole & 1) != 0)) ++whole;
     if (whole == 0) return zero(x.negative);
     const Extended magnitude = Extended::fromUnsigned(whole);
     return x.negative ? -magnitude : magnitude;

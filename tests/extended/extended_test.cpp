@@ -1,7 +1,7 @@
 // The hard cases of Extended's arithmetic and conversions, each with the bits the x87 gives
 // (tests/oracle runs the random millions against the hardware itself): ties, carries,
 // cancellations, the ends of the range, signed zeros, NaNs and the patterns the x87 refuses.
-#include "numbers/extended.hpp"
+#include "extended/extended.hpp"
 
 #include <gtest/gtest.h>
 
@@ -231,6 +231,29 @@ static_assert(std::numeric_limits<Extended>::infinity().isInfinite() &&
               std::numeric_limits<Extended>::quiet_NaN().isNaN() &&
               std::numeric_limits<Extended>::max() < std::numeric_limits<Extended>::infinity() &&
               std::numeric_limits<Extended>::denorm_min() < std::numeric_limits<Extended>::min());
+
+TEST(ExtendedLayout, TakesApartAndPutsTogetherExactly) {
+    for (const Extended value : {1.0_x, nearestPowerOfTen(-1), 3.0_x, largestExtended, smallestNormal,
+                                 nearestPowerOfTen(-300), nearestPowerOfTen(4000)}) {
+        SCOPED_TRACE(value.toDouble());
+        const Unpacked binary = unpack(value);
+        EXPECT_EQ(binary.significand >> 63, 1u);
+        EXPECT_EQ(timesPowerOfTwo(Extended::fromUnsigned(binary.significand), binary.exponent), value);
+        EXPECT_EQ(pack(binary), value);
+        EXPECT_FALSE(binary.negative);
+        EXPECT_TRUE(unpack(-value).negative);
+        EXPECT_TRUE(sameBits(pack(unpack(-value)), -value));
+    }
+}
+
+TEST(ExtendedLayout, DenormalsComeApartWithTheTopBitSet) {
+    const Unpacked smallest = unpack(smallestDenormal);
+    EXPECT_EQ(smallest.significand, std::uint64_t{1} << 63);
+    EXPECT_EQ(smallest.exponent, -16445 - 63);
+    const Unpacked largest = unpack(smallestNormal - smallestDenormal);
+    EXPECT_EQ(largest.significand, ~std::uint64_t{0} << 1);
+    EXPECT_EQ(largest.exponent, -16382 - 64);
+}
 
 }  // namespace
 }  // namespace rhombic

@@ -1,6 +1,6 @@
 // sin and cos: the program's half angles, values next to a rounding half, the ends of the
 // range and beyond, special values, and the fast evaluation against the exact one.
-#include "numbers/extended_trig.hpp"
+#include "extended/extended_trig.hpp"
 
 #include <gtest/gtest.h>
 

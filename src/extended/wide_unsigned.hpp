@@ -81,7 +81,7 @@ constexpr Wide multiplyFull(std::uint64_t a, std::uint64_t b) {
             (middle << 32) | (p00 & halfMask)};
 }
 
-// Schoolbook division by a normalised divisor in two 32-bit quotient digits, each estimated
+// Schoolbook division by a normalised divisor in two 32-bit quotient halves, each estimated
 // from the divisor's top half and corrected at most twice.
 constexpr WideQuotient divide(Wide numerator, std::uint64_t divisor) {
     constexpr std::uint64_t halfBase = std::uint64_t{1} << 32;
@@ -90,7 +90,7 @@ constexpr WideQuotient divide(Wide numerator, std::uint64_t divisor) {
     const Wide shifted = numerator << shift;
     const std::uint64_t d1 = divisor >> 32;
     const std::uint64_t d0 = divisor & (halfBase - 1);
-    const auto digit = [&](std::uint64_t top, std::uint64_t next) {
+    const auto quotientHalf = [&](std::uint64_t top, std::uint64_t next) {
         std::uint64_t q = top / d1;
         std::uint64_t r = top - q * d1;
         while (q >= halfBase || q * d0 > ((r << 32) | next)) {
@@ -102,9 +102,9 @@ constexpr WideQuotient divide(Wide numerator, std::uint64_t divisor) {
     };
     const std::uint64_t n1 = shifted.low >> 32;
     const std::uint64_t n0 = shifted.low & (halfBase - 1);
-    const std::uint64_t q1 = digit(shifted.high, n1);
+    const std::uint64_t q1 = quotientHalf(shifted.high, n1);
     const std::uint64_t middle = (shifted.high << 32) + n1 - q1 * divisor;   // modulo 2^64
-    const std::uint64_t q0 = digit(middle, n0);
+    const std::uint64_t q0 = quotientHalf(middle, n0);
     const std::uint64_t remainder = ((middle << 32) + n0 - q0 * divisor) >> shift;
     return {(q1 << 32) | q0, remainder};
 }

@@ -1,6 +1,6 @@
 // The two ways of the 64x64 product and the 128/64 quotient give the same bits: the portable
 // one against the compiler's unsigned __int128, on edge and random operands.
-#include "numbers/wide_unsigned.hpp"
+#include "extended/wide_unsigned.hpp"
 
 #include <gtest/gtest.h>
 

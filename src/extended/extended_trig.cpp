@@ -8,8 +8,9 @@
 // interval round to the same Extended, that is the correctly rounded result; where they do
 // not (the value lies too close to a rounding half), the same evaluation runs again at twice
 // the precision. The fast evaluation carries 128 bits, and so decides unless the value lies
-// within about 2^-58 units of the last place of a half.
-#include "numbers/extended_trig.hpp"
+// within about 2^-58 units of the last place of a half. The derivation of every bound, and of
+// the fast evaluation's margin, is in src/extended/README.md.
+#include "extended/extended_trig.hpp"
 
 #include <algorithm>
 #include <array>
@@ -21,217 +22,30 @@
 #include <utility>
 #include <vector>
 
-#include "numbers/wide_unsigned.hpp"
+#include "extended/natural.hpp"
+#include "extended/round_half_even.hpp"
+#include "extended/wide_unsigned.hpp"
 
 namespace rhombic {
 namespace {
 
-using Limb = std::uint64_t;
-constexpr int limbBits = 64;
-
-// A natural number's limbs, least significant first; leading zeros allowed.
-using Digits = std::span<Limb>;
-using ConstDigits = std::span<const Limb>;
-
-// Storage for a natural number of a fixed count of limbs, zero at first. Up to six limbs (all
-// the fast evaluation needs) sit in place; more go on the heap.
-class Limbs {
-public:
-    explicit Limbs(std::size_t size) : size_(size) {
-        if (size > inlineCapacity) heap_.assign(size, 0);
-    }
-
-    std::size_t size() const { return size_; }
-    operator Digits() { return {size_ > inlineCapacity ? heap_.data() : inline_.data(), size_}; }
-    operator ConstDigits() const {
-        return {size_ > inlineCapacity ? heap_.data() : inline_.data(), size_};
-    }
-    Digits digits() { return *this; }
-    ConstDigits digits() const { return *this; }
-    // The limbs as a span of n, n fixed at compile time or std::dynamic_extent.
-    template <std::size_t n>
-    std::span<Limb, n> fraction() {
-        return std::span<Limb, n>(digits().data(), size_);
-    }
-    template <std::size_t n>
-    std::span<const Limb, n> fraction() const {
-        return std::span<const Limb, n>(digits().data(), size_);
-    }
-    Limb& operator[](std::size_t at) { return Digits(*this)[at]; }
-    Limb operator[](std::size_t at) const { return ConstDigits(*this)[at]; }
-
-private:
-    static constexpr std::size_t inlineCapacity = 6;
-    std::size_t size_;
-    std::array<Limb, inlineCapacity> inline_{};
-    std::vector<Limb> heap_;
-};
-
-constexpr int bitWidth(Limb limb) { return limbBits - std::countl_zero(limb); }
-
-constexpr bool isZero(ConstDigits a) {
-    return std::all_of(a.begin(), a.end(), [](Limb limb) { return limb == 0; });
-}
-
-// Bits up to and including the highest one set; 0 for zero.
-constexpr int bitLength(ConstDigits a) {
-    for (std::size_t at = a.size(); at-- > 0;) {
-        if (a[at] != 0) return static_cast<int>(at) * limbBits + bitWidth(a[at]);
-    }
-    return 0;
-}
-
-constexpr bool bitAt(ConstDigits a, int position) {
-    const auto limb = static_cast<std::size_t>(position / limbBits);
-    return limb < a.size() && ((a[limb] >> (position % limbBits)) & 1u) != 0;
-}
-
-// Any bit set below `position`?
-constexpr bool anyBitBelow(ConstDigits a, int position) {
-    const auto limb = static_cast<std::size_t>(position / limbBits);
-    if (!isZero(a.first(std::min(limb, a.size())))) return true;
-    const int within = position % limbBits;
-    return limb < a.size() && within != 0 && (a[limb] << (limbBits - within)) != 0;
-}
-
-// result = a * 2^shift (a negative shift truncates), bits beyond result's top lost. result may
-// be a itself.
-constexpr void shiftInto(ConstDigits a, int shift, Digits result) {
-    const auto limbOf = [&a](std::int64_t index) -> Limb {
-        return index >= 0 && index < static_cast<std::int64_t>(a.size())
-                   ? a[static_cast<std::size_t>(index)]
-                   : 0;
-    };
-    // bit b of the result is bit b - shift of a
-    const auto resultLimb = [&](std::size_t at) {
-        const std::int64_t lowest = static_cast<std::int64_t>(at) * limbBits - shift;
-        const std::int64_t limb =
-            lowest >= 0 ? lowest / limbBits : (lowest - (limbBits - 1)) / limbBits;
-        const int offset = static_cast<int>(lowest - limb * limbBits);
-        return offset == 0 ? limbOf(limb)
-                           : (limbOf(limb) >> offset) | (limbOf(limb + 1) << (limbBits - offset));
-    };
-    // in place, a left shift reads below what it writes and a right shift above
-    if (shift > 0) {
-        for (std::size_t at = result.size(); at-- > 0;) result[at] = resultLimb(at);
-    } else {
-        for (std::size_t at = 0; at < result.size(); ++at) result[at] = resultLimb(at);
-    }
-}
-
-constexpr std::strong_ordering compare(ConstDigits a, ConstDigits b) {
-    for (std::size_t at = std::max(a.size(), b.size()); at-- > 0;) {
-        const Limb left = at < a.size() ? a[at] : 0;
-        const Limb right = at < b.size() ? b[at] : 0;
-        if (left != right) return left <=> right;
-    }
-    return std::strong_ordering::equal;
-}
-
-// a += b; precondition: the sum fits in a's limbs and b is no longer than a (asserted).
-constexpr void add(Digits a, ConstDigits b) {
-    assert(b.size() <= a.size());
-    Limb carry = 0;
-    for (std::size_t at = 0; at < a.size(); ++at) {
-        const Limb addend = at < b.size() ? b[at] : 0;
-        const Limb sum = a[at] + addend;
-        const Limb next = sum + carry;
-        carry = static_cast<Limb>(sum < addend) + static_cast<Limb>(next < sum);
-        a[at] = next;
-    }
-    assert(carry == 0);
-}
-
-// a -= b; precondition: b <= a and b is no longer than a (asserted). The extents are fixed
-// at compile time in the fast evaluation, so the loop unrolls.
-template <std::size_t aExtent, std::size_t bExtent>
-constexpr void subtractLimbs(std::span<Limb, aExtent> a, std::span<const Limb, bExtent> b) {
-    assert(b.size() <= a.size());
-    Limb borrow = 0;
-    for (std::size_t at = 0; at < a.size(); ++at) {
-        const Limb subtrahend = at < b.size() ? b[at] : 0;
-        const Limb difference = a[at] - subtrahend;
-        const Limb next = difference - borrow;
-        borrow = static_cast<Limb>(a[at] < subtrahend) + static_cast<Limb>(difference < borrow);
-        a[at] = next;
-    }
-    assert(borrow == 0);
-}
-
-constexpr void subtract(Digits a, ConstDigits b) {
-    subtractLimbs<std::dynamic_extent, std::dynamic_extent>(a, b);
-}
-
-// a = floor(a / divisor), a limb at a time.
-constexpr void divide(Digits a, std::uint32_t divisor) {
-    Limb remainder = 0;
-    for (std::size_t at = a.size(); at-- > 0;) {
-        const WideQuotient step = rhombic::divide(Wide{remainder, a[at]}, divisor);
-        a[at] = step.quotient;
-        remainder = step.remainder;
-    }
-}
-
-// product = a * b in full; product has a.size() + b.size() limbs. As with subtract, the
-// extents may be fixed at compile time.
-template <std::size_t aExtent, std::size_t bExtent, std::size_t productExtent>
-constexpr void multiplyInto(std::span<const Limb, aExtent> a, std::span<const Limb, bExtent> b,
-                  std::span<Limb, productExtent> product) {
-    assert(product.size() == a.size() + b.size());
-    if constexpr (aExtent == 2 && bExtent == 2) {   // the fast evaluation's, by columns
-        const Wide lowLow = multiplyFull(a[0], b[0]);
-        const Wide lowHigh = multiplyFull(a[0], b[1]);
-        const Wide highLow = multiplyFull(a[1], b[0]);
-        const Wide highHigh = multiplyFull(a[1], b[1]);
-        const Limb second = lowLow.high + lowHigh.low;
-        const Limb secondSum = second + highLow.low;
-        const Limb carryToThird =
-            static_cast<Limb>(second < lowHigh.low) + static_cast<Limb>(secondSum < highLow.low);
-        const Limb third = highHigh.low + lowHigh.high;
-        const Limb thirdPartial = third + highLow.high;
-        const Limb thirdSum = thirdPartial + carryToThird;
-        product[0] = lowLow.low;
-        product[1] = secondSum;
-        product[2] = thirdSum;
-        product[3] = highHigh.high + static_cast<Limb>(third < lowHigh.high) +
-                     static_cast<Limb>(thirdPartial < highLow.high) +
-                     static_cast<Limb>(thirdSum < carryToThird);
-        return;
-    }
-    std::fill(product.begin(), product.end(), Limb{0});
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i] == 0) continue;   // as the inner brackets of the series' high limbs are
-        Limb carry = 0;
-        for (std::size_t j = 0; j < b.size(); ++j) {
-            const Wide part = multiplyFull(a[i], b[j]);
-            Limb low = part.low + carry;
-            Limb high = part.high + static_cast<Limb>(low < carry);
-            low += product[i + j];
-            high += static_cast<Limb>(low < product[i + j]);
-            product[i + j] = low;
-            carry = high;
-        }
-        product[i + b.size()] = carry;
-    }
-}
-
 // atan(1/a) * 2^(64 f), truncated, from its series, into `sum` (f + 1 limbs); `power` and
 // `term` are room of the same size. Gives the count of terms.
-constexpr Limb arctanOfReciprocal(std::uint32_t a, Digits sum, Digits power, Digits term) {
+constexpr Limb arctanOfReciprocal(std::uint32_t a, LimbSpan sum, LimbSpan power, LimbSpan term) {
     std::fill(sum.begin(), sum.end(), Limb{0});
     std::fill(power.begin(), power.end(), Limb{0});
     power.back() = 1;   // then a^-(2k+1), truncated
-    divide(power, a);
+    divideByLimb(power, a);
     Limb terms = 0;
     for (std::uint32_t k = 0; !isZero(power); ++k, ++terms) {
         shiftInto(power, 0, term);
-        divide(term, 2 * k + 1);
+        divideByLimb(term, 2 * k + 1);
         if (k % 2 == 0) {
             add(sum, term);
         } else {
             subtract(sum, term);
         }
-        divide(power, a * a);
+        divideByLimb(power, a * a);
     }
     return terms;
 }
@@ -240,12 +54,12 @@ constexpr Limb arctanOfReciprocal(std::uint32_t a, Digits sum, Digits power, Dig
 // 2 atan(1/239); `room` holds four times as many limbs. Gives the bound on its error in units
 // of its last bit: each truncated power of 1/a is less than 1.05 units off, so each term less
 // than 2.05, and each arctangent less than 3 units a term and 3 for the terms left off.
-constexpr Limb halfPiInto(Digits value, Digits room) {
+constexpr Limb halfPiInto(LimbSpan value, LimbSpan room) {
     const std::size_t size = value.size();
-    const Digits fifth = room.subspan(0, size);
-    const Digits twoHundredThirtyNinth = room.subspan(size, size);
-    const Digits power = room.subspan(2 * size, size);
-    const Digits term = room.subspan(3 * size, size);
+    const LimbSpan fifth = room.subspan(0, size);
+    const LimbSpan twoHundredThirtyNinth = room.subspan(size, size);
+    const LimbSpan power = room.subspan(2 * size, size);
+    const LimbSpan term = room.subspan(3 * size, size);
     const Limb termsOfFifth = arctanOfReciprocal(5, fifth, power, term);
     const Limb termsOf239th = arctanOfReciprocal(239, twoHundredThirtyNinth, power, term);
     shiftInto(fifth, 3, value);
@@ -260,13 +74,13 @@ enum class Function { Sine, Cosine };
 // of n limbs each, down to the last that is not zero, so the terms left off weigh less than
 // a unit: as many as `out` holds go there. Gives how many there are. `room` holds n + 1 limbs.
 // Each is the one before divided and truncated: less than 1.2 units off.
-constexpr std::size_t seriesInto(Function function, std::size_t n, Digits room, Digits out) {
+constexpr std::size_t seriesInto(Function function, std::size_t n, LimbSpan room, LimbSpan out) {
     std::fill(room.begin(), room.end(), Limb{0});
     room[n] = 1;   // 1, then each coefficient in turn
     for (std::uint32_t k = 1;; ++k) {
         const std::uint32_t lastFactor = function == Function::Sine ? 2 * k + 1 : 2 * k;
         assert(lastFactor < 1u << 16);   // the product of two factors fits 32 bits
-        divide(room, lastFactor * (lastFactor - 1));
+        divideByLimb(room, lastFactor * (lastFactor - 1));
         if (isZero(room)) return k - 1;
         if (k * n <= out.size()) std::copy_n(room.begin(), n, out.subspan((k - 1) * n).begin());
     }
@@ -274,12 +88,12 @@ constexpr std::size_t seriesInto(Function function, std::size_t n, Digits room, 
 
 // The coefficients of a series as the evaluation reads them: fractions of `limbs` limbs each.
 struct SeriesView {
-    ConstDigits coefficients;
+    ConstLimbSpan coefficients;
     std::size_t limbs;
 
     constexpr std::size_t count() const { return coefficients.size() / limbs; }
     // 1/(2k+1)! or 1/(2k)! for k = at + 1.
-    constexpr ConstDigits operator[](std::size_t at) const {
+    constexpr ConstLimbSpan operator[](std::size_t at) const {
         return coefficients.subspan(at * limbs, limbs);
     }
 };
@@ -288,7 +102,7 @@ struct SeriesView {
 struct Precision {
     std::size_t limbs;            // n: the evaluation carries 64 n bits
     std::size_t reductionLimbs;   // W: pi/2 and the reduced argument carry 64 W bits
-    ConstDigits halfPi;           // W limbs of fraction and one whole limb
+    ConstLimbSpan halfPi;           // W limbs of fraction and one whole limb
     Limb halfPiError;             // in units of its last bit
     SeriesView sine;
     SeriesView cosine;
@@ -298,8 +112,10 @@ struct Precision {
 class PrecisionTables {
 public:
     PrecisionTables(std::size_t limbs, std::size_t reductionLimbs)
-        : limbs_(limbs), reductionLimbs_(reductionLimbs), halfPi_(reductionLimbs + 1) {
-        std::vector<Limb> room(4 * halfPi_.size());
+        : limbs_(limbs),
+          reductionLimbs_(reductionLimbs),
+          halfPi_(Natural::withLimbs(reductionLimbs + 1)) {
+        Natural room = Natural::withLimbs(4 * halfPi_.size());
         halfPiError_ = halfPiInto(halfPi_, room);
         fill(Function::Sine, sine_);
         fill(Function::Cosine, cosine_);
@@ -312,14 +128,14 @@ public:
 
 private:
     void fill(Function function, std::vector<Limb>& coefficients) const {
-        std::vector<Limb> room(limbs_ + 1);
+        Natural room = Natural::withLimbs(limbs_ + 1);
         coefficients.resize(seriesInto(function, limbs_, room, {}) * limbs_);
         seriesInto(function, limbs_, room, coefficients);
     }
 
     std::size_t limbs_;
     std::size_t reductionLimbs_;
-    std::vector<Limb> halfPi_;
+    Natural halfPi_;
     Limb halfPiError_ = 0;
     std::vector<Limb> sine_;
     std::vector<Limb> cosine_;
@@ -362,13 +178,8 @@ constexpr Precision fastPrecision{fastLimbs,           fastReductionLimbs,
                                   fastTables.halfPi,   fastTables.halfPiError,
                                   {fastTables.sine, fastLimbs}, {fastTables.cosine, fastLimbs}};
 
-// A finite non-zero argument as (-1)^negative * significand * 2^(exponent - 63), the
-// significand's top bit set.
-struct Argument {
-    bool negative;
-    std::uint64_t significand;
-    int exponent;
-};
+// The power of two of x's leading bit: 2^p <= |x| < 2^(p+1).
+constexpr int leadingPower(const Unpacked& x) { return x.exponent + extendedFractionBits; }
 
 // sin x = x and cos x = 1, correctly rounded, below 2^-32: there x^3/6 is less than a sixth
 // of a unit of x's last place (2^(e-63)) while the nearest half lies a quarter unit away or
@@ -378,28 +189,23 @@ constexpr int smallestEvaluatedExponent = -32;
 // NaN for an infinity or a NaN (as the arithmetic gives it), and the small arguments' results;
 // nothing for an argument to evaluate, which is left in `argument`.
 std::optional<Extended> resultWithoutEvaluation(Function function, Extended value,
-                                                Argument& argument) {
+                                                Unpacked& argument) {
     if (!value.isFinite()) {
         // inf - inf is the arithmetic's own NaN; a NaN goes through quieted, and a pattern the
         // arithmetic does not accept gives the NaN any operation gives for it
         return value.isNaN() ? value + value : value - value;
     }
-    const int biased = value.signExponent() & Extended::maxExponentField;
-    std::uint64_t significand = value.significand();
-    const int exponent = std::max(biased, 1) - Extended::exponentBias;   // of the integer bit
-    const int leadingZeros = std::countl_zero(significand);
-    if (significand == 0 || exponent - leadingZeros < smallestEvaluatedExponent) {
+    if (value.significand() == 0 || leadingPower(unpack(value)) < smallestEvaluatedExponent) {
         return function == Function::Sine ? value : Extended(1);
     }
-    significand <<= leadingZeros;
-    argument = {value.signBit(), significand, exponent - leadingZeros};
+    argument = unpack(value);
     return std::nullopt;
 }
 
 // The reduced argument |r| = (significand / 2^(64 n)) * 2^exponent, significand normalized,
 // off from the exact |x - q pi/2| by less than relativeError units of 2^(-64 n) relative.
 struct Reduced {
-    Limbs significand;
+    Natural significand;
     int exponent;
     Limb relativeError;
     bool negative;
@@ -411,29 +217,30 @@ constexpr Limb largestRelativeError = Limb{1} << 40;
 
 // x - q pi/2 with q the nearest integer to x/(pi/2), for x > 0. Nothing when r is too close to
 // zero for this precision to know it well.
-std::optional<Reduced> reduce(const Argument& x, const Precision& at) {
+std::optional<Reduced> reduce(const Unpacked& x, const Precision& at) {
+    const int power = leadingPower(x);
     // Below pi/4, r is x itself. (The top 64 bits of pi/4 from those of pi/2; off by a unit at
     // most, and the series' bounds hold up to 0.787 anyway.)
     const Limb quarterPi = (Limb{1} << 63) | (at.halfPi[at.reductionLimbs - 1] >> 1);
-    if (x.exponent < -1 || (x.exponent == -1 && x.significand < quarterPi)) {
-        Reduced reduced{Limbs(at.limbs), x.exponent + 1, 0, false, 0};
+    if (power < -1 || (power == -1 && x.significand < quarterPi)) {
+        Reduced reduced{Natural::withLimbs(at.limbs), power + 1, 0, false, 0};
         reduced.significand[at.limbs - 1] = x.significand;
         return reduced;
     }
     const int fractionBits = static_cast<int>(at.reductionLimbs) * limbBits;
-    const ConstDigits halfPiValue = at.halfPi;
+    const ConstLimbSpan halfPiValue = at.halfPi;
     // x exactly, in units 2^(-64 W): m * 2^(e - 63 + 64 W)
-    const int xBits = x.exponent + 1 + fractionBits;
+    const int xBits = power + 1 + fractionBits;
     const std::size_t xLimbs =
         std::max(static_cast<std::size_t>(xBits / limbBits + 1), halfPiValue.size() + 1);
-    Limbs remainder(xLimbs);
-    shiftInto(ConstDigits(&x.significand, 1), xBits - limbBits, remainder);
+    Natural remainder = Natural::withLimbs(xLimbs);
+    shiftInto(ConstLimbSpan(&x.significand, 1), xBits - limbBits, remainder);
 
     // Long division by pi/2, one bit of q at a time; only q mod 4 is kept.
     const int quotientBits = std::max(bitLength(remainder) - bitLength(halfPiValue) + 1, 0);
     unsigned quadrant = 0;
     bool quotientZero = true;
-    Limbs divisor(xLimbs);
+    Natural divisor = Natural::withLimbs(xLimbs);
     shiftInto(halfPiValue, quotientBits - 1, divisor);
     for (int bit = quotientBits - 1; bit >= 0; --bit) {
         if (compare(remainder, divisor) != std::strong_ordering::less) {
@@ -444,7 +251,7 @@ std::optional<Reduced> reduce(const Argument& x, const Precision& at) {
         shiftInto(divisor, -1, divisor);
     }
     // Over pi/4: one more pi/2, and r becomes negative.
-    Limbs& rest = divisor;
+    Natural& rest = divisor;
     shiftInto(halfPiValue, 0, rest);
     subtract(rest, remainder);
     const bool negative = compare(remainder, rest) == std::strong_ordering::greater;
@@ -462,12 +269,12 @@ std::optional<Reduced> reduce(const Argument& x, const Precision& at) {
     if (!quotientZero) {
         // Each pi/2 taken off brings its error: q * errorBound units of 2^(-64 W), with
         // q <= 2^max(e+1, 0), against a remainder of at least 2^(length - 1) units.
-        const int errorExponent = bitWidth(at.halfPiError) + std::max(x.exponent + 1, 0) -
+        const int errorExponent = bitWidth(at.halfPiError) + std::max(power + 1, 0) -
                                   (length - 1) + n * limbBits;
         if (errorExponent > bitWidth(largestRelativeError) - 1) return std::nullopt;
         relativeError += errorExponent <= 0 ? 1 : Limb{1} << errorExponent;
     }
-    Reduced reduced{Limbs(at.limbs), length - fractionBits, relativeError, negative, quadrant};
+    Reduced reduced{Natural::withLimbs(at.limbs), length - fractionBits, relativeError, negative, quadrant};
     shiftInto(remainder, n * limbBits - length, reduced.significand);
     return reduced;
 }
@@ -497,7 +304,7 @@ void horner(std::span<const Limb, n> u, const SeriesView& series, std::span<Limb
 
 // A positive value `value` * 2^exponent, known to within `bound` units of its last bit.
 struct Estimate {
-    Limbs value;
+    Natural value;
     int exponent;
     Limb bound;
 };
@@ -512,25 +319,25 @@ struct Estimate {
 template <std::size_t n>
 Estimate evaluateReduced(Function function, const Reduced& r, const Precision& at) {
     const int fractionBits = static_cast<int>(at.limbs) * limbBits;
-    Limbs productStorage(2 * at.limbs);
-    const auto product = productStorage.fraction<twice(n)>();
+    Natural productStorage = Natural::withLimbs(2 * at.limbs);
+    const auto product = productStorage.span<twice(n)>();
     const auto productHigh = std::span<const Limb, n>(product.data() + at.limbs, at.limbs);
-    const auto significand = r.significand.fraction<n>();
-    Limbs u(at.limbs);
+    const auto significand = r.significand.span<n>();
+    Natural u = Natural::withLimbs(at.limbs);
     multiplyInto<n, n, twice(n)>(significand, significand, product);
     shiftInto(productHigh, 2 * r.exponent, u);
-    Limbs tStorage(at.limbs);
-    const auto t = tStorage.fraction<n>();
+    Natural tStorage = Natural::withLimbs(at.limbs);
+    const auto t = tStorage.span<n>();
     const Limb bound = 16 + 2 * r.relativeError;
     if (function == Function::Sine) {
-        horner<n>(u.fraction<n>(), at.sine, t, product);
+        horner<n>(u.span<n>(), at.sine, t, product);
         Estimate sine{r.significand, r.exponent - fractionBits, bound};
         multiplyInto<n, n, twice(n)>(significand, t, product);
-        subtractLimbs<n, n>(sine.value.fraction<n>(), productHigh);
+        subtractLimbs<n, n>(sine.value.span<n>(), productHigh);
         return sine;
     }
-    horner<n>(u.fraction<n>(), at.cosine, t, product);
-    Estimate cosine{Limbs(at.limbs + 1), -fractionBits, bound};
+    horner<n>(u.span<n>(), at.cosine, t, product);
+    Estimate cosine{Natural::withLimbs(at.limbs + 1), -fractionBits, bound};
     cosine.value[at.limbs] = 1;
     subtract(cosine.value, tStorage);
     return cosine;
@@ -544,7 +351,7 @@ struct Rounded {
 };
 
 // Precondition: value > 0.
-Rounded roundToSignificand(ConstDigits value, int exponent) {
+Rounded roundToSignificand(ConstLimbSpan value, int exponent) {
     const int length = bitLength(value);
     assert(length > 0);
     if (length <= limbBits) {
@@ -552,9 +359,12 @@ Rounded roundToSignificand(ConstDigits value, int exponent) {
     }
     const int lowest = length - limbBits;
     std::uint64_t significand = 0;
-    shiftInto(value, -lowest, Digits(&significand, 1));
-    const bool half = bitAt(value, lowest - 1);
-    if (half && (anyBitBelow(value, lowest - 1) || (significand & 1u) != 0)) {
+    shiftInto(value, -lowest, LimbSpan(&significand, 1));
+    const std::strong_ordering cutAgainstHalf = !bitAt(value, lowest - 1) ? std::strong_ordering::less
+                                                : anyBitBelow(value, lowest - 1)
+                                                    ? std::strong_ordering::greater
+                                                    : std::strong_ordering::equal;
+    if (roundsUpToEven(cutAgainstHalf, (significand & 1u) != 0)) {
         if (++significand == 0) {   // carried out: 2^64
             return {Limb{1} << 63, exponent + lowest + 1};
         }
@@ -564,25 +374,21 @@ Rounded roundToSignificand(ConstDigits value, int exponent) {
 
 // The rounding of every value within the estimate's bound, if that is one and the same.
 std::optional<Extended> decide(const Estimate& estimate, bool negative) {
-    const ConstDigits bound(&estimate.bound, 1);
+    const ConstLimbSpan bound(&estimate.bound, 1);
     if (compare(estimate.value, bound) != std::strong_ordering::greater) return std::nullopt;
-    Limbs low = estimate.value;
+    Natural low = estimate.value;
     subtract(low, bound);
-    Limbs high(estimate.value.size() + 1);
+    Natural high = Natural::withLimbs(estimate.value.size() + 1);
     shiftInto(estimate.value, 0, high);
     add(high, bound);
     const Rounded lowRounded = roundToSignificand(low, estimate.exponent);
     if (!(roundToSignificand(high, estimate.exponent) == lowRounded)) return std::nullopt;
-    const int biased = lowRounded.exponent + 63 + Extended::exponentBias;
     // sin and cos of an Extended from 2^-32 up lie far above the denormals
-    assert(biased >= 1 && biased < Extended::maxExponentField);
-    return Extended::fromBits(
-        static_cast<std::uint16_t>((negative ? Extended::signMask : 0) | biased),
-        lowRounded.significand);
+    return pack({negative, lowRounded.exponent, lowRounded.significand});
 }
 
 template <std::size_t n>
-std::optional<Extended> evaluate(Function function, const Argument& x, const Precision& at) {
+std::optional<Extended> evaluate(Function function, const Unpacked& x, const Precision& at) {
     const std::optional<Reduced> r = reduce(x, at);
     if (!r) return std::nullopt;
     // sin(q pi/2 + r) is sin r, cos r, -sin r, -cos r for q mod 4 = 0..3; cos(...) is
@@ -601,23 +407,24 @@ std::optional<Extended> evaluate(Function function, const Argument& x, const Pre
 constexpr int largestFastExponent = 1;
 
 std::optional<Extended> fast(Function function, Extended value) {
-    Argument x{};
+    Unpacked x{};
     if (const std::optional<Extended> result = resultWithoutEvaluation(function, value, x)) {
         return result;
     }
-    const bool inRange = x.exponent < largestFastExponent ||
-                         (x.exponent == largestFastExponent && x.significand == Limb{1} << 63);
+    const int power = leadingPower(x);
+    const bool inRange = power < largestFastExponent ||
+                         (power == largestFastExponent && x.significand == Limb{1} << 63);
     if (!inRange) return std::nullopt;
     return evaluate<fastLimbs>(function, x, fastPrecision);
 }
 
 Extended exact(Function function, Extended value) {
-    Argument x{};
+    Unpacked x{};
     if (const std::optional<Extended> result = resultWithoutEvaluation(function, value, x)) {
         return *result;
     }
     // The reduction carries the argument's whole bits besides the evaluation's and two limbs.
-    const auto wholeLimbs = static_cast<std::size_t>(std::max(x.exponent + 1, 0) + limbBits - 1) /
+    const auto wholeLimbs = static_cast<std::size_t>(std::max(leadingPower(x) + 1, 0) + limbBits - 1) /
                             limbBits;
     for (std::size_t limbs = 4;; limbs *= 2) {
         // never a rounding half, so some precision decides
