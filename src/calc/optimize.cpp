@@ -25,6 +25,7 @@
 #include "export/records.hpp"
 #include "model/pattern_plot.hpp"
 #include "model/rhombus_search.hpp"
+#include "termination/buildable_network.hpp"
 
 namespace rhombic {
 namespace {
@@ -35,6 +36,7 @@ constexpr int invalidStatus = 1;
 constexpr int missingEngineStatus = 3;
 constexpr int engineFailedStatus = 4;
 constexpr double highestElevationDeg = 89;
+constexpr Single terminationOhm = 800;   // the deck's load
 
 // The front sector of the peak goal: 0 to 40 degrees up, 45 degrees either side of the axis.
 constexpr PatternGrid frontSector{50, 41, 1, -45, 61, 1.5};
@@ -440,21 +442,47 @@ std::string textReport(const Report& report) {
     return text;
 }
 
-// Where the rating refused every design: what the best of them would need.
+// The fewest resistors of `ratingWatts` that make the load within their rating while it
+// takes `loadWatts`: the termination screen's network where it has one, else the smallest
+// buildable one.
+double networkCount(const TerminationResult& screen, Single loadWatts, Single ratingWatts) {
+    if (screen.outcome == NetworkOutcome::Network) {
+        return static_cast<double>(screen.sheet.resistorCount);
+    }
+    const std::vector<BuildableNetwork> networks =
+        buildableNetworks(terminationOhm, loadWatts, ratingWatts, ResistorSeries::E24, 1);
+    return networks.empty() ? 0 : networks.front().count();
+}
+
+// Where the rating refused every design: what the best of them would need, bigger resistors
+// or more of them.
 std::string whatWouldQualify(const Options& options, const std::vector<RatedCandidate>& rated) {
     const auto best = std::max_element(rated.begin(), rated.end(), [](const auto& a, const auto& b) {
         return a.goalDbi < b.goalDbi;
     });
     const ResistorRating& resistors = *options.resistors;
     const double wattsNeeded = best->ratingShare * resistors.ratingWatts;
-    const double countNeeded = std::ceil(best->ratingShare * resistors.count);
+    const Single loadWatts = storeSingle(
+        Extended::fromDouble(best->ratingShare * resistors.ratingWatts * resistors.count),
+        CheckSite::OptimizeNeededLoad);
+    const std::vector<BuildableNetwork> networks =
+        buildableNetworks(terminationOhm, loadWatts, options.request.resistorWatts,
+                          ResistorSeries::E24, 1);
+    std::string more;
+    if (!networks.empty()) {
+        const BuildableNetwork& network = networks.front();
+        more = ", or " + std::to_string(network.count()) + " resistors of " +
+               generalText(resistors.ratingWatts, 6) + " W (" + std::to_string(network.strings) +
+               " strings of " + std::to_string(network.inSeries) + " x " +
+               shortestText(network.resistorOhms) + " ohm)";
+    }
     return std::string(commandWord) + ": no design keeps its " + generalText(resistors.count, 6) +
            " resistors of " + generalText(resistors.ratingWatts, 6) +
            " W within their rating at every frequency; the best (side " +
            fixedText(best->candidate.sideM, 2) + " m, leg angle " +
            fixedText(best->candidate.legAngleDeg, 2) + " deg, " + fixedText(best->goalDbi, 2) +
-           " dBi) needs resistors of at least " + fixedText(wattsNeeded, 1) + " W each, or at least " +
-           generalText(countNeeded, 6) + " resistors of " + generalText(resistors.ratingWatts, 6) + " W\n";
+           " dBi) needs resistors of at least " + fixedText(wattsNeeded, 1) + " W each" + more +
+           "\n";
 }
 
 CalcRun failed(int status, const std::string& message) {
@@ -477,10 +505,13 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
                                               : optimize.heightsM,
                     std::nullopt};
     if (request.pepWatts > 0) {
-        const TerminationResult termination = calculateTermination(request.pepWatts, request.resistorWatts);
-        options.resistors = ResistorRating{static_cast<double>(termination.sheet.resistorCount),
+        // the termination screen's network, sized for half the PEP
+        const TerminationResult screen = calculateTermination(request.pepWatts, request.resistorWatts);
+        const Single halfPep = storeSingle(widen(request.pepWatts) / 2, CheckSite::OptimizeScreenLoad);
+        options.resistors = ResistorRating{networkCount(screen, halfPep, request.resistorWatts),
                                            static_cast<double>(request.pepWatts),
                                            static_cast<double>(request.resistorWatts)};
+        if (options.resistors->count == 0) return failed(2, "no network of these resistors takes half the PEP");
     }
     std::unique_ptr<Engine> engine = host.findEngine ? host.findEngine(optimize.engine) : nullptr;
     if (!engine) {

@@ -65,6 +65,8 @@ enum class CheckSite : int {
     RecordHalfMeasure = 403,
     GivenQuarterWave = 404,
     GivenQuarterWaves = 405,
+    OptimizeScreenLoad = 406,
+    OptimizeNeededLoad = 407,
 };
 
 // Whoever shows the report and ends the run; the Console binds itself while it exists.
