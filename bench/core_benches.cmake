@@ -1,4 +1,4 @@
-# Benchmarks of the core with Google Benchmark, and the long runs of tests/soak. Figures only:
+# Benchmarks of the core with Google Benchmark (the soak benchmark is in tests/soak). Figures only:
 # the CTest entries are one short pass each, so that they keep building and running.
 find_package(benchmark REQUIRED)
 
@@ -7,5 +7,3 @@ rhombic_target(rhombic_core_bench)
 target_link_libraries(rhombic_core_bench PRIVATE rhombic_test_support benchmark::benchmark)
 add_test(NAME CoreBenchShort COMMAND rhombic_core_bench --benchmark_min_time=0.01)
 set_tests_properties(CoreBenchShort PROPERTIES LABELS bench)
-
-include(${PROJECT_SOURCE_DIR}/tests/soak/soak.cmake)

@@ -26,6 +26,9 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <string>
+#include <utility>
+#include <variant>
 
 #include "export/real_text.hpp"
 
@@ -199,6 +202,191 @@ constexpr std::string_view lowGroundRemedy =
     "raise the antenna (more height), or model it over the poor ground: NEC's Sommerfeld "
     "ground is not to be trusted this low";
 
+// The watts the termination takes, from the current on its segment; 0 for none.
+std::variant<double, FigureError> terminationPower(const NecOutput& output,
+                                                   const FigureRequest& request) {
+    if (!request.termination) return 0.0;
+    const std::optional<std::complex<double>> current = loadCurrent(output, *request.termination);
+    if (!current) {
+        return FigureError{"no current for the termination (tag " +
+                           std::to_string(request.termination->tag) + ", segment " +
+                           std::to_string(request.termination->segmentInTag) +
+                           "): the deck must print the currents"};
+    }
+    return std::norm(*current) * request.termination->resistanceOhm / 2;
+}
+
+InvalidModel invalid(ValidityCheck check, std::string detail, std::string_view extraRemedy = {}) {
+    return InvalidModel{check, std::move(detail), std::string(lowGroundRemedy) + std::string(extraRemedy)};
+}
+
+// The budget split as the header of this file says, with the sky's part already checked.
+PowerShares powerShares(const PowerBudget& budget, double skyW, double terminationW,
+                        double averageGain) {
+    PowerShares power;
+    power.inputW = budget.inputW;
+    power.skyW = skyW;
+    power.terminationW = terminationW;
+    power.wireLossW = budget.structureLossW - terminationW;
+    power.groundLossW = budget.radiatedW - skyW;
+    power.networkLossW = budget.networkLossW;
+    power.skyShare = skyW / budget.inputW;
+    power.terminationShare = terminationW / budget.inputW;
+    power.wireLossShare = power.wireLossW / budget.inputW;
+    power.groundLossShare = power.groundLossW / budget.inputW;
+    power.networkLossShare = power.networkLossW / budget.inputW;
+    power.averageGainDb = dbOf(averageGain);
+    return power;
+}
+
+using PowerResult = std::variant<PowerShares, InvalidModel, FigureError>;
+
+// The validity checks in the order of ValidityCheck, and where the input power goes.
+PowerResult checkedPower(const NecOutput& output, const FigureRequest& request) {
+    const FeedPoint& feed = output.feeds.front();
+    const PowerBudget& budget = output.budget;
+    if (!(feed.impedanceOhm.real() > 0)) {
+        return invalid(ValidityCheck::FeedResistancePositive,
+                       "feed resistance " + figureText(feed.impedanceOhm.real()) + " ohm");
+    }
+    if (!(budget.efficiencyPercent > 0 && budget.efficiencyPercent <= 100) ||
+        !(budget.inputW > 0) || !(budget.radiatedW > 0)) {
+        return invalid(ValidityCheck::EfficiencyWithinRange,
+                       "efficiency " + figureText(budget.efficiencyPercent) + " %, input " +
+                           figureText(budget.inputW) + " W, radiated " +
+                           figureText(budget.radiatedW) + " W");
+    }
+    const std::variant<double, FigureError> termination = terminationPower(output, request);
+    if (const auto* error = std::get_if<FigureError>(&termination)) return *error;
+    const double terminationW = std::get<double>(termination);
+    if (!(terminationW >= 0) || terminationW > budget.structureLossW) {
+        return invalid(ValidityCheck::TerminationPowerNotNegative,
+                       "termination " + figureText(terminationW) + " W, structure loss " +
+                           figureText(budget.structureLossW) + " W");
+    }
+    const bool freeSpace = output.environment == Environment::FreeSpace;
+    const std::optional<SkyIntegral> sky = skyIntegral(output);
+    if (!sky) {
+        return FigureError{freeSpace
+                               ? "no pattern table covers the whole sphere (theta 0..180, phi all round)"
+                               : "no pattern table covers the sky (theta 0..90, phi all round)"};
+    }
+    const double skyW = freeSpace ? budget.radiatedW : sky->share * budget.inputW;
+    if (skyW > budget.radiatedW * std::pow(10.0, skyToleranceDb / 10)) {
+        return invalid(ValidityCheck::SkyPowerWithinRadiated,
+                       "sky " + figureText(skyW) + " W, radiated " + figureText(budget.radiatedW) + " W",
+                       "; a coarse pattern grid can overstate the sky too");
+    }
+
+    return powerShares(budget, std::min(skyW, budget.radiatedW), terminationW, sky->averageGain);
+}
+
+FeedFigures feedFigures(std::complex<double> impedanceOhm) {
+    FeedFigures feed;
+    feed.impedanceOhm = impedanceOhm;
+    feed.swrOn600 = standingWaveRatio(impedanceOhm, 600);
+    feed.swrOn800 = standingWaveRatio(impedanceOhm, 800);
+    feed.swrOn50Via12To1 = standingWaveRatio(impedanceOhm / 12.0, 50);
+    feed.swrOn50Via16To1 = standingWaveRatio(impedanceOhm / 16.0, 50);
+    return feed;
+}
+
+// The greatest printed gain; of equal ones the first that NEC printed. None in an empty pattern.
+std::optional<Lobe> strongestPrinted(const NecOutput& output) {
+    std::optional<Lobe> peak;
+    for (const PatternTable& table : output.patterns) {
+        for (int p = 0; p < table.phiCount; ++p) {
+            for (int t = 0; t < table.thetaCount; ++t) {
+                const double gain = table.at(t, p).totalDb;
+                if (!peak || gain > peak->gainDbi) {
+                    peak = Lobe{gain, {90 - table.thetaDeg(t), wrappedAzimuth(table.phiDeg(p))}};
+                }
+            }
+        }
+    }
+    return peak;
+}
+
+double gainOrNone(const NecOutput& output, Direction direction) {
+    return gainAt(output, direction).value_or(noFieldDb);
+}
+
+// The peak's lobe, the axis at its elevation, and the mirror lobe where the beam is split.
+void findLobes(const NecOutput& output, Lobe found, ModelFigures& figures) {
+    figures.peak = found;
+    Lobe& peak = figures.peak;
+    const double elevation = peak.direction.elevationDeg;
+    figures.axisAtPeakElevationDbi = gainOrNone(output, {elevation, 0});
+    const double foundAzimuth = peak.direction.azimuthDeg;
+    const bool offAxis = std::fabs(foundAzimuth) > 1e-9 && std::fabs(foundAzimuth) < 180 - 1e-9;
+    const double mirrorDbi = gainOrNone(output, {elevation, -foundAzimuth});
+    figures.split = offAxis && figures.axisAtPeakElevationDbi < peak.gainDbi - splitDipDb &&
+                    mirrorDbi >= peak.gainDbi - mirrorWithinDb;
+    if (figures.split && mirrorDbi >= peak.gainDbi && foundAzimuth < 0) {
+        peak.direction.azimuthDeg = -foundAzimuth;   // of two equal lobes, the one at + first
+    }
+    figures.lobes.push_back(peak);
+    if (figures.split) {
+        figures.lobes.push_back({mirrorDbi, {elevation, -peak.direction.azimuthDeg}});
+    }
+}
+
+// On the axis and the best all round, at each elevation asked for.
+std::variant<std::vector<ElevationGain>, FigureError> elevationRows(
+    const NecOutput& output, const std::vector<double>& elevationsDeg) {
+    std::vector<ElevationGain> rows;
+    for (const double wanted : elevationsDeg) {
+        ElevationGain row;
+        row.elevationDeg = wanted;
+        const std::optional<double> axis = gainAt(output, {wanted, 0});
+        const std::vector<CutPoint> cut = azimuthCut(output, wanted);
+        if (!axis || cut.empty()) {
+            return FigureError{"the pattern does not reach elevation " + figureText(wanted) + " deg"};
+        }
+        row.axisDbi = *axis;
+        row.best = {cut.front().gainDbi, {wanted, cut.front().angleDeg}};
+        for (const CutPoint& point : cut) {
+            if (point.gainDbi > row.best.gainDbi) row.best = {point.gainDbi, {wanted, point.angleDeg}};
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+// Front to back: the opposite azimuth at the peak's elevation; front to rear: the strongest
+// of the rear half (90..270 from the axis) at that elevation.
+void findFrontToBackAndRear(const NecOutput& output, ModelFigures& figures) {
+    const Lobe& peak = figures.peak;
+    const double elevation = peak.direction.elevationDeg;
+    figures.frontToBackDb =
+        peak.gainDbi - gainOrNone(output, {elevation, peak.direction.azimuthDeg + 180});
+    double rearDbi = noFieldDb;
+    const double phiStep = finestStep(output, &PatternTable::phiStepDeg);
+    for (double rear = 90; rear <= 270 + 1e-9; rear += phiStep) {
+        rearDbi = std::max(rearDbi, gainOrNone(output, {elevation, wrappedAzimuth(rear)}));
+    }
+    figures.frontToRearDb = peak.gainDbi - rearDbi;
+}
+
+// The -3 dB points either side of the peak, in azimuth and over the zenith in elevation.
+void findBeamwidths(const NecOutput& output, ModelFigures& figures) {
+    const Lobe& peak = figures.peak;
+    const double elevation = peak.direction.elevationDeg;
+    const double azimuth = peak.direction.azimuthDeg;
+    const double level = peak.gainDbi - 3;
+    const auto alongAzimuth = [&](double az) { return gainAt(output, {elevation, az}); };
+    const std::optional<double> left = crossing(alongAzimuth, azimuth, walkStepDeg, azimuth + 180, level);
+    const std::optional<double> right = crossing(alongAzimuth, azimuth, -walkStepDeg, azimuth - 180, level);
+    figures.azimuthBeamwidthDeg = left && right ? *left - *right : 360;
+    const auto alongElevation = [&](double angle) {
+        return gainAt(output, overTheZenith(azimuth, angle));
+    };
+    const double lowest = output.environment == Environment::FreeSpace ? -90 : 0;
+    const std::optional<double> up = crossing(alongElevation, elevation, walkStepDeg, 180 - lowest, level);
+    const std::optional<double> down = crossing(alongElevation, elevation, -walkStepDeg, lowest, level);
+    figures.elevationBeamwidthDeg = up.value_or(180 - lowest) - down.value_or(lowest);
+}
+
 }  // namespace
 
 std::string_view checkName(ValidityCheck check) {
@@ -275,149 +463,22 @@ ResistorLoad resistorLoad(double terminationShare, double pepWatts, double resis
 
 FiguresResult modelFigures(const NecOutput& output, const FigureRequest& request) {
     if (output.feeds.empty()) return FigureError{"no source in the output"};
-    const FeedPoint& feed = output.feeds.front();
-    const PowerBudget& budget = output.budget;
-
     // The checks, before any figure is worked out.
-    if (!(feed.impedanceOhm.real() > 0)) {
-        return InvalidModel{ValidityCheck::FeedResistancePositive,
-                            "feed resistance " + figureText(feed.impedanceOhm.real()) + " ohm",
-                            std::string(lowGroundRemedy)};
-    }
-    if (!(budget.efficiencyPercent > 0 && budget.efficiencyPercent <= 100) ||
-        !(budget.inputW > 0) || !(budget.radiatedW > 0)) {
-        return InvalidModel{ValidityCheck::EfficiencyWithinRange,
-                            "efficiency " + figureText(budget.efficiencyPercent) + " %, input " +
-                                figureText(budget.inputW) + " W, radiated " +
-                                figureText(budget.radiatedW) + " W",
-                            std::string(lowGroundRemedy)};
-    }
-    double terminationW = 0;
-    if (request.termination) {
-        const std::optional<std::complex<double>> current = loadCurrent(output, *request.termination);
-        if (!current) {
-            return FigureError{"no current for the termination (tag " +
-                               std::to_string(request.termination->tag) + ", segment " +
-                               std::to_string(request.termination->segmentInTag) +
-                               "): the deck must print the currents"};
-        }
-        terminationW = std::norm(*current) * request.termination->resistanceOhm / 2;
-    }
-    if (!(terminationW >= 0) || terminationW > budget.structureLossW) {
-        return InvalidModel{ValidityCheck::TerminationPowerNotNegative,
-                            "termination " + figureText(terminationW) + " W, structure loss " +
-                                figureText(budget.structureLossW) + " W",
-                            std::string(lowGroundRemedy)};
-    }
-    const std::optional<SkyIntegral> sky = skyIntegral(output);
-    if (!sky) {
-        return FigureError{output.environment == Environment::FreeSpace
-                               ? "no pattern table covers the whole sphere (theta 0..180, phi all round)"
-                               : "no pattern table covers the sky (theta 0..90, phi all round)"};
-    }
-    const bool freeSpace = output.environment == Environment::FreeSpace;
-    const double skyW = freeSpace ? budget.radiatedW : sky->share * budget.inputW;
-    if (skyW > budget.radiatedW * std::pow(10.0, skyToleranceDb / 10)) {
-        return InvalidModel{ValidityCheck::SkyPowerWithinRadiated,
-                            "sky " + figureText(skyW) + " W, radiated " +
-                                figureText(budget.radiatedW) + " W",
-                            std::string(lowGroundRemedy) +
-                                "; a coarse pattern grid can overstate the sky too"};
-    }
+    PowerResult power = checkedPower(output, request);
+    if (auto* problem = std::get_if<InvalidModel>(&power)) return std::move(*problem);
+    if (auto* error = std::get_if<FigureError>(&power)) return std::move(*error);
 
     ModelFigures figures;
-    PowerShares& power = figures.power;
-    power.inputW = budget.inputW;
-    power.skyW = std::min(skyW, budget.radiatedW);
-    power.terminationW = terminationW;
-    power.wireLossW = budget.structureLossW - terminationW;
-    power.groundLossW = budget.radiatedW - power.skyW;
-    power.networkLossW = budget.networkLossW;
-    power.skyShare = power.skyW / budget.inputW;
-    power.terminationShare = terminationW / budget.inputW;
-    power.wireLossShare = power.wireLossW / budget.inputW;
-    power.groundLossShare = power.groundLossW / budget.inputW;
-    power.networkLossShare = power.networkLossW / budget.inputW;
-    power.averageGainDb = dbOf(sky->averageGain);
-
-    figures.feed.impedanceOhm = feed.impedanceOhm;
-    figures.feed.swrOn600 = standingWaveRatio(feed.impedanceOhm, 600);
-    figures.feed.swrOn800 = standingWaveRatio(feed.impedanceOhm, 800);
-    figures.feed.swrOn50Via12To1 = standingWaveRatio(feed.impedanceOhm / 12.0, 50);
-    figures.feed.swrOn50Via16To1 = standingWaveRatio(feed.impedanceOhm / 16.0, 50);
-
-    // The peak: the greatest printed gain; of equal ones the first that NEC printed.
-    bool found = false;
-    for (const PatternTable& table : output.patterns) {
-        for (int p = 0; p < table.phiCount; ++p) {
-            for (int t = 0; t < table.thetaCount; ++t) {
-                const double gain = table.at(t, p).totalDb;
-                if (!found || gain > figures.peak.gainDbi) {
-                    found = true;
-                    figures.peak = {gain, {90 - table.thetaDeg(t), wrappedAzimuth(table.phiDeg(p))}};
-                }
-            }
-        }
-    }
-    if (!found) return FigureError{"no pattern value"};
-    Lobe& peak = figures.peak;
-    const double elevation = peak.direction.elevationDeg;
-    const auto gainOr = [&](Direction direction) { return gainAt(output, direction).value_or(noFieldDb); };
-
-    figures.axisAtPeakElevationDbi = gainOr({elevation, 0});
-    const double foundAzimuth = peak.direction.azimuthDeg;
-    const bool offAxis = std::fabs(foundAzimuth) > 1e-9 && std::fabs(foundAzimuth) < 180 - 1e-9;
-    const double mirrorDbi = gainOr({elevation, -foundAzimuth});
-    figures.split = offAxis && figures.axisAtPeakElevationDbi < peak.gainDbi - splitDipDb &&
-                    mirrorDbi >= peak.gainDbi - mirrorWithinDb;
-    if (figures.split && mirrorDbi >= peak.gainDbi && foundAzimuth < 0) {
-        peak.direction.azimuthDeg = -foundAzimuth;   // of two equal lobes, the one at + first
-    }
-    const double azimuth = peak.direction.azimuthDeg;
-    figures.lobes.push_back(peak);
-    if (figures.split) {
-        figures.lobes.push_back({mirrorDbi, {elevation, -peak.direction.azimuthDeg}});
-    }
-
-    for (const double wanted : request.elevationsDeg) {
-        ElevationGain row;
-        row.elevationDeg = wanted;
-        const std::optional<double> axis = gainAt(output, {wanted, 0});
-        const std::vector<CutPoint> cut = azimuthCut(output, wanted);
-        if (!axis || cut.empty()) {
-            return FigureError{"the pattern does not reach elevation " + figureText(wanted) + " deg"};
-        }
-        row.axisDbi = *axis;
-        row.best = {cut.front().gainDbi, {wanted, cut.front().angleDeg}};
-        for (const CutPoint& point : cut) {
-            if (point.gainDbi > row.best.gainDbi) row.best = {point.gainDbi, {wanted, point.angleDeg}};
-        }
-        figures.atElevations.push_back(row);
-    }
-
-    // Front to back: the opposite azimuth at the peak's elevation; front to rear: the
-    // strongest of the rear half (90..270 from the axis) at that elevation.
-    figures.frontToBackDb = peak.gainDbi - gainOr({elevation, peak.direction.azimuthDeg + 180});
-    double rearDbi = noFieldDb;
-    const double phiStep = finestStep(output, &PatternTable::phiStepDeg);
-    for (double rear = 90; rear <= 270 + 1e-9; rear += phiStep) {
-        rearDbi = std::max(rearDbi, gainOr({elevation, wrappedAzimuth(rear)}));
-    }
-    figures.frontToRearDb = peak.gainDbi - rearDbi;
-
-    // The -3 dB points either side of the peak, in azimuth and over the zenith in elevation.
-    const double level = peak.gainDbi - 3;
-    const auto alongAzimuth = [&](double az) { return gainAt(output, {elevation, az}); };
-    const std::optional<double> left = crossing(alongAzimuth, azimuth, walkStepDeg, azimuth + 180, level);
-    const std::optional<double> right = crossing(alongAzimuth, azimuth, -walkStepDeg, azimuth - 180, level);
-    figures.azimuthBeamwidthDeg = left && right ? *left - *right : 360;
-    const auto alongElevation = [&](double angle) {
-        return gainAt(output, overTheZenith(peak.direction.azimuthDeg, angle));
-    };
-    const double lowest = freeSpace ? -90 : 0;
-    const std::optional<double> up = crossing(alongElevation, elevation, walkStepDeg, 180 - lowest, level);
-    const std::optional<double> down = crossing(alongElevation, elevation, -walkStepDeg, lowest, level);
-    figures.elevationBeamwidthDeg = up.value_or(180 - lowest) - down.value_or(lowest);
+    figures.power = std::get<PowerShares>(power);
+    figures.feed = feedFigures(output.feeds.front().impedanceOhm);
+    const std::optional<Lobe> strongest = strongestPrinted(output);
+    if (!strongest) return FigureError{"no pattern value"};
+    findLobes(output, *strongest, figures);
+    auto rows = elevationRows(output, request.elevationsDeg);
+    if (auto* error = std::get_if<FigureError>(&rows)) return std::move(*error);
+    figures.atElevations = std::move(std::get<std::vector<ElevationGain>>(rows));
+    findFrontToBackAndRear(output, figures);
+    findBeamwidths(output, figures);
     return figures;
 }
 

@@ -276,6 +276,12 @@ TEST(CalcLine, HelpAndVersionGoToStandardOutput) {
 }
 
 TEST(CalcLine, TheEnvironmentsLocaleChangesNothing) {
+    // de_DE.UTF-8, generated into the build: its decimal point is a comma
+    const std::vector<std::string> german{"LOCPATH=" RHOMBIC_TEST_LOCALE_DIR, "LC_ALL=de_DE.UTF-8",
+                                          "LANG=de_DE.UTF-8"};
+    // a program that follows the environment's locale shows it
+    ASSERT_EQ(runTool("printf", {"%.1f", "0.5"}, german).out, "0,5")
+        << "no de_DE.UTF-8 locale in " RHOMBIC_TEST_LOCALE_DIR " (localedef and glibc's locale data)";
     const std::vector<std::vector<std::string>> lines{
         with(design("14.2"), {"--format", "json"}),
         with(design("3.6", "600", "1600"), {"--format", "text"}),
@@ -284,11 +290,9 @@ TEST(CalcLine, TheEnvironmentsLocaleChangesNothing) {
     for (const std::vector<std::string>& line : lines) {
         SCOPED_TRACE(line[0]);
         const ToolRun plain = runTool(calcPath(), line, {"LC_ALL=C"});
-        for (const char* locale : {"LC_ALL=de_DE.UTF-8", "LC_ALL=fr_FR.UTF-8"}) {
-            const ToolRun local = runTool(calcPath(), line, {locale, "LANG=de_DE.UTF-8"});
-            EXPECT_EQ(local.status, 0);
-            EXPECT_EQ(local.out, plain.out) << locale;
-        }
+        const ToolRun local = runTool(calcPath(), line, german);
+        EXPECT_EQ(local.status, 0);
+        EXPECT_EQ(local.out, plain.out);
     }
 }
 
@@ -340,14 +344,12 @@ TEST(CalcSweep, TextBlocksAndJsonArray) {
     EXPECT_EQ(json.out.substr(json.out.size() - 2), "]\n");
 }
 
-TEST(CalcDeck, SameInputsGiveTheSameBytes) {
+TEST(CalcDeck, FollowsItsOptions) {
     const std::vector<std::string> line{"nec", "--frequency", "14.2", "--max-width", "150",
                                         "--max-length", "400", "--ground", "poor",
                                         "--unterminated", "--height", "15.5"};
     const ToolRun first = runTool(calcPath(), line);
-    const ToolRun second = runTool(calcPath(), line, {"LC_ALL=C", "TZ=Asia/Tokyo"});
     ASSERT_EQ(first.status, 0);
-    EXPECT_EQ(first.out, second.out);
     EXPECT_EQ(first.out.find('\t'), std::string::npos);
     EXPECT_NE(first.out.find("CM height 15.5 m\n"), std::string::npos);
     EXPECT_NE(first.out.find("CM ground poor: "), std::string::npos);

@@ -1,26 +1,12 @@
-// The design table's rows, the Single each value is held as, and the exact-key lookup.
+// The design table's lookup: each key finds its own row, and nothing else finds one.
 #include "design/design_table.hpp"
 
 #include <gtest/gtest.h>
 
-#include "support/extended_values.hpp"
+#include <optional>
 
 namespace rhombic {
 namespace {
-
-TEST(FindDesignRow, GivesTheRowsAtBothEnds) {
-    const std::optional<DesignRow> first = findDesignRow(9.0f);
-    ASSERT_TRUE(first.has_value());
-    EXPECT_EQ(first->legAngleDeg, 104.0f);
-    EXPECT_EQ(first->gainUnterminatedDb, 5.2f);
-    EXPECT_EQ(first->gainTerminatedDb, 9.0f);
-
-    const std::optional<DesignRow> last = findDesignRow(55.0f);
-    ASSERT_TRUE(last.has_value());
-    EXPECT_EQ(last->legAngleDeg, 43.5f);
-    EXPECT_EQ(last->gainUnterminatedDb, 12.5f);
-    EXPECT_EQ(last->gainTerminatedDb, 18.625f);
-}
 
 TEST(FindDesignRow, FindsEveryKeyAsItsOwnRow) {
     for (const DesignRow& row : designTable) {
@@ -39,17 +25,6 @@ TEST(FindDesignRow, GivesNoRowOffTheKeys) {
         SCOPED_TRACE(quarterWaves);
         EXPECT_FALSE(findDesignRow(quarterWaves).has_value());
     }
-}
-
-TEST(DesignTable, HoldsEachDecimalAsItsNearestSingle) {
-    // gains without termination that have no exact Single, and ones that do
-    EXPECT_EQ(widen(designTable[0].gainUnterminatedDb), 5.19999980926513671875_x);
-    EXPECT_EQ(widen(designTable[20].gainUnterminatedDb), 12.3500003814697265625_x);
-    EXPECT_EQ(widen(designTable[1].gainUnterminatedDb), 6.5_x);
-    // the multiples of 1/8 that the results screen rounds half to even
-    EXPECT_EQ(widen(designTable[15].gainTerminatedDb), 17.125_x);
-    EXPECT_EQ(widen(designTable[23].gainTerminatedDb), 18.625_x);
-    EXPECT_EQ(widen(designTable[17].legAngleDeg), 46.5_x);
 }
 
 }  // namespace

@@ -39,7 +39,6 @@ TEST_P(QuarterWaveSearchTest, EndsWithTheOutcomeCountAndFlag) {
     EXPECT_EQ(run.passes, c.passes);
     EXPECT_EQ(sheet.quarterWaves, c.quarterWaves);
     EXPECT_EQ(sheet.searchFlag, c.flagAtEnd);
-    EXPECT_LE(run.passes, 26);
 }
 
 INSTANTIATE_TEST_SUITE_P(

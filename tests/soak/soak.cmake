@@ -1,5 +1,6 @@
-# Long runs of the whole program: a test that the heap stays flat, and a benchmark that reports
-# peak resident memory. Both count the heap with their own global operator new.
+# Long runs of the whole program: a test that the heap stays flat, built with the tests, and a
+# benchmark that reports peak resident memory, built with the benches (RHOMBIC_BENCH). Both
+# count the heap with their own global operator new.
 include(GoogleTest)
 set(rhombic_soak_dir ${PROJECT_SOURCE_DIR}/tests/soak)
 add_library(rhombic_soak_run STATIC ${rhombic_soak_dir}/soak_run.cpp)
@@ -14,6 +15,9 @@ rhombic_target(rhombic_soak_tests)
 target_link_libraries(rhombic_soak_tests PRIVATE rhombic_soak_run GTest::gtest_main)
 gtest_discover_tests(rhombic_soak_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 600)
 
+if(NOT RHOMBIC_BENCH)
+  return()
+endif()
 add_executable(rhombic_soak_bench ${rhombic_soak_dir}/soak_bench.cpp
                ${rhombic_soak_dir}/heap_counter.cpp)
 rhombic_target(rhombic_soak_bench)
