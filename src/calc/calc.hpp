@@ -17,7 +17,8 @@ struct OutputFile {
 struct CalcRun {
     int status = 0;     // 0 done, 1 an arithmetic failure or an invalid model, 2 a usage
                         // error, 3 no engine, 4 the engine failed, 130 stopped by Ctrl-C
-    std::string out;    // standard output: empty unless the status is 0 or 130
+    std::string out;    // standard output: empty unless the status is 0 or 130, or 1 for
+                        // an optimized design whose full model is invalid at a frequency
     std::string err;    // standard error: one line (a warning beside a result), or nothing
     std::vector<OutputFile> files = {};
 };

@@ -603,6 +603,10 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
 
     CalcRun run;
     run.status = search.end == RhombusSearchEnd::Stopped ? stoppedStatus : 0;
+    for (std::size_t band = 0; band < bands; ++band) {
+        // the full model refuses what the quick runs could not check: said, with status 1
+        if (!invalidText(report.designs[0], band).empty()) run.status = invalidStatus;
+    }
     switch (request.format) {
     case OutputFormat::Text: run.out = textReport(report); break;
     case OutputFormat::Json: run.out = jsonReport(report); break;

@@ -28,6 +28,13 @@ inline constexpr std::string_view helpBeforeGrounds =
     "                 [--wire-diameter MM] [--terminated|--unterminated]\n"
     "  plan         an SVG drawing of the rhombus to scale, on standard output:\n"
     "                 the design options\n"
+    "  optimize     the best rhombus for the site by a search with nec2c:\n"
+    "                 --frequency MHZ[,MHZ...] (or bands: 20m,15m) --max-width M\n"
+    "                 --max-length M [--height M[,M...]] and the deck options,\n"
+    "                 [--goal axis|peak] [--elevation DEG] [--over worst|mean]\n"
+    "                 [--pep W --resistor-watts W] [--jobs N] [--deck FILE]\n"
+    "                 [--plan FILE] [--plot FILE] [--engine PROGRAM]\n"
+    "                 [--format text|json|csv]\n"
     "\n"
     "Formats: text, the lines of the interactive program's screen (the default of\n"
     "design and termination); json, one object a design, an array for a sweep;\n"
@@ -47,6 +54,8 @@ inline constexpr std::string_view helpAfterGrounds =
     "\n"
     "  --help     this text          --version  the program's version\n"
     "\n"
-    "Exit status: 0 done, 1 an arithmetic failure in a calculation, 2 a usage error.\n";
+    "Exit status: 0 done, 1 an arithmetic failure in a calculation (optimize: or\n"
+    "no design), 2 a usage error, 3 no engine, 4 the engine failed, 130 stopped by\n"
+    "Ctrl-C (optimize reports the best so far).\n";
 
 }  // namespace rhombic
