@@ -155,7 +155,12 @@ std::string rhombusShape(const PageCorners& at) {
 
 // Where a pole stands, from the centre: "(-145.89, 0) m". Halving a Single is exact.
 std::string poleText(Extended x, Extended y) {
-    return "(" + shownValue(x) + ", " + shownValue(y) + ") m";
+    std::string text = "(";   // appended, not added: GCC 12 at -O3 warns of "(" + string
+    text += shownValue(x);
+    text += ", ";
+    text += shownValue(y);
+    text += ") m";
+    return text;
 }
 
 // The pole marks and the labels of the corners, the side, the width and the length.

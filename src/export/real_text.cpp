@@ -61,7 +61,8 @@ Digits neighbour(Digits d, int step) {
         --d.exponent;
         return d;
     }
-    digits = "1" + std::string(digits.size() - 1, '0');   // 999 -> 100 a place higher
+    digits.assign(digits.size(), '0');   // 999 -> 100 a place higher
+    digits.front() = '1';
     ++d.exponent;
     return d;
 }
@@ -104,7 +105,10 @@ std::string plainForm(const Digits& d) {
 // The digits with an exponent of at least two digits: {"12345", 3} -> "1.2345e+03".
 std::string exponentForm(const Digits& d) {
     std::string text = d.digits.substr(0, 1);
-    if (d.digits.size() > 1) text += "." + d.digits.substr(1);
+    if (d.digits.size() > 1) {
+        text += '.';
+        text.append(d.digits, 1);
+    }
     const int magnitude = d.exponent < 0 ? -d.exponent : d.exponent;
     text += d.exponent < 0 ? "e-" : "e+";
     if (magnitude < 10) text += '0';

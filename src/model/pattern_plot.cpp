@@ -58,7 +58,11 @@ std::string text(double x, double y, std::string_view words, std::string_view an
            std::string(anchor) + "\">" + std::string(words) + "</text>\n";
 }
 
-std::string signedDeg(double value) { return (value > 0 ? "+" : "") + fixedText(value, 1); }
+std::string signedDeg(double value) {
+    std::string text = value > 0 ? "+" : "";
+    text += fixedText(value, 1);
+    return text;
+}
 
 }  // namespace
 

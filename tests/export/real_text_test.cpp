@@ -70,7 +70,8 @@ TEST(ShortestTextByPrintf, GeneratedSinglesAndTypedDecimals) {
         const int count = digits(random);
         std::string text = std::to_string(1 + random() % 9);
         for (int at = 1; at < count; ++at) text += static_cast<char>('0' + random() % 10);
-        text += "e" + std::to_string(exponent(random));
+        text += 'e';
+        text += std::to_string(exponent(random));
         const Single typed = std::strtof(text.c_str(), nullptr);
         if (std::isfinite(typed)) expectShortest(agree, typed);
     }
