@@ -215,58 +215,56 @@ struct Reduced {
 // Beyond this relative error of r a round gives up: the next precision does better.
 constexpr Limb largestRelativeError = Limb{1} << 40;
 
-// x - q pi/2 with q the nearest integer to x/(pi/2), for x > 0. Nothing when r is too close to
-// zero for this precision to know it well.
-std::optional<Reduced> reduce(const Unpacked& x, const Precision& at) {
+// Whether r is x itself: |x| below pi/4. (The top 64 bits of pi/4 from those of pi/2; off by
+// a unit at most, and the series' bounds hold up to 0.787 anyway.)
+bool belowQuarterPi(const Unpacked& x, const Precision& at) {
     const int power = leadingPower(x);
-    // Below pi/4, r is x itself. (The top 64 bits of pi/4 from those of pi/2; off by a unit at
-    // most, and the series' bounds hold up to 0.787 anyway.)
     const Limb quarterPi = (Limb{1} << 63) | (at.halfPi[at.reductionLimbs - 1] >> 1);
-    if (power < -1 || (power == -1 && x.significand < quarterPi)) {
-        Reduced reduced{Natural::withLimbs(at.limbs), power + 1, 0, false, 0};
-        reduced.significand[at.limbs - 1] = x.significand;
-        return reduced;
-    }
-    const int fractionBits = static_cast<int>(at.reductionLimbs) * limbBits;
-    const ConstLimbSpan halfPiValue = at.halfPi;
-    // x exactly, in units 2^(-64 W): m * 2^(e - 63 + 64 W)
-    const int xBits = power + 1 + fractionBits;
-    const std::size_t xLimbs =
-        std::max(static_cast<std::size_t>(xBits / limbBits + 1), halfPiValue.size() + 1);
-    Natural remainder = Natural::withLimbs(xLimbs);
-    shiftInto(ConstLimbSpan(&x.significand, 1), xBits - limbBits, remainder);
+    return power < -1 || (power == -1 && x.significand < quarterPi);
+}
 
+// What is known of q, the nearest integer to x/(pi/2), once it is taken off.
+struct Quotient {
+    unsigned quadrant;   // q mod 4
+    bool zero;           // q = 0: nothing of pi/2's error in r
+    bool negative;       // r < 0
+};
+
+// Divides `remainder`, x, by pi/2 (`halfPi`, in the same units) to the nearest quotient,
+// leaving |r| in `remainder`; `divisor` is room of the remainder's size.
+Quotient takeOffHalfPi(Natural& remainder, Natural& divisor, ConstLimbSpan halfPi) {
     // Long division by pi/2, one bit of q at a time; only q mod 4 is kept.
-    const int quotientBits = std::max(bitLength(remainder) - bitLength(halfPiValue) + 1, 0);
-    unsigned quadrant = 0;
-    bool quotientZero = true;
-    Natural divisor = Natural::withLimbs(xLimbs);
-    shiftInto(halfPiValue, quotientBits - 1, divisor);
+    const int quotientBits = std::max(bitLength(remainder) - bitLength(halfPi) + 1, 0);
+    Quotient q{0, true, false};
+    shiftInto(halfPi, quotientBits - 1, divisor);
     for (int bit = quotientBits - 1; bit >= 0; --bit) {
         if (compare(remainder, divisor) != std::strong_ordering::less) {
             subtract(remainder, divisor);
-            quotientZero = false;
-            if (bit < 2) quadrant |= 1u << bit;
+            q.zero = false;
+            if (bit < 2) q.quadrant |= 1u << bit;
         }
         shiftInto(divisor, -1, divisor);
     }
     // Over pi/4: one more pi/2, and r becomes negative.
     Natural& rest = divisor;
-    shiftInto(halfPiValue, 0, rest);
+    shiftInto(halfPi, 0, rest);
     subtract(rest, remainder);
-    const bool negative = compare(remainder, rest) == std::strong_ordering::greater;
-    if (negative) {
+    q.negative = compare(remainder, rest) == std::strong_ordering::greater;
+    if (q.negative) {
         std::swap(remainder, rest);
-        quotientZero = false;
-        quadrant = (quadrant + 1) % 4;
+        q.zero = false;
+        q.quadrant = (q.quadrant + 1) % 4;
     }
+    return q;
+}
 
-    const int length = bitLength(remainder);
-    if (length == 0) return std::nullopt;
+// The error of r (`length` bits) relative to it, in units of 2^(-64 n): the truncation's, and
+// that of each pi/2 taken off an x of leading power `power`. Nothing beyond largestRelativeError.
+std::optional<Limb> relativeErrorOf(int length, int power, const Quotient& q, const Precision& at) {
     const int n = static_cast<int>(at.limbs);
     // Truncation to n limbs costs less than 2 units relative.
     Limb relativeError = length > n * limbBits ? 2 : 0;
-    if (!quotientZero) {
+    if (!q.zero) {
         // Each pi/2 taken off brings its error: q * errorBound units of 2^(-64 W), with
         // q <= 2^max(e+1, 0), against a remainder of at least 2^(length - 1) units.
         const int errorExponent = bitWidth(at.halfPiError) + std::max(power + 1, 0) -
@@ -274,7 +272,35 @@ std::optional<Reduced> reduce(const Unpacked& x, const Precision& at) {
         if (errorExponent > bitWidth(largestRelativeError) - 1) return std::nullopt;
         relativeError += errorExponent <= 0 ? 1 : Limb{1} << errorExponent;
     }
-    Reduced reduced{Natural::withLimbs(at.limbs), length - fractionBits, relativeError, negative, quadrant};
+    return relativeError;
+}
+
+// x - q pi/2 with q the nearest integer to x/(pi/2), for x > 0. Nothing when r is too close to
+// zero for this precision to know it well.
+std::optional<Reduced> reduce(const Unpacked& x, const Precision& at) {
+    const int power = leadingPower(x);
+    if (belowQuarterPi(x, at)) {
+        Reduced reduced{Natural::withLimbs(at.limbs), power + 1, 0, false, 0};
+        reduced.significand[at.limbs - 1] = x.significand;
+        return reduced;
+    }
+    const int fractionBits = static_cast<int>(at.reductionLimbs) * limbBits;
+    // x exactly, in units 2^(-64 W): m * 2^(e - 63 + 64 W)
+    const int xBits = power + 1 + fractionBits;
+    const std::size_t xLimbs =
+        std::max(static_cast<std::size_t>(xBits / limbBits + 1), at.halfPi.size() + 1);
+    Natural remainder = Natural::withLimbs(xLimbs);
+    shiftInto(ConstLimbSpan(&x.significand, 1), xBits - limbBits, remainder);
+    Natural divisor = Natural::withLimbs(xLimbs);
+    const Quotient q = takeOffHalfPi(remainder, divisor, at.halfPi);
+
+    const int length = bitLength(remainder);
+    if (length == 0) return std::nullopt;
+    const std::optional<Limb> relativeError = relativeErrorOf(length, power, q, at);
+    if (!relativeError) return std::nullopt;
+    const int n = static_cast<int>(at.limbs);
+    Reduced reduced{Natural::withLimbs(at.limbs), length - fractionBits, *relativeError, q.negative,
+                    q.quadrant};
     shiftInto(remainder, n * limbBits - length, reduced.significand);
     return reduced;
 }

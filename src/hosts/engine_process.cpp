@@ -107,6 +107,67 @@ bool isExecutableFile(const std::filesystem::path& path) {
            access(path.c_str(), X_OK) == 0;
 }
 
+// The exec argument vector of `words`: pointers into them, then a null pointer. The words
+// must outlive it.
+std::vector<char*> argumentVector(std::vector<std::string>& words) {
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+    return argv;
+}
+
+// Sets up the child's standard streams in `actions`: input from /dev/null, output and errors
+// into `log`, then its working folder `folder`.
+void setUpStreams(posix_spawn_file_actions_t& actions, const std::string& log,
+                  const std::string& folder) {
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+    // After the streams are open: the child's own working folder (glibc 2.29 and later).
+    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+}
+
+// SIGINT and SIGTERM, the signals that stop a run.
+sigset_t stopSignals() {
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+// A free entry of runningEngines, marked as taken by a run starting; none when all are taken.
+std::atomic<pid_t>* takeEngineEntry() {
+    for (std::atomic<pid_t>& running : runningEngines) {
+        pid_t expected = 0;
+        if (running.compare_exchange_strong(expected, -1)) return &running;
+    }
+    return nullptr;
+}
+
+// Sets up `attributes` for a child that starts with `mask` as its signal mask and the stop
+// signals at their default actions.
+void setUpSignals(posix_spawnattr_t& attributes, const sigset_t& mask) {
+    posix_spawnattr_setsigmask(&attributes, &mask);
+    const sigset_t defaults = stopSignals();
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+}
+
+// Waits for `child` through interruptions, frees its `entry` (if any) and says how it ended.
+EngineRun waitForEngine(pid_t child, std::atomic<pid_t>* entry) {
+    int status = 0;
+    pid_t waited = 0;
+    do {
+        waited = waitpid(child, &status, 0);
+    } while (waited < 0 && errno == EINTR);
+    if (entry) entry->store(0);
+    if (waited < 0) return {EngineEnd::Failed, errno};
+    if (WIFSIGNALED(status)) return {EngineEnd::Signalled, WTERMSIG(status)};
+    return {EngineEnd::Exited, WEXITSTATUS(status)};
+}
+
 }  // namespace
 
 ScratchFolder::ScratchFolder() : slot_(-1) {
@@ -197,9 +258,7 @@ EngineRun runEngine(const std::filesystem::path& program, std::span<const std::s
     std::vector<std::string> words;
     words.push_back(program.string());
     words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = argumentVector(words);
 
     // The program's path made absolute, as the child starts in the working folder; its
     // standard streams are set up by the spawn's file actions.
@@ -209,38 +268,17 @@ EngineRun runEngine(const std::filesystem::path& program, std::span<const std::s
     const std::string programPath = absolute.string();
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
-    // After the streams are open: the child's own working folder (glibc 2.29 and later).
-    posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+    setUpStreams(actions, log, folder);
 
     // The signals are blocked while the child is started and its pid is made known, so that
     // the handler never misses a child that runs.
-    sigset_t blocked;
+    const sigset_t blocked = stopSignals();
     sigset_t previous;
-    sigemptyset(&blocked);
-    sigaddset(&blocked, SIGINT);
-    sigaddset(&blocked, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &blocked, &previous);
-    std::atomic<pid_t>* entry = nullptr;
-    for (std::atomic<pid_t>& running : runningEngines) {
-        pid_t expected = 0;
-        if (running.compare_exchange_strong(expected, -1)) {
-            entry = &running;
-            break;
-        }
-    }
+    std::atomic<pid_t>* entry = takeEngineEntry();
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    posix_spawnattr_setsigmask(&attributes, &previous);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    sigaddset(&defaults, SIGINT);
-    sigaddset(&defaults, SIGTERM);
-    posix_spawnattr_setsigdefault(&attributes, &defaults);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    setUpSignals(attributes, previous);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, programPath.c_str(), &actions, &attributes,
                                     argv.data(), environ);
@@ -252,16 +290,7 @@ EngineRun runEngine(const std::filesystem::path& program, std::span<const std::s
         return {spawned == ENOENT || spawned == EACCES ? EngineEnd::Missing : EngineEnd::Failed,
                 spawned};
     }
-
-    int status = 0;
-    pid_t waited = 0;
-    do {
-        waited = waitpid(child, &status, 0);
-    } while (waited < 0 && errno == EINTR);
-    if (entry) entry->store(0);
-    if (waited < 0) return {EngineEnd::Failed, errno};
-    if (WIFSIGNALED(status)) return {EngineEnd::Signalled, WTERMSIG(status)};
-    return {EngineEnd::Exited, WEXITSTATUS(status)};
+    return waitForEngine(child, entry);
 }
 
 }  // namespace rhombic

@@ -318,27 +318,37 @@ std::optional<PatternRow> patternRow(std::string_view text) {
 
 bool near(double a, double b) { return std::fabs(a - b) < 0.005; }   // printed to 0.01 deg
 
-std::optional<OutputError> readPattern(const Reader& reader, std::size_t at,
-                                       PatternTable& table, std::size_t& next) {
-    constexpr std::string_view section = "RADIATION PATTERNS";
-    std::vector<PatternRow> rows;
-    std::size_t index = firstRow(reader, at + 1);
+constexpr std::string_view patternSection = "RADIATION PATTERNS";
+
+// The pattern rows from `index` to the first blank line, `index` left there; an error for a
+// row that does not read, or for no row at all.
+std::optional<OutputError> readPatternRows(const Reader& reader, std::size_t& index,
+                                           std::vector<PatternRow>& rows) {
     for (; index < reader.size(); ++index) {
         const std::string_view text = reader.line(index).text;
         if (trimmed(text).empty()) break;
         const std::optional<PatternRow> row = patternRow(text);
-        if (!row) return reader.error(section, index, "a row that does not read as a pattern row");
+        if (!row) {
+            return reader.error(patternSection, index, "a row that does not read as a pattern row");
+        }
         rows.push_back(*row);
     }
-    if (rows.empty()) return reader.error(section, index, "no pattern row");
-    // The grid: the theta values of the first phi, then as many phi as the rows make.
+    if (rows.empty()) return reader.error(patternSection, index, "no pattern row");
+    return std::nullopt;
+}
+
+// The grid's counts, starts and steps into `table`: the theta values of the first phi, then
+// as many phi as the rows make. An error names the table's end `index` or its heading `at`.
+std::optional<OutputError> readPatternGrid(const Reader& reader, std::size_t at, std::size_t index,
+                                           const std::vector<PatternRow>& rows,
+                                           PatternTable& table) {
     int thetaCount = 1;
     while (static_cast<std::size_t>(thetaCount) < rows.size() &&
            near(rows[static_cast<std::size_t>(thetaCount)].phiDeg, rows[0].phiDeg)) {
         ++thetaCount;
     }
     if (rows.size() % static_cast<std::size_t>(thetaCount) != 0) {
-        return reader.error(section, index, "the table ends inside a phi (truncated?)");
+        return reader.error(patternSection, index, "the table ends inside a phi (truncated?)");
     }
     table.thetaCount = thetaCount;
     table.phiCount = static_cast<int>(rows.size() / static_cast<std::size_t>(thetaCount));
@@ -348,18 +358,33 @@ std::optional<OutputError> readPattern(const Reader& reader, std::size_t at,
     table.phiStepDeg =
         table.phiCount > 1 ? rows[static_cast<std::size_t>(thetaCount)].phiDeg - rows[0].phiDeg : 0;
     if ((thetaCount > 1 && table.thetaStepDeg <= 0) || (table.phiCount > 1 && table.phiStepDeg <= 0)) {
-        return reader.error(section, at, "angles that do not step upward");
+        return reader.error(patternSection, at, "angles that do not step upward");
     }
+    return std::nullopt;
+}
+
+// The rows' gains into `table`, whose grid is read, each row checked to stand at its place
+// on the grid; an error names the heading `at`.
+std::optional<OutputError> readPatternGains(const Reader& reader, std::size_t at,
+                                            const std::vector<PatternRow>& rows,
+                                            PatternTable& table) {
+    const auto thetaCount = static_cast<std::size_t>(table.thetaCount);
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        const int thetaIndex = static_cast<int>(row % static_cast<std::size_t>(thetaCount));
-        const int phiIndex = static_cast<int>(row / static_cast<std::size_t>(thetaCount));
+        const int thetaIndex = static_cast<int>(row % thetaCount);
+        const int phiIndex = static_cast<int>(row / thetaCount);
         if (!near(rows[row].thetaDeg, table.thetaDeg(thetaIndex)) ||
             !near(rows[row].phiDeg, table.phiDeg(phiIndex))) {
-            return reader.error(section, at, "not a regular grid of theta and phi");
+            return reader.error(patternSection, at, "not a regular grid of theta and phi");
         }
         table.gains.push_back(rows[row].gain);
     }
-    // The averaging line, when the deck asked for one, comes before the next section.
+    return std::nullopt;
+}
+
+// The averaging line, when the deck asked for one, into `table`: from `index` on, past blank
+// lines, before the next section; `index` left after it, or at the first other line.
+std::optional<OutputError> readPatternAverage(const Reader& reader, std::size_t& index,
+                                              PatternTable& table) {
     for (; index < reader.size(); ++index) {
         const std::string_view text = trimmed(reader.line(index).text);
         if (text.empty()) continue;
@@ -374,13 +399,29 @@ std::optional<OutputError> readPattern(const Reader& reader, std::size_t at,
                 }
             }
             if (!gain || !solidAngle) {
-                return reader.error(section, index, "an averaging line without its two figures");
+                return reader.error(patternSection, index,
+                                    "an averaging line without its two figures");
             }
             table.average = AveragePowerGain{*gain, *solidAngle};
             ++index;
         }
         break;
     }
+    return std::nullopt;
+}
+
+// The pattern table under the heading at line `at` into `table`, `next` left at the line
+// after it; an error names the line, or the heading, that does not read.
+std::optional<OutputError> readPattern(const Reader& reader, std::size_t at,
+                                       PatternTable& table, std::size_t& next) {
+    std::vector<PatternRow> rows;
+    std::size_t index = firstRow(reader, at + 1);
+    if (std::optional<OutputError> error = readPatternRows(reader, index, rows)) return error;
+    if (std::optional<OutputError> error = readPatternGrid(reader, at, index, rows, table)) {
+        return error;
+    }
+    if (std::optional<OutputError> error = readPatternGains(reader, at, rows, table)) return error;
+    if (std::optional<OutputError> error = readPatternAverage(reader, index, table)) return error;
     next = index;
     return std::nullopt;
 }

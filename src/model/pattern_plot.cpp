@@ -64,6 +64,108 @@ std::string signedDeg(double value) {
     return text;
 }
 
+// The document's head for a plot `height` high: the XML declaration, the svg element and a
+// white background.
+std::string svgHead(double height) {
+    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + coordinate(size) + "\" height=\"" +
+           coordinate(height) + "\" viewBox=\"0 0 " + coordinate(size) + " " + coordinate(height) +
+           "\" font-family=\"sans-serif\" font-size=\"12\">\n";
+    svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    return svg;
+}
+
+// Rings, labelled in dBi from the peak's `peakDbi`: the peak's, -3 dB (dashed), -10, -20 and
+// -30 dB; half rings above the ground on `halfCircle`.
+std::string rings(PlotCut cut, bool halfCircle, double peakDbi) {
+    std::string svg;
+    for (const double below : {0.0, -3.0, -10.0, -20.0, -30.0}) {
+        const double radius = radiusAt(below);
+        const std::string style = below == -3.0 ? " stroke-dasharray=\"6,4\"" : "";
+        if (halfCircle) {
+            svg += "<path d=\"M " + pointText(plotPoint(cut, 0, radius)) + " A " + coordinate(radius) + "," +
+                   coordinate(radius) + " 0 0 0 " + pointText(plotPoint(cut, 180, radius)) +
+                   "\" fill=\"none\" stroke=\"#888\"" + style + "/>\n";
+        } else {
+            svg += "<circle cx=\"" + coordinate(centre) + "\" cy=\"" + coordinate(centre) + "\" r=\"" +
+                   coordinate(radius) + "\" fill=\"none\" stroke=\"#888\"" + style + "/>\n";
+        }
+        svg += text(centre + 3, centre - radius - 3, fixedText(peakDbi + below, 1) + " dBi");
+    }
+    return svg;
+}
+
+// Spokes every 30 degrees with their angles; up to 180 only on `halfCircle`.
+std::string spokes(PlotCut cut, bool halfCircle) {
+    std::string svg;
+    for (int angle = 0; angle < 360; angle += 30) {
+        if (halfCircle && angle > 180) break;
+        svg += line(plotPoint(cut, angle, 0), plotPoint(cut, angle, outerRadius), "stroke=\"#ccc\"");
+        const std::pair<double, double> label = plotPoint(cut, angle, outerRadius + 14);
+        const double shown = cut == PlotCut::Azimuth ? wrapped(angle) : (angle > 180 ? angle - 360 : angle);
+        svg += text(label.first, label.second + 4, fixedText(shown, 0), "middle");
+    }
+    return svg;
+}
+
+// The beam axis (in azimuth), and the direction of the `peak`.
+std::string directions(PlotCut cut, const Lobe& peak) {
+    std::string svg;
+    if (cut == PlotCut::Azimuth) {
+        svg += line(plotPoint(cut, 180, outerRadius), plotPoint(cut, 0, outerRadius),
+                    "stroke=\"#06c\" stroke-dasharray=\"2,3\"");
+        svg += text(centre + 4, centre - outerRadius + 14, "axis");
+    }
+    const double peakAngle = cut == PlotCut::Azimuth ? peak.direction.azimuthDeg : peak.direction.elevationDeg;
+    svg += line(plotPoint(cut, 0, 0), plotPoint(cut, peakAngle, outerRadius),
+                "stroke=\"#c00\" id=\"peak-direction\" data-angle=\"" + fixedText(peakAngle, 2) + "\"");
+    return svg;
+}
+
+// The pattern itself, through the `peak`, in dB below it; left open on `halfCircle`. Nothing
+// for a cut with no points.
+std::string patternPath(const NecOutput& output, PlotCut cut, const Lobe& peak, bool halfCircle) {
+    const std::vector<CutPoint> points = cut == PlotCut::Azimuth
+                                             ? azimuthCut(output, peak.direction.elevationDeg)
+                                             : elevationCut(output, peak.direction.azimuthDeg);
+    std::string path;
+    for (const CutPoint& point : points) {
+        path += (path.empty() ? "M " : " L ") +
+                pointText(plotPoint(cut, point.angleDeg, radiusAt(point.gainDbi - peak.gainDbi)));
+    }
+    if (path.empty()) return "";
+    return "<path d=\"" + path + (halfCircle ? "" : " Z") + "\" fill=\"none\" stroke=\"#c00\" stroke-width=\"1.5\"/>\n";
+}
+
+// The legend's six lines from `top` down: the cut under `title`, the peak and its lobes, the
+// axis, the beamwidths, the F/B and F/R, and the feed impedance.
+std::string legend(const ModelFigures& figures, PlotCut cut, std::string_view title, double top) {
+    const Lobe& peak = figures.peak;
+    std::string svg;
+    double y = top;
+    const auto add = [&](const std::string& words) {
+        svg += text(20, y, words);
+        y += legendLine;
+    };
+    add(std::string(title) + (cut == PlotCut::Azimuth
+                                  ? ": azimuth at " + fixedText(peak.direction.elevationDeg, 1) + " deg elevation"
+                                  : ": elevation through azimuth " + signedDeg(peak.direction.azimuthDeg) + " deg"));
+    std::string lobes;
+    for (const Lobe& lobe : figures.lobes) {
+        lobes += (lobes.empty() ? "" : " and ") + signedDeg(lobe.direction.azimuthDeg);
+    }
+    add("Peak " + fixedText(peak.gainDbi, 2) + " dBi at " + fixedText(peak.direction.elevationDeg, 1) +
+        " deg elevation, azimuth " + lobes + " deg");
+    add("On the axis at that elevation " + fixedText(figures.axisAtPeakElevationDbi, 2) + " dBi");
+    add("Beamwidth (-3 dB) " + fixedText(figures.azimuthBeamwidthDeg, 1) + " deg in azimuth, " +
+        fixedText(figures.elevationBeamwidthDeg, 1) + " deg in elevation");
+    add("F/B " + fixedText(figures.frontToBackDb, 1) + " dB, F/R " + fixedText(figures.frontToRearDb, 1) + " dB");
+    const std::complex<double> z = figures.feed.impedanceOhm;
+    add("Feed impedance " + fixedText(z.real(), 1) + (z.imag() < 0 ? " - j" : " + j") +
+        fixedText(std::fabs(z.imag()), 1) + " ohm");
+    return svg;
+}
+
 }  // namespace
 
 std::string patternCsv(const NecOutput& output) {
@@ -89,83 +191,15 @@ std::string patternCsv(const NecOutput& output) {
 
 std::string patternSvg(const NecOutput& output, const ModelFigures& figures, PlotCut cut,
                        std::string_view title) {
-    const Lobe& peak = figures.peak;
     const bool freeSpace = output.environment == Environment::FreeSpace;
     const bool halfCircle = cut == PlotCut::Elevation && !freeSpace;
-    const double height = (halfCircle ? centre + 40 : size) + 7 * legendLine;
-    std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + coordinate(size) + "\" height=\"" +
-           coordinate(height) + "\" viewBox=\"0 0 " + coordinate(size) + " " + coordinate(height) +
-           "\" font-family=\"sans-serif\" font-size=\"12\">\n";
-    svg += "<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
-
-    // Rings, labelled in dBi: the peak's, -3 dB (dashed), -10, -20 and -30 dB.
-    for (const double below : {0.0, -3.0, -10.0, -20.0, -30.0}) {
-        const double radius = radiusAt(below);
-        const std::string style = below == -3.0 ? " stroke-dasharray=\"6,4\"" : "";
-        if (halfCircle) {
-            svg += "<path d=\"M " + pointText(plotPoint(cut, 0, radius)) + " A " + coordinate(radius) + "," +
-                   coordinate(radius) + " 0 0 0 " + pointText(plotPoint(cut, 180, radius)) +
-                   "\" fill=\"none\" stroke=\"#888\"" + style + "/>\n";
-        } else {
-            svg += "<circle cx=\"" + coordinate(centre) + "\" cy=\"" + coordinate(centre) + "\" r=\"" +
-                   coordinate(radius) + "\" fill=\"none\" stroke=\"#888\"" + style + "/>\n";
-        }
-        svg += text(centre + 3, centre - radius - 3, fixedText(peak.gainDbi + below, 1) + " dBi");
-    }
-    // Spokes every 30 degrees with their angles.
-    for (int angle = 0; angle < 360; angle += 30) {
-        if (halfCircle && angle > 180) break;
-        svg += line(plotPoint(cut, angle, 0), plotPoint(cut, angle, outerRadius), "stroke=\"#ccc\"");
-        const std::pair<double, double> label = plotPoint(cut, angle, outerRadius + 14);
-        const double shown = cut == PlotCut::Azimuth ? wrapped(angle) : (angle > 180 ? angle - 360 : angle);
-        svg += text(label.first, label.second + 4, fixedText(shown, 0), "middle");
-    }
-    // The beam axis, and the peak's direction.
-    if (cut == PlotCut::Azimuth) {
-        svg += line(plotPoint(cut, 180, outerRadius), plotPoint(cut, 0, outerRadius),
-                    "stroke=\"#06c\" stroke-dasharray=\"2,3\"");
-        svg += text(centre + 4, centre - outerRadius + 14, "axis");
-    }
-    const double peakAngle = cut == PlotCut::Azimuth ? peak.direction.azimuthDeg : peak.direction.elevationDeg;
-    svg += line(plotPoint(cut, 0, 0), plotPoint(cut, peakAngle, outerRadius),
-                "stroke=\"#c00\" id=\"peak-direction\" data-angle=\"" + fixedText(peakAngle, 2) + "\"");
-
-    // The pattern itself.
-    const std::vector<CutPoint> points = cut == PlotCut::Azimuth
-                                             ? azimuthCut(output, peak.direction.elevationDeg)
-                                             : elevationCut(output, peak.direction.azimuthDeg);
-    std::string path;
-    for (const CutPoint& point : points) {
-        path += (path.empty() ? "M " : " L ") +
-                pointText(plotPoint(cut, point.angleDeg, radiusAt(point.gainDbi - peak.gainDbi)));
-    }
-    if (!path.empty()) {
-        svg += "<path d=\"" + path + (halfCircle ? "" : " Z") + "\" fill=\"none\" stroke=\"#c00\" stroke-width=\"1.5\"/>\n";
-    }
-
-    // The legend.
-    double y = (halfCircle ? centre + 40 : size) + legendLine;
-    const auto legend = [&](const std::string& words) {
-        svg += text(20, y, words);
-        y += legendLine;
-    };
-    legend(std::string(title) + (cut == PlotCut::Azimuth
-                                     ? ": azimuth at " + fixedText(peak.direction.elevationDeg, 1) + " deg elevation"
-                                     : ": elevation through azimuth " + signedDeg(peak.direction.azimuthDeg) + " deg"));
-    std::string lobes;
-    for (const Lobe& lobe : figures.lobes) {
-        lobes += (lobes.empty() ? "" : " and ") + signedDeg(lobe.direction.azimuthDeg);
-    }
-    legend("Peak " + fixedText(peak.gainDbi, 2) + " dBi at " + fixedText(peak.direction.elevationDeg, 1) +
-           " deg elevation, azimuth " + lobes + " deg");
-    legend("On the axis at that elevation " + fixedText(figures.axisAtPeakElevationDbi, 2) + " dBi");
-    legend("Beamwidth (-3 dB) " + fixedText(figures.azimuthBeamwidthDeg, 1) + " deg in azimuth, " +
-           fixedText(figures.elevationBeamwidthDeg, 1) + " deg in elevation");
-    legend("F/B " + fixedText(figures.frontToBackDb, 1) + " dB, F/R " + fixedText(figures.frontToRearDb, 1) + " dB");
-    const std::complex<double> z = figures.feed.impedanceOhm;
-    legend("Feed impedance " + fixedText(z.real(), 1) + (z.imag() < 0 ? " - j" : " + j") +
-           fixedText(std::fabs(z.imag()), 1) + " ohm");
+    const double plotHeight = halfCircle ? centre + 40 : size;   // the legend below it
+    std::string svg = svgHead(plotHeight + 7 * legendLine);
+    svg += rings(cut, halfCircle, figures.peak.gainDbi);
+    svg += spokes(cut, halfCircle);
+    svg += directions(cut, figures.peak);
+    svg += patternPath(output, cut, figures.peak, halfCircle);
+    svg += legend(figures, cut, title, plotHeight + legendLine);
     svg += "</svg>\n";
     return svg;
 }

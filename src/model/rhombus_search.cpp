@@ -335,6 +335,72 @@ std::vector<PatternSearch> startsOf(const std::vector<Point>& grid, const Evalua
     return starts;
 }
 
+// The grid of each of `heights` heights, every point also added to `batch`.
+std::vector<std::vector<Point>> gridsOf(Feasible& feasible, int heights,
+                                        std::vector<Point>& batch) {
+    std::vector<std::vector<Point>> grids;
+    for (int height = 0; height < heights; ++height) {
+        grids.push_back(gridPoints(feasible, height));
+        batch.insert(batch.end(), grids.back().begin(), grids.back().end());
+    }
+    return grids;
+}
+
+// Up to two starts a height, the heights in turn.
+std::vector<PatternSearch> allStarts(const std::vector<std::vector<Point>>& grids,
+                                     const Evaluations& evaluations, Feasible& feasible) {
+    std::vector<PatternSearch> searches;
+    for (const std::vector<Point>& grid : grids) {
+        for (PatternSearch& start : startsOf(grid, evaluations, feasible)) {
+            searches.push_back(std::move(start));
+        }
+    }
+    return searches;
+}
+
+// The polls of every search still running, in one batch.
+void pollAll(std::vector<PatternSearch>& searches, Feasible& feasible, std::vector<Point>& batch) {
+    batch.clear();
+    for (PatternSearch& search : searches) {
+        if (!search.active()) continue;
+        const std::vector<Point>& polled = search.poll(feasible);
+        batch.insert(batch.end(), polled.begin(), polled.end());
+    }
+}
+
+// Retires each search come to where an earlier one stands or ended: nothing new to find.
+void retireRepeats(std::vector<PatternSearch>& searches) {
+    for (std::size_t later = 1; later < searches.size(); ++later) {
+        for (std::size_t earlier = 0; earlier < later; ++earlier) {
+            if (searches[earlier].centre() == searches[later].centre()) {
+                searches[later].retire();
+            }
+        }
+    }
+}
+
+// Runs the `searches` side by side, one batch a round, until every one has ended, the budget
+// is used or the run is stopped.
+RhombusSearchResult runSearches(std::vector<PatternSearch>& searches, Evaluations& evaluations,
+                                Feasible& feasible) {
+    std::vector<Point> batch;
+    for (;;) {
+        pollAll(searches, feasible, batch);
+        if (batch.empty()) return evaluations.result(RhombusSearchEnd::Converged);
+        if (!evaluations.budgetLeft() &&
+            std::any_of(batch.begin(), batch.end(),
+                        [&](const Point& point) { return !evaluations.known(point); })) {
+            return evaluations.result(RhombusSearchEnd::BudgetUsed);
+        }
+        if (!evaluations.run(batch)) return evaluations.result(RhombusSearchEnd::Stopped);
+        for (PatternSearch& search : searches) {
+            if (search.active()) search.advance(evaluations, feasible);
+        }
+        retireRepeats(searches);
+        if (evaluations.budgetShort()) return evaluations.result(RhombusSearchEnd::BudgetUsed);
+    }
+}
+
 }  // namespace
 
 double rhombusWidthM(double sideM, double legAngleDeg) {
@@ -365,52 +431,15 @@ RhombusSearchResult searchRhombus(const RhombusSearchSpace& space,
     if (!feasible.any()) return evaluations.result(RhombusSearchEnd::NothingFits);
 
     // The grid of every height in one batch.
-    const int heights = static_cast<int>(space.heightsM.size());
-    std::vector<std::vector<Point>> grids;
     std::vector<Point> batch;
-    for (int height = 0; height < heights; ++height) {
-        grids.push_back(gridPoints(feasible, height));
-        batch.insert(batch.end(), grids.back().begin(), grids.back().end());
-    }
+    const std::vector<std::vector<Point>> grids =
+        gridsOf(feasible, static_cast<int>(space.heightsM.size()), batch);
     if (!evaluations.run(batch)) return evaluations.result(RhombusSearchEnd::Stopped);
 
     // Up to two starts a height, all searched side by side.
-    std::vector<PatternSearch> searches;
-    for (const std::vector<Point>& grid : grids) {
-        for (PatternSearch& start : startsOf(grid, evaluations, feasible)) {
-            searches.push_back(std::move(start));
-        }
-    }
+    std::vector<PatternSearch> searches = allStarts(grids, evaluations, feasible);
     if (searches.empty()) return evaluations.result(RhombusSearchEnd::NothingAccepted);
-
-    // The polls of every search still running, in one batch a round.
-    for (;;) {
-        batch.clear();
-        for (PatternSearch& search : searches) {
-            if (!search.active()) continue;
-            const std::vector<Point>& polled = search.poll(feasible);
-            batch.insert(batch.end(), polled.begin(), polled.end());
-        }
-        if (batch.empty()) return evaluations.result(RhombusSearchEnd::Converged);
-        if (!evaluations.budgetLeft() &&
-            std::any_of(batch.begin(), batch.end(),
-                        [&](const Point& point) { return !evaluations.known(point); })) {
-            return evaluations.result(RhombusSearchEnd::BudgetUsed);
-        }
-        if (!evaluations.run(batch)) return evaluations.result(RhombusSearchEnd::Stopped);
-        for (PatternSearch& search : searches) {
-            if (search.active()) search.advance(evaluations, feasible);
-        }
-        // come to where an earlier search stands or ended: nothing new to find
-        for (std::size_t later = 1; later < searches.size(); ++later) {
-            for (std::size_t earlier = 0; earlier < later; ++earlier) {
-                if (searches[earlier].centre() == searches[later].centre()) {
-                    searches[later].retire();
-                }
-            }
-        }
-        if (evaluations.budgetShort()) return evaluations.result(RhombusSearchEnd::BudgetUsed);
-    }
+    return runSearches(searches, evaluations, feasible);
 }
 
 std::optional<double> foldGoal(std::span<const std::optional<double>> values, GoalFold fold) {
