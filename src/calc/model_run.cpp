@@ -71,7 +71,8 @@ std::vector<FigureField> figureFields(const ModelFigures& figures,
                                       const std::optional<ResistorRating>& resistors) {
     std::vector<FigureField> fields{
         {"peak_dbi", "peak gain (dBi)", gainText(figures.peak.gainDbi)},
-        {"peak_elevation_deg", "  at elevation (deg)", angleText(figures.peak.direction.elevationDeg)},
+        {"peak_elevation_deg", "  at elevation (deg)",
+         angleText(figures.peak.direction.elevationDeg)},
         {"peak_azimuth_deg", "  at azimuth (deg)", angleText(figures.peak.direction.azimuthDeg)},
         {"split", "  beam split in two lobes", figures.split ? "yes" : "no"},
         {"axis_at_peak_elevation_dbi", "on the axis at the peak elevation (dBi)",
@@ -110,10 +111,10 @@ std::vector<FigureField> figureFields(const ModelFigures& figures,
     if (resistors) {
         const ResistorLoad load = resistorLoad(power.terminationShare, resistors->pepWatts,
                                                resistors->count, resistors->ratingWatts);
-        fields.push_back({"resistor_w", "each resistor at full carrier (W)",
-                          fixedText(load.wattsEach, 1)});
-        fields.push_back({"resistor_rating_percent", "  of its rating (%)",
-                          shareText(load.shareOfRating)});
+        fields.push_back(
+            {"resistor_w", "each resistor at full carrier (W)", fixedText(load.wattsEach, 1)});
+        fields.push_back(
+            {"resistor_rating_percent", "  of its rating (%)", shareText(load.shareOfRating)});
     }
     return fields;
 }

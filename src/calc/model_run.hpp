@@ -24,8 +24,8 @@ namespace rhombic {
 struct ModelHost {
     // None when no such program is found.
     std::function<std::unique_ptr<Engine>(std::string_view given)> findEngine;
-    int cores = 1;                               // the default of --jobs
-    const std::atomic<bool>* stop = nullptr;     // set by Ctrl-C; none: never
+    int cores = 1;                                    // the default of --jobs
+    const std::atomic<bool>* stop = nullptr;          // set by Ctrl-C; none: never
     std::function<void(std::string_view)> progress;   // rewrites the progress line; empty
                                                       // where standard error is no terminal
     std::function<void()> endProgress;                // clears it

@@ -46,9 +46,9 @@ Single latticeSingle(double value) { return readOptionValue(fixedText(value, 2))
 
 struct Options {
     const Request& request;
-    std::vector<Single> frequencies;    // as given
-    Single lowestMHz;                   // the search's and the table's frequency
-    std::vector<Single> heights;        // as given, or the default
+    std::vector<Single> frequencies;   // as given
+    Single lowestMHz;                  // the search's and the table's frequency
+    std::vector<Single> heights;       // as given, or the default
     std::optional<ResistorRating> resistors;
 };
 
@@ -79,7 +79,8 @@ QuickFigures readQuick(const Options& options, const NecOutput& output) {
         quick.goalDbi = gainAt(output, {static_cast<double>(optimize.elevationDeg), 0});
     } else if (!output.patterns.empty()) {
         double peak = -999.99;
-        for (const PatternGain& gain : output.patterns.front().gains) peak = std::max(peak, gain.totalDb);
+        for (const PatternGain& gain : output.patterns.front().gains)
+            peak = std::max(peak, gain.totalDb);
         quick.goalDbi = peak;
     }
     if (options.resistors && terminated(options)) {
@@ -100,8 +101,8 @@ PatternGrid quickGrid(const OptimizeRequest& optimize) {
 // Every quick run of the search, to say what would qualify when nothing does.
 struct RatedCandidate {
     RhombusCandidate candidate;
-    double goalDbi;        // over the frequencies, the rating aside
-    double ratingShare;    // the most any frequency asks of a resistor
+    double goalDbi;       // over the frequencies, the rating aside
+    double ratingShare;   // the most any frequency asks of a resistor
 };
 
 class QuickEvaluator {
@@ -118,8 +119,8 @@ public:
             if (stopped()) return;
             const RhombusCandidate& candidate = batch[index / bands];
             const DesignResult design = rhombusAt(options_.frequencies[index % bands], candidate);
-            const std::string deck = necDeck(design, deckOptions(options_, heightOf(candidate)),
-                                             version_, grid);
+            const std::string deck =
+                necDeck(design, deckOptions(options_, heightOf(candidate)), version_, grid);
             try {
                 runs[index] = readQuick(options_, runDeck(engine_, deck));
             } catch (const EngineProblem&) {
@@ -172,13 +173,13 @@ private:
 
 // The full model of one design at each frequency.
 struct DesignModel {
-    std::string_view role;                // "best", "table"
-    std::optional<Single> sideM;          // none: refused
+    std::string_view role;         // "best", "table"
+    std::optional<Single> sideM;   // none: refused
     std::optional<Single> legAngleDeg;
     Single heightM = 0;
-    std::string refusal;                  // "too wide", "too long"
-    std::vector<DesignResult> designs;    // at each frequency
-    std::vector<ModelledRhombus> models;  // at each frequency
+    std::string refusal;                   // "too wide", "too long"
+    std::vector<DesignResult> designs;     // at each frequency
+    std::vector<ModelledRhombus> models;   // at each frequency
 };
 
 std::vector<double> figureElevations(const OptimizeRequest& optimize) {
@@ -214,8 +215,8 @@ Record figureRecord(const std::vector<FigureField>& fields) {
     Record record;
     for (const FigureField& field : fields) {
         const bool number = field.text != "yes" && field.text != "no" && field.text != "inf";
-        record.push_back({field.name, number ? RecordField::Kind::Number : RecordField::Kind::Word,
-                          field.text});
+        record.push_back(
+            {field.name, number ? RecordField::Kind::Number : RecordField::Kind::Word, field.text});
     }
     return record;
 }
@@ -247,14 +248,16 @@ std::string invalidText(const DesignModel& design, std::size_t band) {
         return "invalid: " + std::string(checkName(invalid->check)) + " (" + invalid->detail +
                "); " + invalid->remedy;
     }
-    if (const FigureError* error = std::get_if<FigureError>(&figures)) return "no figures: " + error->message;
+    if (const FigureError* error = std::get_if<FigureError>(&figures))
+        return "no figures: " + error->message;
     return {};
 }
 
 Record designRecordOf(const DesignModel& design, const Options& options) {
     Record record{{"design", RecordField::Kind::Word, std::string(design.role)}};
     if (!design.sideM) {
-        record.push_back({"refused", RecordField::Kind::Word, design.refusal == "too wide" ? "too_wide" : "too_long"});
+        record.push_back({"refused", RecordField::Kind::Word,
+                          design.refusal == "too wide" ? "too_wide" : "too_long"});
         return record;
     }
     const Worksheet& sheet = design.designs.front().sheet;
@@ -285,10 +288,9 @@ Record searchRecordOf(const Report& report) {
         {"elevation_deg", RecordField::Kind::Number, shortestText(optimize.elevationDeg)},
         {"over", RecordField::Kind::Word, optimize.over == GoalFold::Worst ? "worst" : "mean"},
     };
-    record.push_back(report.search.best
-                         ? RecordField{"goal_dbi", RecordField::Kind::Number,
-                                       fixedText(*report.search.best->value, 2)}
-                         : RecordField{"goal_dbi", RecordField::Kind::None, {}});
+    record.push_back(report.search.best ? RecordField{"goal_dbi", RecordField::Kind::Number,
+                                                      fixedText(*report.search.best->value, 2)}
+                                        : RecordField{"goal_dbi", RecordField::Kind::None, {}});
     return record;
 }
 
@@ -324,7 +326,8 @@ std::string jsonReport(const Report& report) {
 std::string csvReport(const Report& report) {
     std::vector<FigureField> names;
     for (const DesignModel& design : report.designs) {
-        for (std::size_t band = 0; band < report.options.frequencies.size() && names.empty(); ++band) {
+        for (std::size_t band = 0; band < report.options.frequencies.size() && names.empty();
+             ++band) {
             names = fieldsAt(report, design, band);
         }
     }
@@ -339,13 +342,15 @@ std::string csvReport(const Report& report) {
                           {"frequency_mhz", RecordField::Kind::Number,
                            shortestText(report.options.frequencies[band])}};
             const auto optionalNumber = [&](std::string_view name, std::optional<Single> value) {
-                record.push_back(value ? RecordField{name, RecordField::Kind::Number, shortestText(*value)}
-                                       : RecordField{name, RecordField::Kind::None, {}});
+                record.push_back(
+                    value ? RecordField{name, RecordField::Kind::Number, shortestText(*value)}
+                          : RecordField{name, RecordField::Kind::None, {}});
             };
             const Worksheet* sheet = design.sideM ? &design.designs[band].sheet : nullptr;
             optionalNumber("side_m", design.sideM);
             optionalNumber("leg_angle_deg", design.legAngleDeg);
-            optionalNumber("quarter_waves", sheet ? std::optional(sheet->quarterWaves) : std::nullopt);
+            optionalNumber("quarter_waves",
+                           sheet ? std::optional(sheet->quarterWaves) : std::nullopt);
             optionalNumber("width_m", sheet ? std::optional(sheet->antennaWidthM) : std::nullopt);
             optionalNumber("length_m", sheet ? std::optional(sheet->antennaLengthM) : std::nullopt);
             optionalNumber("height_m", sheet ? std::optional(design.heightM) : std::nullopt);
@@ -354,9 +359,10 @@ std::string csvReport(const Report& report) {
             record.push_back(problem.empty() ? RecordField{"problem", RecordField::Kind::None, {}}
                                              : word("problem", problem));
             for (std::size_t n = 0; n < names.size(); ++n) {
-                record.push_back(n < fields.size()
-                                     ? RecordField{names[n].name, RecordField::Kind::Number, fields[n].text}
-                                     : RecordField{names[n].name, RecordField::Kind::None, {}});
+                record.push_back(
+                    n < fields.size()
+                        ? RecordField{names[n].name, RecordField::Kind::Number, fields[n].text}
+                        : RecordField{names[n].name, RecordField::Kind::None, {}});
             }
             if (text.empty()) text = csvHeader(record) + "\n";
             text += csvRow(record) + "\n";
@@ -381,12 +387,13 @@ std::string designText(const DesignModel& design, const Options& options, std::s
     const Worksheet& sheet = design.designs.front().sheet;
     const RhombusCorners poles = rhombusCorners(sheet);
     return std::string(title) + ": side " + shortestText(sheet.sideLengthM) + " m, leg angle " +
-           shortestText(sheet.legAngleDeg) + " deg, height " + shortestText(design.heightM) + " m\n" +
-           "  " + shortestText(sheet.quarterWaves) + " quarter waves a side at " +
+           shortestText(sheet.legAngleDeg) + " deg, height " + shortestText(design.heightM) +
+           " m\n" + "  " + shortestText(sheet.quarterWaves) + " quarter waves a side at " +
            shortestText(options.lowestMHz) + " MHz\n" + "  width " +
            shortestText(sheet.antennaWidthM) + " m, length " + shortestText(sheet.antennaLengthM) +
            " m\n" + "  poles from the centre (m): feed x " + fixedText(poles.feed.x, 2) +
-           ", far x " + fixedText(poles.far.x, 2) + ", sides y +-" + fixedText(poles.up.y, 2) + "\n";
+           ", far x " + fixedText(poles.far.x, 2) + ", sides y +-" + fixedText(poles.up.y, 2) +
+           "\n";
 }
 
 std::string reproduceLine(const Report& report, const DesignModel& best, Single frequencyMHz) {
@@ -409,11 +416,13 @@ std::string textReport(const Report& report) {
                        shortestText(options.request.maxWidthM) + " m wide and " +
                        shortestText(options.request.maxLengthM) + " m long\n";
     text += "goal: ";
-    text += optimize.goal == OptimizeGoal::Axis
-                ? "the gain on the axis at " + shortestText(optimize.elevationDeg) + " deg elevation"
-                : std::string("the peak gain in the front sector");
+    text +=
+        optimize.goal == OptimizeGoal::Axis
+            ? "the gain on the axis at " + shortestText(optimize.elevationDeg) + " deg elevation"
+            : std::string("the peak gain in the front sector");
     if (options.frequencies.size() > 1) {
-        text += optimize.over == GoalFold::Worst ? ", the worst of the frequencies" : ", the mean of the frequencies";
+        text += optimize.over == GoalFold::Worst ? ", the worst of the frequencies"
+                                                 : ", the mean of the frequencies";
     }
     text += "\nsearch: " + std::string(endWord(report.search.end)) + " after " +
             std::to_string(report.search.evaluations) + " evaluations in " +
@@ -438,7 +447,8 @@ std::string textReport(const Report& report) {
         }
     }
     text += "\nthe same rhombus by itself:\n";
-    for (const Single frequency : options.frequencies) text += "  " + reproduceLine(report, report.designs[0], frequency);
+    for (const Single frequency : options.frequencies)
+        text += "  " + reproduceLine(report, report.designs[0], frequency);
     return text;
 }
 
@@ -457,17 +467,16 @@ double networkCount(const TerminationResult& screen, Single loadWatts, Single ra
 // Where the rating refused every design: what the best of them would need, bigger resistors
 // or more of them.
 std::string whatWouldQualify(const Options& options, const std::vector<RatedCandidate>& rated) {
-    const auto best = std::max_element(rated.begin(), rated.end(), [](const auto& a, const auto& b) {
-        return a.goalDbi < b.goalDbi;
-    });
+    const auto best =
+        std::max_element(rated.begin(), rated.end(),
+                         [](const auto& a, const auto& b) { return a.goalDbi < b.goalDbi; });
     const ResistorRating& resistors = *options.resistors;
     const double wattsNeeded = best->ratingShare * resistors.ratingWatts;
     const Single loadWatts = storeSingle(
         Extended::fromDouble(best->ratingShare * resistors.ratingWatts * resistors.count),
         CheckSite::OptimizeNeededLoad);
-    const std::vector<BuildableNetwork> networks =
-        buildableNetworks(terminationOhm, loadWatts, options.request.resistorWatts,
-                          ResistorSeries::E24, 1);
+    const std::vector<BuildableNetwork> networks = buildableNetworks(
+        terminationOhm, loadWatts, options.request.resistorWatts, ResistorSeries::E24, 1);
     std::string more;
     if (!networks.empty()) {
         const BuildableNetwork& network = networks.front();
@@ -486,7 +495,10 @@ std::string whatWouldQualify(const Options& options, const std::vector<RatedCand
 }
 
 CalcRun failed(int status, const std::string& message) {
-    return {status, {}, std::string(toolName) + ": " + std::string(commandWord) + ": " + message + "\n", {}};
+    return {status,
+            {},
+            std::string(toolName) + ": " + std::string(commandWord) + ": " + message + "\n",
+            {}};
 }
 
 }  // namespace
@@ -499,25 +511,31 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
     if ((request.pepWatts > 0) != (request.resistorWatts > 0)) {
         return failed(2, "--pep and --resistor-watts go together");
     }
-    Options options{request, optimize.frequenciesMHz,
-                    *std::min_element(optimize.frequenciesMHz.begin(), optimize.frequenciesMHz.end()),
-                    optimize.heightsM.empty() ? std::vector<Single>{request.model.heightM.value_or(defaultHeightM)}
-                                              : optimize.heightsM,
-                    std::nullopt};
+    Options options{
+        request, optimize.frequenciesMHz,
+        *std::min_element(optimize.frequenciesMHz.begin(), optimize.frequenciesMHz.end()),
+        optimize.heightsM.empty()
+            ? std::vector<Single>{request.model.heightM.value_or(defaultHeightM)}
+            : optimize.heightsM,
+        std::nullopt};
     if (request.pepWatts > 0) {
         // the termination screen's network, sized for half the PEP
-        const TerminationResult screen = calculateTermination(request.pepWatts, request.resistorWatts);
-        const Single halfPep = storeSingle(widen(request.pepWatts) / 2, CheckSite::OptimizeScreenLoad);
+        const TerminationResult screen =
+            calculateTermination(request.pepWatts, request.resistorWatts);
+        const Single halfPep =
+            storeSingle(widen(request.pepWatts) / 2, CheckSite::OptimizeScreenLoad);
         options.resistors = ResistorRating{networkCount(screen, halfPep, request.resistorWatts),
                                            static_cast<double>(request.pepWatts),
                                            static_cast<double>(request.resistorWatts)};
-        if (options.resistors->count == 0) return failed(2, "no network of these resistors takes half the PEP");
+        if (options.resistors->count == 0)
+            return failed(2, "no network of these resistors takes half the PEP");
     }
     std::unique_ptr<Engine> engine = host.findEngine ? host.findEngine(optimize.engine) : nullptr;
     if (!engine) {
-        return failed(missingEngineStatus,
-                      (optimize.engine.empty() ? std::string("nec2c") : optimize.engine) +
-                          " not found: install nec2c (apt-get install nec2c) or name it with --engine");
+        return failed(
+            missingEngineStatus,
+            (optimize.engine.empty() ? std::string("nec2c") : optimize.engine) +
+                " not found: install nec2c (apt-get install nec2c) or name it with --engine");
     }
     const int jobs = optimize.jobs > 0 ? optimize.jobs : std::max(host.cores, 1);
 
@@ -525,7 +543,8 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
     space.frequencyMHz = static_cast<double>(options.lowestMHz);
     space.maxWidthM = static_cast<double>(request.maxWidthM);
     space.maxLengthM = static_cast<double>(request.maxLengthM);
-    for (const Single height : options.heights) space.heightsM.push_back(static_cast<double>(height));
+    for (const Single height : options.heights)
+        space.heightsM.push_back(static_cast<double>(height));
     space.fits = [&](double sideM, double legAngleDeg) {
         return calculateRhombus(options.lowestMHz, request.maxWidthM, request.maxLengthM,
                                 latticeSingle(sideM), latticeSingle(legAngleDeg))
@@ -535,8 +554,9 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
     settings.stop = host.stop;
     if (host.progress) {
         settings.progress = [&](const RhombusSearchProgress& progress) {
-            std::string line = std::string(commandWord) + ": " + std::to_string(progress.evaluations) +
-                               " of at most " + std::to_string(progress.budget) + " evaluations";
+            std::string line = std::string(commandWord) + ": " +
+                               std::to_string(progress.evaluations) + " of at most " +
+                               std::to_string(progress.budget) + " evaluations";
             if (progress.best) {
                 line += ", best " + fixedText(*progress.best->value, 2) + " dBi at side " +
                         fixedText(progress.best->candidate.sideM, 2) + " m, " +
@@ -555,23 +575,37 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
     }
     if (host.endProgress) host.endProgress();
     if (search.end == RhombusSearchEnd::NothingFits) {
-        return failed(invalidStatus, "no rhombus of a wavelength a side fits the site at any leg angle from 10 to 150 degrees");
+        return failed(invalidStatus,
+                      "no rhombus of a wavelength a side fits the site at any leg angle from 10 to "
+                      "150 degrees");
     }
     if (!search.best) {
         if (options.resistors && !evaluator.rated().empty()) {
-            return {invalidStatus, {}, std::string(toolName) + ": " + whatWouldQualify(options, evaluator.rated()), {}};
+            return {invalidStatus,
+                    {},
+                    std::string(toolName) + ": " + whatWouldQualify(options, evaluator.rated()),
+                    {}};
         }
-        if (search.end == RhombusSearchEnd::Stopped) return failed(stoppedStatus, "stopped before any design was modelled");
-        return failed(invalidStatus, "every design tried was an invalid model: raise the antenna, or model it over the poor ground");
+        if (search.end == RhombusSearchEnd::Stopped)
+            return failed(stoppedStatus, "stopped before any design was modelled");
+        return failed(invalidStatus,
+                      "every design tried was an invalid model: raise the antenna, or model it "
+                      "over the poor ground");
     }
 
     // The full models: the best design and the table's, at every frequency.
     Report report{options, search, {}, figureElevations(optimize)};
     const RhombusCandidate& winner = search.best->candidate;
-    DesignModel best{"best", latticeSingle(winner.sideM), latticeSingle(winner.legAngleDeg),
-                     evaluator.heightOf(winner), {}, {}, {}};
+    DesignModel best{"best",
+                     latticeSingle(winner.sideM),
+                     latticeSingle(winner.legAngleDeg),
+                     evaluator.heightOf(winner),
+                     {},
+                     {},
+                     {}};
     DesignModel table{"table", std::nullopt, std::nullopt, best.heightM, {}, {}, {}};
-    const DesignResult tableDesign = calculateDesign(options.lowestMHz, request.maxWidthM, request.maxLengthM);
+    const DesignResult tableDesign =
+        calculateDesign(options.lowestMHz, request.maxWidthM, request.maxLengthM);
     if (tableDesign.outcome == SearchOutcome::TooWide) table.refusal = "too wide";
     if (tableDesign.outcome == SearchOutcome::TooLong) table.refusal = "too long";
     if (table.refusal.empty()) {
@@ -581,8 +615,9 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
     for (DesignModel* design : {&best, &table}) {
         if (!design->sideM) continue;
         for (const Single frequency : options.frequencies) {
-            design->designs.push_back(calculateRhombus(frequency, request.maxWidthM, request.maxLengthM,
-                                                       *design->sideM, *design->legAngleDeg));
+            design->designs.push_back(calculateRhombus(frequency, request.maxWidthM,
+                                                       request.maxLengthM, *design->sideM,
+                                                       *design->legAngleDeg));
         }
         design->models.resize(options.frequencies.size());
     }
@@ -592,10 +627,14 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
             DesignModel& design = index < bands ? best : table;
             const std::size_t band = index % bands;
             if (!design.sideM) return;
-            design.models[band] = modelRhombus(*engine, design.designs[band], deckOptions(options, design.heightM),
-                                               report.elevations, version);
+            design.models[band] =
+                modelRhombus(*engine, design.designs[band], deckOptions(options, design.heightM),
+                             report.elevations, version);
         });
     } catch (const EngineProblem& problem) {
+        if (host.stop != nullptr && host.stop->load()) {   // Ctrl-C while the full models ran
+            return failed(stoppedStatus, "stopped while the best design was modelled");
+        }
         return failed(engineFailedStatus, problem.message);
     }
     if (table.designs.empty()) table.models.clear();
@@ -614,17 +653,21 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
     }
     const DesignModel& chosen = report.designs[0];
     if (!optimize.deckFile.empty()) {
-        run.files.push_back({optimize.deckFile, necDeck(chosen.designs.front(), deckOptions(options, chosen.heightM), version)});
+        run.files.push_back(
+            {optimize.deckFile,
+             necDeck(chosen.designs.front(), deckOptions(options, chosen.heightM), version)});
     }
-    if (!optimize.planFile.empty()) run.files.push_back({optimize.planFile, planDrawing(chosen.designs.front())});
+    if (!optimize.planFile.empty())
+        run.files.push_back({optimize.planFile, planDrawing(chosen.designs.front())});
     if (!optimize.plotFile.empty()) {
         const ModelledRhombus& model = chosen.models.front();
         if (const ModelFigures* figures = std::get_if<ModelFigures>(&model.figures)) {
-            run.files.push_back({optimize.plotFile,
-                                 patternSvg(model.output, *figures, PlotCut::Azimuth,
-                                            "best rhombus, side " + shortestText(*chosen.sideM) + " m, leg angle " +
-                                                shortestText(*chosen.legAngleDeg) + " deg, " +
-                                                shortestText(options.frequencies.front()) + " MHz")});
+            run.files.push_back(
+                {optimize.plotFile,
+                 patternSvg(model.output, *figures, PlotCut::Azimuth,
+                            "best rhombus, side " + shortestText(*chosen.sideM) + " m, leg angle " +
+                                shortestText(*chosen.legAngleDeg) + " deg, " +
+                                shortestText(options.frequencies.front()) + " MHz")});
         }
     }
     if (search.end == RhombusSearchEnd::Stopped) {
