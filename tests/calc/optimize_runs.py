@@ -16,6 +16,9 @@ Cases:
                  within their rating, where the best design without the rating is not.
   interrupt      Ctrl-C (SIGINT) during the search: the best so far, status 130, no scratch
                  folder and no engine left.
+  reproduce      7.1 and 14.2 MHz on 100 m x 300 m: the model command printed for each
+                 frequency gives the figures optimize reports (skipped, 77, in a build
+                 without the model command).
 Exit status 0 when all holds, 1 on a failure, 77 when nec2c is not installed.
 """
 import json
@@ -175,8 +178,53 @@ def interrupt(tool, work):
     shutil.rmtree(scratch, ignore_errors=True)
 
 
+# The figures both commands name alike.
+SHARED_FIGURES = ["peak_dbi", "peak_elevation_deg", "peak_azimuth_deg",
+                  "axis_at_peak_elevation_dbi", "front_to_back_db", "front_to_rear_db",
+                  "feed_resistance_ohm", "feed_reactance_ohm"]
+
+
+def flat(record, into=None):
+    """The named values of a JSON object and the objects in it, one level deep."""
+    into = {} if into is None else into
+    for name, value in record.items():
+        if isinstance(value, dict):
+            flat(value, into)
+        elif isinstance(value, list) and value and isinstance(value[0], dict) and name == "rows":
+            flat(value[0], into)
+        else:
+            into.setdefault(name, value)
+    return into
+
+
+def reproduce(tool, work):
+    site = ["--frequency", "7.1,14.2", "--max-width", "100", "--max-length", "300"]
+    text = optimize(tool, site)
+    check(text.returncode == 0, f"status {text.returncode}: {text.stderr}")
+    probe = subprocess.run([tool, "model", "--help"], capture_output=True, text=True)
+    if probe.returncode != 0:
+        print("no model command in this build")
+        return 77
+    result = json_run(tool, site)
+    lines = text.stdout.split("\n")
+    commands = lines[lines.index("the same rhombus by itself:") + 1:]
+    commands = [line.split()[1:] for line in commands if line.strip()]
+    check(len(commands) == 2, f"the model commands: {commands}")
+    for command, band in zip(commands, result["best"]["bands"]):
+        run = subprocess.run([tool, *command, "--format", "json"], capture_output=True,
+                             text=True, timeout=300)
+        check(run.returncode == 0, f"{command}: status {run.returncode}: {run.stderr}")
+        if run.returncode != 0:
+            continue
+        model = flat(json.loads(run.stdout))
+        for name in SHARED_FIGURES:
+            check(model.get(name) == band.get(name),
+                  f"{command[2]} MHz {name}: model {model.get(name)}, optimize {band.get(name)}")
+    return None
+
+
 CASES = {"twenty-metres": twenty_metres, "forty-metres": forty_metres, "bands": bands,
-         "rating": rating, "interrupt": interrupt}
+         "rating": rating, "interrupt": interrupt, "reproduce": reproduce}
 
 
 def main():
@@ -185,7 +233,8 @@ def main():
         print("nec2c is not installed")
         return 77
     os.makedirs(work, exist_ok=True)
-    CASES[case](tool, work)
+    if CASES[case](tool, work) == 77 and not FAILURES:
+        return 77
     for failure in FAILURES:
         print("FAIL:", failure)
     return 1 if FAILURES else 0
