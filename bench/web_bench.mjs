@@ -9,6 +9,9 @@
 // - key echo: from the digit's keydown to the digit standing in the DOM, at the frequency
 //   prompt (the floor: at its cursor); the two pages take turns, digit by digit; once drawn
 //   on 60 Hz frames and once with frames unlimited;
+// - key echo while a model runs: the page at its frequency prompt while its NEC engine's
+//   worker models the panel's deck (31 quarter waves, the default pattern) over and over,
+//   taking turns with the page at rest, digit by digit;
 // - idle: over 10 s at the start question, the page's main-thread task time and the CPU time
 //   of all the browser's processes, beside an empty page;
 // - size: every file the page loads, as served and as gzip -9 would send it.
@@ -131,21 +134,57 @@ async function firstScreens(browser, urls) {
   return times;
 }
 
+async function atFrequencyPrompt(page) {
+  await page.keyboard.press("n");
+  await page.waitForFunction((prompt) =>
+    document.querySelector(".xterm-rows").textContent.replace(/\u00a0/g, " ").includes(prompt),
+    frequencyPrompt);
+}
+
+// The page at its frequency prompt with its NEC engine modelling the worked case's deck, as
+// the panel has it, again and again until the page closes.
+async function modelling(page) {
+  for (const key of ["n", ..."14.2", "Enter", ..."150", "Enter", ..."400", "Enter"]) {
+    await page.keyboard.press(key);
+  }
+  await page.waitForFunction(() => window.rhombicPage.panel.texts?.deck, null, { timeout: 30000 });
+  await page.evaluate(() => {
+    const deck = window.rhombicPage.panel.texts.deck;
+    const engine = new NecEngine();
+    window.__bench.models = 0;
+    window.__bench.modelling = false;
+    const again = () => engine.run(deck, { figures: { terminated: true, title: "" },
+                                           onRunning: () => { window.__bench.modelling = true; } })
+      .then(() => { window.__bench.models += 1; again(); });
+    again();
+  });
+  await page.waitForFunction(() => window.__bench.modelling, null, { timeout: 30000 });
+  await page.keyboard.press("y");   // a new calculation; the bench's own engine keeps going
+  await page.waitForFunction((prompt) =>
+    document.querySelector(".xterm-rows").textContent.replace(/\u00a0/g, " ").includes(prompt),
+    frequencyPrompt);
+}
+
 // Echo latencies of `digits` digits typed into each page in turn, digit by digit: the page at
-// its frequency prompt, the floor at its cursor.
-async function echoes(browser, urls) {
+// its frequency prompt, the floor at its cursor; or, `whileModelling`, the page with a model
+// running and the page at rest, each at its frequency prompt.
+async function echoes(browser, urls, whileModelling = false) {
   const tabs = {};
   const times = {};
+  const tabUrls = whileModelling ? { page: urls.page, floor: urls.page } : urls;
   for (const which of ["page", "floor"]) {
-    tabs[which] = await openPage(browser, urls[which]);
+    tabs[which] = await openPage(browser, tabUrls[which]);
     await firstScreen(tabs[which]);
     times[which] = [];
   }
-  await tabs.page.page.keyboard.press("n");
-  await tabs.page.page.waitForFunction((prompt) =>
-    document.querySelector(".xterm-rows").textContent.replace(/\u00a0/g, " ").includes(prompt),
-    frequencyPrompt);
-  const prefix = { page: frequencyPrompt, floor: "" };
+  if (whileModelling) {
+    await modelling(tabs.page.page);
+    await atFrequencyPrompt(tabs.floor.page);
+  } else {
+    await atFrequencyPrompt(tabs.page.page);
+  }
+  const prefix = whileModelling ? { page: frequencyPrompt, floor: frequencyPrompt }
+                                : { page: frequencyPrompt, floor: "" };
   let typed = "";
   for (let n = 0; n < digits; ++n) {
     const digit = String((n % 9) + 1);
@@ -166,6 +205,7 @@ async function echoes(browser, urls) {
       typed = "";
     }
   }
+  if (whileModelling) times.models = await tabs.page.page.evaluate(() => window.__bench.models);
   for (const which of ["page", "floor"]) await tabs[which].page.close();
   return times;
 }
@@ -202,9 +242,14 @@ try {
   const first = await firstScreens(browser, urls);
   const framed = await echoes(browser, urls);
   const unframed = await echoes(unlimited, urls);
+  const modelled = await echoes(browser, urls, true);
 
-  const loaded = ["index.html", "xterm.css", "xterm.js", "rhombic.js", "rhombic_page.js",
-                  "rhombic.wasm"];
+  const loaded = ["index.html", "xterm.css", "page.css", "xterm.js", "rhombic.js",
+                  "nec_engine.js", "panel.js", "rhombic_page.js", "rhombic.wasm"];
+  // what the panel's first model adds: the worker, its engine and the model code
+  const modelFiles = ["nec_worker.js", "nec2c.js", "nec2c.wasm", "rhombic_model.js",
+                      "rhombic_model.wasm"];
+  const withModel = sizes(pageDir, [...loaded, ...modelFiles]);
   const pageSize = sizes(pageDir, loaded);
   const floorSize = sizes(floorDir, ["index.html", "xterm.css", "xterm.js"]);
 
@@ -226,6 +271,11 @@ try {
     row("  mean (ms)", ms(mean(times.page)), ms(mean(times.floor)));
     row("  90th percentile (ms)", ms(percentile90(times.page)), ms(percentile90(times.floor)));
   }
+  row("key echo while a model runs, 60 Hz: median (ms)", ms(median(modelled.page)),
+      ms(median(modelled.floor)), `<= 1.5 x at rest = ${ms(1.5 * median(modelled.floor))}`);
+  row("  90th percentile (ms)", ms(percentile90(modelled.page)),
+      ms(percentile90(modelled.floor)));
+  console.log(`  (the right-hand column: the page at rest; ${modelled.models} models ran meanwhile)`);
   row(`idle ${idleMs / 1000} s at the question: main-thread tasks (ms)`,
       ms(idle10.page.taskMs), ms(idle10.floor.taskMs), "0");
   row("  CPU of all the browser's processes (ms)", ms(idle10.page.allMs), ms(idle10.floor.allMs));
@@ -233,6 +283,8 @@ try {
               `the browser ${ms(idle10.blank.allMs)} ms)`);
   row("files loaded, total (bytes)", pageSize.total, floorSize.total, "< 1 MB");
   row("files loaded, gzip -9 (bytes)", pageSize.gzipped, floorSize.gzipped, "< 300 kB");
+  row("  with the panel's first model, total (bytes)", withModel.total, "");
+  row("  with the panel's first model, gzip -9 (bytes)", withModel.gzipped, "");
 } finally {
   await browser.close();
   await unlimited.close();

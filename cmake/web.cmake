@@ -15,19 +15,34 @@ target_link_libraries(rhombic_web_host PUBLIC rhombic_vt)
 
 # rhombic.js (the glue) and rhombic.wasm. MODULARIZE: the page makes a fresh instance for each
 # run from one compiled module; ASYNCIFY: the key wait gives the browser its turn.
-add_executable(rhombic_web src/flow/web_main.cpp)
+# The panel's texts come from C functions of src/flow/web_exports.cpp, called on an instance
+# of its own that never runs main, so they never meet the program's sleeping stack.
+add_executable(rhombic_web src/flow/web_main.cpp src/flow/web_exports.cpp)
 rhombic_target(rhombic_web)
-# rhombic_export too, which nothing on the page calls yet: so that it keeps building here.
-target_link_libraries(rhombic_web PRIVATE rhombic_flow rhombic_export rhombic_web_host)
+target_link_libraries(rhombic_web PRIVATE rhombic_flow rhombic_page_texts rhombic_web_host)
 set_target_properties(rhombic_web PROPERTIES OUTPUT_NAME rhombic SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${rhombic_page_dir})
 target_link_options(rhombic_web PRIVATE
   -sASYNCIFY -sMODULARIZE -sEXPORT_NAME=createRhombic -sENVIRONMENT=web
-  -sFILESYSTEM=0 -sASYNCIFY_STACK_SIZE=65536)
+  -sFILESYSTEM=0 -sASYNCIFY_STACK_SIZE=65536
+  -sEXPORTED_FUNCTIONS=_main,_rhombicPageText,_rhombicGroundName
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
+
+# rhombic_model.js and .wasm: the panel's model, the same code as rhombic-calc's, run by the
+# NEC engine's worker on its nec2c's output (src/flow/web_model_exports.cpp).
+add_executable(rhombic_model_web src/flow/web_model_exports.cpp)
+rhombic_target(rhombic_model_web)
+target_link_libraries(rhombic_model_web PRIVATE rhombic_page_texts)
+set_target_properties(rhombic_model_web PROPERTIES OUTPUT_NAME rhombic_model SUFFIX .js
+                      RUNTIME_OUTPUT_DIRECTORY ${rhombic_page_dir})
+target_link_options(rhombic_model_web PRIVATE
+  -sMODULARIZE -sEXPORT_NAME=createRhombicModel -sENVIRONMENT=worker -sFILESYSTEM=0
+  -sALLOW_MEMORY_GROWTH -sEXPORTED_FUNCTIONS=_rhombicModel,_rhombicModelPlot,_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
 
 # The page's own files, and xterm's script without its pointer to a source map it lacks.
 set(rhombic_page_files "")
-foreach(name index.html rhombic_page.js)
+foreach(name index.html page.css panel.js rhombic_page.js)
   add_custom_command(OUTPUT ${rhombic_page_dir}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${name} ${rhombic_page_dir}/${name}
     DEPENDS ${PROJECT_SOURCE_DIR}/web/${name}
@@ -46,8 +61,9 @@ add_custom_command(OUTPUT ${rhombic_xterm_files}
           ${RHOMBIC_XTERM_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/cmake/copy_script.cmake
   VERBATIM)
 list(APPEND rhombic_page_files ${rhombic_xterm_files})
-add_custom_target(rhombic_page ALL DEPENDS ${rhombic_page_files} rhombic_web)
+add_custom_target(rhombic_page ALL DEPENDS ${rhombic_page_files} rhombic_web rhombic_model_web)
 
 install(FILES ${rhombic_page_files} ${rhombic_page_dir}/rhombic.js ${rhombic_page_dir}/rhombic.wasm
+        ${rhombic_page_dir}/rhombic_model.js ${rhombic_page_dir}/rhombic_model.wasm
         DESTINATION ${CMAKE_INSTALL_DATADIR}/rhombic/web)
 include(cmake/nec2c_wasm.cmake)   # the NEC-2 engine, in a Web Worker beside the program

@@ -3,7 +3,9 @@
 // Never blocks the page; nothing is asked of the network beyond the page's own files.
 //
 //   const engine = new NecEngine();
-//   engine.run(deckText, { onRunning }) -> Promise of { output, status: 0, elapsedMs }
+//   engine.run(deckText, { onRunning, figures }) -> Promise of { output, status: 0, elapsedMs,
+//     figures }: with figures { terminated, title }, the panel's figures and plots of the
+//     output as the worker reads them (nec_worker.js)
 //     rejects with a NecEngineError: .message nec2c's error, .status its exit status (null
 //     when the engine broke or did not load), .output what it wrote, .cancelled
 //   engine.cancel()   ends the worker; runs not finished reject with .cancelled true. The next
@@ -31,11 +33,11 @@
 
     // Runs `deck` (the text of an input deck); onRunning is called once nec2c has started on
     // it, after the engine has loaded.
-    run(deck, { onRunning } = {}) {
+    run(deck, { onRunning, figures } = {}) {
       const id = this.nextId_++;
       return new Promise((resolve, reject) => {
         this.pending_.set(id, { resolve, reject, onRunning });
-        this.startedWorker_().postMessage({ id, deck: String(deck) });
+        this.startedWorker_().postMessage({ id, deck: String(deck), figures });
       });
     }
 
@@ -69,7 +71,8 @@
       }
       this.pending_.delete(message.id);
       if (message.status === 0) {
-        run.resolve({ output: message.output, status: 0, elapsedMs: message.elapsedMs });
+        run.resolve({ output: message.output, status: 0, elapsedMs: message.elapsedMs,
+                      figures: message.figures });
       } else {
         run.reject(new NecEngineError(message.error,
                                       { status: message.status, output: message.output }));

@@ -2,9 +2,13 @@
 // message and answers with the text nec2c writes, so the page never waits on a model. Each
 // deck gets a fresh instance of the compiled module: nothing of one run reaches the next.
 //
-//   to the worker:    { id, deck }                        deck: the input deck's text
+//   to the worker:    { id, deck, figures }               deck: the input deck's text;
+//                         figures, if any: { terminated, title } to read the output into
+//                         the panel's figures and plots (rhombic_model.js, the model code
+//                         of rhombic-calc), for a deck of the page terminated or not
 //   from the worker:  { id, state: "running" }            nec2c has started on the deck
-//                     { id, status: 0, output, elapsedMs }  nec2c ended well
+//                     { id, status: 0, output, elapsedMs, figures }  nec2c ended well;
+//                         figures: { json, azimuthSvg, elevationSvg } when asked for
 //                     { id, status, output, elapsedMs, error }
 //                         nec2c stopped on an error: status is its exit status (null when
 //                         the engine itself broke), error its message, output what it wrote
@@ -40,7 +44,42 @@ function errorMessage(status, diagnostics, output) {
   return text ? text : `nec2c ended with status ${status}`;
 }
 
-async function runDeck(id, deck) {
+// The model code, loaded on the first deck that asks for figures.
+let model = null;
+function modelCode() {
+  if (!model) {
+    importScripts("rhombic_model.js");
+    model = createRhombicModel({ print() {}, printErr() {} });
+    model.catch(() => { model = null; });
+  }
+  return model;
+}
+
+// `text` into the model's memory, NUL-terminated; the caller frees it.
+function copiedIn(code, text) {
+  const size = code.lengthBytesUTF8(text) + 1;
+  const at = code._malloc(size);
+  code.stringToUTF8(text, at, size);
+  return at;
+}
+
+async function figuresOf(output, { terminated, title }) {
+  const code = await modelCode();
+  const outputAt = copiedIn(code, output);
+  const titleAt = copiedIn(code, String(title ?? ""));
+  try {
+    return {
+      json: code.UTF8ToString(code._rhombicModel(outputAt, terminated ? 1 : 0, titleAt)),
+      azimuthSvg: code.UTF8ToString(code._rhombicModelPlot(0)),
+      elevationSvg: code.UTF8ToString(code._rhombicModelPlot(1)),
+    };
+  } finally {
+    code._free(outputAt);
+    code._free(titleAt);
+  }
+}
+
+async function runDeck(id, deck, figures) {
   const module = await compiledEngine();
   const diagnostics = [];
   const engine = await createNec2c({
@@ -66,14 +105,17 @@ async function runDeck(id, deck) {
   const elapsedMs = performance.now() - started;
   const output = engine.FS.analyzePath(outputPath).exists
     ? engine.FS.readFile(outputPath, { encoding: "utf8" }) : "";
-  if (status === 0) return { id, status, output, elapsedMs };
+  if (status === 0) {
+    return figures ? { id, status, output, elapsedMs, figures: await figuresOf(output, figures) }
+                   : { id, status, output, elapsedMs };
+  }
   return { id, status, output, elapsedMs,
            error: broke ?? errorMessage(status, diagnostics, output) };
 }
 
 onmessage = (event) => {
-  const { id, deck } = event.data;
-  runDeck(id, String(deck)).then(postMessage, (error) => {
+  const { id, deck, figures } = event.data;
+  runDeck(id, String(deck), figures).then(postMessage, (error) => {
     const reason = error && error.message ? error.message : error;
     postMessage({ id, status: null, output: "", elapsedMs: 0,
                   error: `the NEC engine did not load: ${reason}` });

@@ -1,10 +1,19 @@
 // The page's side of the calculator: an 80x25 xterm.js terminal and the program's host port.
 // The program (rhombic.js, rhombic.wasm) writes VT bytes and reads the bytes the terminal
-// sends for each key, exactly as in a real terminal; see src/hosts/web_terminal.hpp.
+// sends for each key, exactly as in a real terminal; see src/hosts/web_terminal.hpp. It tells
+// the panel (panel.js) which design its results screen shows.
 "use strict";
 (function () {
   const screenElement = document.getElementById("screen");
   const statusElement = document.getElementById("status");
+  const frameElement = document.getElementById("screen-frame");
+  // A file that did not load has been reported in the screen's place (index.html).
+  if (window.rhombicLoadFailures.length > 0 || typeof Terminal !== "function" ||
+      typeof createRhombic !== "function" || typeof RhombicPanel !== "function" ||
+      typeof NecEngine !== "function") {
+    if (window.rhombicLoadFailures.length === 0) window.rhombicFileFailed("its scripts");
+    return;
+  }
 
   // Light grey on black, the program's only colours; the cursor in the same grey. A steady
   // cursor: a blinking one keeps the page drawing while it waits (about 5 % of a core).
@@ -18,10 +27,27 @@
              cursorAccent: "#000000" },
   });
   terminal.open(screenElement);
+
+  // The whole terminal, always: on a window narrower than its 80 columns it is scaled down
+  // from its corner, and its frame takes the scaled size, so nothing is cut off.
+  function fitScreen() {
+    screenElement.style.transform = "";
+    const width = screenElement.offsetWidth;
+    const height = screenElement.offsetHeight;
+    const room = document.getElementById("workspace").clientWidth - 32 - 2;
+    const scale = Math.min(1, room / width);
+    screenElement.style.transform = scale < 1 ? `scale(${scale})` : "";
+    frameElement.style.width = `${Math.floor(width * scale)}px`;
+    frameElement.style.height = `${Math.floor(height * scale)}px`;
+  }
+  fitScreen();
+  window.addEventListener("resize", fitScreen);
   // For whoever drives the page (its tests): the terminal, whose buffer holds the screen, and
   // what the program does: state "running"; "waiting" for a key with no input left and its
-  // screen drawn; "ended" with its last screen drawn, and then its exitStatus.
-  const shown = { terminal, state: "running", exitStatus: null, runs: 0 };
+  // screen drawn; "ended" with its last screen drawn, and then its exitStatus; design, the
+  // record of the design the results screen shows ("" when it has none), else null.
+  const shown = { terminal, state: "running", exitStatus: null, runs: 0, design: null,
+                  panel: null };
   window.rhombicPage = shown;
   function setState(state) { shown.state = state; }
   // Sets `state` once the terminal has drawn everything written before, unless the program
@@ -73,29 +99,50 @@
         return woken;
       },
       ended(status) { showEnded(status); },
+      design(record) {
+        shown.design = record;
+        panel.showDesign(record);
+      },
     };
   }
 
   // One compiled module for every run; each run gets a fresh instance. Compiled from the
   // bytes, so that a server that does not know the type of .wasm files serves it as well.
   const compiled = fetch("rhombic.wasm")
-    .then((response) => response.arrayBuffer())
+    .then((response) => {
+      if (!response.ok) throw new Error(`HTTP ${response.status}`);
+      return response.arrayBuffer();
+    })
     .then((bytes) => WebAssembly.compile(bytes));
+  compiled.catch((error) => window.rhombicFileFailed("rhombic.wasm", error.message));
+
+  function instantiate(imports, receive) {
+    compiled.then((module) => WebAssembly.instantiate(module, imports))
+      .then((instance) => receive(instance, null));
+    return {};
+  }
+  // The panel's calculator: an instance of the same program whose main never runs, so that
+  // its exported functions never meet the sleeping stack of the program on the screen.
+  const calculator = compiled.then(() => createRhombic({
+    noInitialRun: true,
+    instantiateWasm: instantiate,
+    print() {},
+    printErr(text) { console.error(text); },
+  }));
+  const panel = new RhombicPanel(calculator);
+  shown.panel = panel.shown;
 
   function start() {
     pending = [];
     wakeWaiter = null;
     ended = false;
     terminal.reset();
+    panel.showDesign(null);
     statusElement.textContent = "";
     setState("running");
     createRhombic({
       host: makeHost(),
-      instantiateWasm(imports, receive) {
-        compiled.then((module) => WebAssembly.instantiate(module, imports))
-          .then((instance) => receive(instance, null));
-        return {};
-      },
+      instantiateWasm: instantiate,
       print() {},
       printErr(text) { console.error(text); },
     });

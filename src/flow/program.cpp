@@ -43,18 +43,19 @@ FlowState antennaScreen(Console& console, Worksheet& sheet) {
     return FlowState::ResultsScreen;
 }
 
-FlowState resultsScreen(Console& console, Worksheet& sheet) {
+FlowState resultsScreen(Console& console, Worksheet& sheet, ResultsListener* listener) {
     showScreenHead(console);
     const SearchOutcome outcome = searchQuarterWaves(sheet);
     showResults(console, sheet, outcome);
-    return askYesNo(console, 23, 1, newCalculationQuestion) == KeyAnswer::Yes
-               ? FlowState::AntennaScreen
-               : FlowState::Finish;
+    if (listener) listener->designShown(sheet, outcome);
+    const KeyAnswer again = askYesNo(console, 23, 1, newCalculationQuestion);
+    if (listener) listener->designGone();
+    return again == KeyAnswer::Yes ? FlowState::AntennaScreen : FlowState::Finish;
 }
 
 }  // namespace
 
-void runProgram(Console& console) {
+void runProgram(Console& console, ResultsListener* listener) {
     Worksheet sheet;   // zeros and an empty search flag
     FlowState state = FlowState::StartScreen;
     // Every restart and every new calculation is a step of this loop, never a nested call.
@@ -71,7 +72,7 @@ void runProgram(Console& console) {
             state = antennaScreen(console, sheet);
             break;
         case FlowState::ResultsScreen:
-            state = resultsScreen(console, sheet);
+            state = resultsScreen(console, sheet, listener);
             break;
         case FlowState::Finish:
             break;

@@ -21,6 +21,10 @@ EM_ASYNC_JS(int, hostWaitForInput, (int timeoutMs), {
     return await Module.host.waitForInput(timeoutMs) ? 1 : 0;
 });
 EM_JS(void, hostEnded, (int status), { Module.host.ended(status); });
+// shown 0: no design; else the text, which may be empty.
+EM_JS(void, hostDesign, (const char* text, int size, int shown), {
+    Module.host.design(shown ? new TextDecoder().decode(HEAPU8.slice(text, text + size)) : null);
+});
 // A promise that never settles: the caller sleeps for good, using nothing.
 EM_ASYNC_JS(void, sleepForGood, (), { await new Promise(() => {}); });
 
@@ -46,6 +50,11 @@ void WebTerminal::endProcess(int status) {
     hostEnded(status);
     sleepForGood();
     std::abort();   // never reached: the promise above never settles
+}
+
+void tellPageDesign(std::optional<std::string_view> recordJson) {
+    const std::string_view text = recordJson.value_or(std::string_view{});
+    hostDesign(text.data(), static_cast<int>(text.size()), recordJson ? 1 : 0);
 }
 
 }  // namespace rhombic

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "screen/key_press.hpp"
 #include "screen/screen_buffer.hpp"
@@ -13,7 +14,7 @@ namespace rhombic {
 
 // Talks to the page through `Module.host`, which the page's script sets before the program
 // starts (web/rhombic_page.js): write(bytes), takeInput(buffer) -> count,
-// waitForInput(timeoutMs) -> promise of whether input came, ended(status). The page's terminal
+// waitForInput(timeoutMs) -> promise of whether input came, ended(status), design(text). The page's terminal
 // is 80x25 and its input bytes are those a terminal sends, so the VT host core serves it as it
 // serves a real terminal. Built with ASYNCIFY: a wait hands control back to the browser until a
 // key or the Esc timer arrives.
@@ -31,5 +32,10 @@ public:
 private:
     VtHostCore core_;
 };
+
+// Tells the page which design the results screen shows, through `Module.host.design(text)`:
+// `recordJson`, the design's record as one JSON object, or an empty text when the record
+// failed; none (null to the page) when the results screen has gone.
+void tellPageDesign(std::optional<std::string_view> recordJson);
 
 }  // namespace rhombic

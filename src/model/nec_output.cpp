@@ -3,8 +3,11 @@
 #include "model/nec_output.hpp"
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <string>
 #include <system_error>
 
 namespace rhombic {
@@ -49,13 +52,24 @@ std::vector<std::string_view> fieldsOf(std::string_view text) {
     return fields;
 }
 
-// A whole field as a finite number: "1.4200E+01", "-999.99", "+2.0000"; none for anything else.
-std::optional<double> numberIn(std::string_view field) {
-    if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+// The whole of `field` as a double, as from_chars reads it; none when any of it is left.
+std::optional<double> wholeDouble(std::string_view field) {
+#if defined(__cpp_lib_to_chars)
     double value = 0;
     const char* end = field.data() + field.size();
     const std::from_chars_result read = std::from_chars(field.data(), end, value);
-    if (read.ec != std::errc{} || read.ptr != end || !std::isfinite(value)) return std::nullopt;
+    if (read.ec != std::errc{} || read.ptr != end) return std::nullopt;
+    return value;
+#else
+    return wholeDoubleByStrtod(field);
+#endif
+}
+
+// A whole field as a finite number: "1.4200E+01", "-999.99", "+2.0000"; none for anything else.
+std::optional<double> numberIn(std::string_view field) {
+    if (!field.empty() && field.front() == '+') field.remove_prefix(1);
+    const std::optional<double> value = wholeDouble(field);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 
@@ -478,6 +492,23 @@ std::optional<OutputError> readPatterns(const Reader& reader, NecOutput& output)
 }
 
 }  // namespace
+
+std::optional<double> wholeDoubleByStrtod(std::string_view field) {
+    // strtod alone takes blanks, a leading '+', hexadecimal, "inf" and "nan": turned away.
+    if (field.empty() || field.front() == '+' ||
+        field.find_first_not_of("0123456789+-.eE") != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string text(field);
+    char* end = nullptr;
+    errno = 0;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return std::nullopt;
+    // past the largest double, or below the smallest: from_chars reads no value ("1E400",
+    // "1e-400"); a subnormal result stands, as it does there ("1e-320")
+    if (errno == ERANGE && (std::isinf(value) || value == 0)) return std::nullopt;
+    return value;
+}
 
 std::optional<double> labelledFigure(std::string_view text, std::string_view label) {
     for (const Line& line : splitLines(text)) {

@@ -101,4 +101,10 @@ std::variant<NecOutput, OutputError> parseNecOutput(std::string_view text);
 // None where no line starts with the label or no number follows it.
 std::optional<double> labelledFigure(std::string_view text, std::string_view label);
 
+// The whole of `field` as a double through strtod alone, for a standard library without the
+// floating-point from_chars (emscripten's libc++ 13), where the reader uses it: the value
+// from_chars gives, none where it reads none or leaves some over, and none for "inf" and
+// "nan", which the reader refuses anyway. strtod in the "C" locale: the page never changes it.
+std::optional<double> wholeDoubleByStrtod(std::string_view field);
+
 }  // namespace rhombic

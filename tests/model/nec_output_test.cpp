@@ -4,9 +4,18 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <variant>
+#include <vector>
 
 #include "model_test_data.hpp"
 
@@ -202,6 +211,56 @@ TEST(NecOutputRead, TruncatedAndGarbledOutputsNameTheirFault) {
         const std::string message = errorOf(test.text);
         EXPECT_NE(message.find(test.message), std::string::npos) << message;
         EXPECT_EQ(message.rfind("line ", 0) == 0, test.hasLine) << message;
+    }
+}
+
+}  // namespace
+}  // namespace rhombic
+
+namespace rhombic {
+namespace {
+
+// What from_chars makes of the whole of `field`, as the native reader reads it.
+std::optional<double> byFromChars(std::string_view field) {
+    double value = 0;
+    const char* end = field.data() + field.size();
+    const std::from_chars_result read = std::from_chars(field.data(), end, value);
+    if (read.ec != std::errc{} || read.ptr != end) return std::nullopt;
+    return value;
+}
+
+TEST(WholeDoubleByStrtod, ReadsWhatFromCharsReads) {
+    std::vector<std::string> fields{
+        "1.4200E+01", "-999.99", "2.0000", "0", "-0", "6.3646E-04", "1E300", "1e-320", ".5",
+        "5.", "-1.0000E+00", "12345678901234567890", "0.1000000000000000055511151231257827",
+        // the ends of the range: subnormals stand, overflow and underflow to zero read none
+        "4.9e-324", "2.2250738585072011e-308", "1.7976931348623157e308", "1E400", "-1e999",
+        "1e-400", "2e-324",
+        // none either way: blanks, signs, hexadecimal, words, a bare exponent, two points
+        "", " 1", "1 ", "+1", "--1", "0x10", "1e", "1e+", "E5", "1.5.2", "-", ".", "1,5",
+    };
+    // every form nec2c prints, from across the range, and the halfway cases of 17 digits
+    std::mt19937_64 random(20261225);
+    for (int n = 0; n < 20000; ++n) {
+        const double value = std::ldexp(std::uniform_real_distribution<double>(-1, 1)(random),
+                                        static_cast<int>(random() % 200) - 100);
+        for (const char* format : {"%.4E", "%.5f", "%.17g", "%.3e"}) {
+            std::array<char, 64> text{};
+            std::snprintf(text.data(), text.size(), format, value);
+            fields.emplace_back(text.data());
+        }
+    }
+    for (const std::string& field : fields) {
+        SCOPED_TRACE(field);
+        const std::optional<double> expected = byFromChars(field);
+        const std::optional<double> read = wholeDoubleByStrtod(field);
+        ASSERT_EQ(read.has_value(), expected.has_value());
+        if (expected) {
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(*read), std::bit_cast<std::uint64_t>(*expected));
+        }
+    }
+    for (const std::string_view word : {"inf", "-inf", "nan", "infinity"}) {
+        EXPECT_FALSE(wholeDoubleByStrtod(word).has_value()) << word;
     }
 }
 

@@ -7,9 +7,9 @@
 
 namespace rhombic {
 
-RunResult runProgramOn(HeadlessTerminal& terminal) {
+RunResult runProgramOn(HeadlessTerminal& terminal, ResultsListener* listener) {
     Console console(terminal);
-    const RunStop stop = runHeadless([&] { runProgram(console); });
+    const RunStop stop = runHeadless([&] { runProgram(console, listener); });
     return RunResult{stop, terminal.frame(), terminal.frame() == console.screen()};
 }
 

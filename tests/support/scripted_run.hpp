@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "flow/program.hpp"
 #include "screen/headless_terminal.hpp"
 #include "screen/screen_buffer.hpp"
 
@@ -23,8 +24,9 @@ struct RunResult : RunStop {
     bool frameMatchesConsole = true; // nothing drawn was held back from the terminal
 };
 
-// Runs the program from the start on `terminal` (a HeadlessTerminal or a host built on it).
-RunResult runProgramOn(HeadlessTerminal& terminal);
+// Runs the program from the start on `terminal` (a HeadlessTerminal or a host built on it),
+// telling `listener`, if any, of its results screens.
+RunResult runProgramOn(HeadlessTerminal& terminal, ResultsListener* listener = nullptr);
 // Runs the program from the start on `script` (see key_script.hpp).
 RunResult runScript(std::string_view script);
 

@@ -16,7 +16,7 @@ import { execFileSync } from "node:child_process";
 import { mkdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { launchChromium, servePage } from "./page_support.mjs";
+import { keyPresses, launchChromium, pageFiles, servePage } from "./page_support.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageDir = process.env.RHOMBIC_PAGE_DIR;
@@ -27,31 +27,6 @@ assert.ok(pageDir && scriptScreens && artifacts,
 
 const cases = JSON.parse(readFileSync(path.join(here, "key_scripts.json"), "utf8"));
 const patienceMs = 20000;   // generous: a slow machine may be busy with other builds
-
-// The key names of the key-script notation, as the keys a person presses.
-const namedKeys = {
-  ret: "Enter", esc: "Escape", bs: "Backspace", tab: "Tab", "c-c": "Control+c", sp: "Space",
-  lt: "<", left: "ArrowLeft", right: "ArrowRight", up: "ArrowUp", down: "ArrowDown",
-  home: "Home", end: "End", ins: "Insert", del: "Delete",
-  f1: "F1", f2: "F2", f3: "F3", f4: "F4", f5: "F5", f6: "F6", f7: "F7", f8: "F8",
-  f10: "F10", f12: "F12",
-};
-
-function keyPresses(script) {
-  const presses = [];
-  for (let at = 0; at < script.length; ++at) {
-    if (script[at] !== "<") {
-      presses.push(script[at]);
-      continue;
-    }
-    const close = script.indexOf(">", at);
-    const name = script.slice(at + 1, close);
-    assert.ok(close > at && name in namedKeys, `unknown key name <${name}>`);
-    presses.push(namedKeys[name]);
-    at = close;
-  }
-  return presses;
-}
 
 // One case as a line for the native tool: k<keys>, p<pasted text>, r, separated by tabs.
 function toolLine(steps) {
@@ -178,10 +153,8 @@ describe("the page", () => {
     await waitForState(page, "waiting");
     const focused = await page.evaluate(() => document.activeElement.className);
     assert.match(focused, /xterm-helper-textarea/);
-    const own = new Set(["", "index.html", "xterm.css", "xterm.js", "rhombic.js",
-                         "rhombic_page.js", "rhombic.wasm"]);
     for (const url of requests) {
-      assert.ok(url.startsWith(server.url) && own.has(url.slice(server.url.length)),
+      assert.ok(url.startsWith(server.url) && pageFiles.has(url.slice(server.url.length)),
                 `a request beyond the page's own files: ${url}`);
     }
   });

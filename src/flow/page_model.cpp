@@ -1,0 +1,93 @@
+// The page's model: the same parser, figures and plots as rhombic-calc's, their results as
+// JSON for the page's script.
+#include "flow/page_model.hpp"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "export/real_text.hpp"
+#include "model/figures.hpp"
+#include "model/nec_output.hpp"
+#include "model/pattern_plot.hpp"
+
+namespace rhombic {
+namespace {
+
+// `text` as a JSON string, quotes included.
+std::string quoted(std::string_view text) {
+    std::string json(1, '"');
+    for (const char c : text) {
+        if (c == '"' || c == '\\') {
+            json += '\\';
+            json += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {   // a control character?
+            std::array<char, 8> escaped{};
+            std::snprintf(escaped.data(), escaped.size(), "\\u%04x", c);
+            json += escaped.data();
+        } else {
+            json += c;
+        }
+    }
+    return json + '"';
+}
+
+// {"name":value,...} from name and JSON-value pairs.
+std::string object(const std::vector<std::pair<std::string_view, std::string>>& members) {
+    std::string json(1, '{');
+    for (const auto& [name, value] : members) {
+        if (json.size() > 1) json += ',';
+        json += quoted(name) + ':' + value;
+    }
+    return json + '}';
+}
+
+// To 17 digits, which reads back as the same double; null when not finite.
+std::string number(double value) {
+    return std::isfinite(value) ? generalText(value, 17) : "null";
+}
+
+std::string figuresObject(const ModelFigures& figures) {
+    return object({
+        {"peak_dbi", number(figures.peak.gainDbi)},
+        {"peak_elevation_deg", number(figures.peak.direction.elevationDeg)},
+        {"peak_azimuth_deg", number(figures.peak.direction.azimuthDeg)},
+        {"axis_at_peak_elevation_dbi", number(figures.axisAtPeakElevationDbi)},
+        {"front_to_back_db", number(figures.frontToBackDb)},
+        {"feed_resistance_ohm", number(figures.feed.impedanceOhm.real())},
+        {"feed_reactance_ohm", number(figures.feed.impedanceOhm.imag())},
+        {"swr_600", number(figures.feed.swrOn600)},
+        {"swr_50_via_12_to_1", number(figures.feed.swrOn50Via12To1)},
+        {"split", figures.split ? "true" : "false"},
+    });
+}
+
+}  // namespace
+
+PageModel pageModel(std::string_view necOutput, bool terminated, std::string_view title) {
+    const std::variant<NecOutput, OutputError> parsed = parseNecOutput(necOutput);
+    if (const OutputError* error = std::get_if<OutputError>(&parsed)) {
+        return {object({{"error", quoted(error->message)}}), {}, {}};
+    }
+    const NecOutput& output = std::get<NecOutput>(parsed);
+    FigureRequest request;
+    if (terminated) request.termination = TerminationLoad{};
+    const FiguresResult result = modelFigures(output, request);
+    if (const InvalidModel* invalid = std::get_if<InvalidModel>(&result)) {
+        return {object({{"invalid", quoted(checkName(invalid->check))},
+                        {"detail", quoted(invalid->detail)},
+                        {"remedy", quoted(invalid->remedy)}}),
+                {}, {}};
+    }
+    if (const FigureError* error = std::get_if<FigureError>(&result)) {
+        return {object({{"error", quoted(error->message)}}), {}, {}};
+    }
+    const ModelFigures& figures = std::get<ModelFigures>(result);
+    return {figuresObject(figures), patternSvg(output, figures, PlotCut::Azimuth, title),
+            patternSvg(output, figures, PlotCut::Elevation, title)};
+}
+
+}  // namespace rhombic

@@ -1,0 +1,25 @@
+// The model the page's panel shows: nec2c's output for a panel deck, read by the model code
+// into the figures (as JSON for the page's script) and the two polar plots. Pure; no host.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rhombic {
+
+struct PageModel {
+    // {"peak_dbi":..,"peak_elevation_deg":..,"peak_azimuth_deg":..,
+    // "axis_at_peak_elevation_dbi":..,"front_to_back_db":..,"feed_resistance_ohm":..,
+    // "feed_reactance_ohm":..,"swr_600":..,"swr_50_via_12_to_1":..,"split":..}, the names of
+    // the model's record, each number to 17 digits (null for an infinite SWR); or
+    // {"invalid":"<check>","detail":..,"remedy":..}; or {"error":"<what is missing>"}.
+    std::string figuresJson;
+    std::string azimuthSvg;     // both empty unless there are figures
+    std::string elevationSvg;
+};
+
+// The figures of `necOutput`, the output of a deck of the page (terminated or not, as
+// `terminated` says), plots headed `title`.
+PageModel pageModel(std::string_view necOutput, bool terminated, std::string_view title);
+
+}  // namespace rhombic

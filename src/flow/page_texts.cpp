@@ -1,0 +1,55 @@
+// The page's texts through the same export code as rhombic-calc, a failure caught as it does.
+#include "flow/page_texts.hpp"
+
+#include <string_view>
+
+#include "export/plan_drawing.hpp"
+#include "export/records.hpp"
+
+#ifndef RHOMBIC_VERSION
+#error "the build names the version: -DRHOMBIC_VERSION=\"...\""
+#endif
+
+namespace rhombic {
+namespace {
+
+// The deck names the tool whose bytes it repeats.
+constexpr std::string_view deckVersion = "rhombic-calc " RHOMBIC_VERSION;
+
+// `write()` with every run failure caught; none when one came.
+template <typename Write>
+std::optional<std::string> unlessFailed(Write write) {
+    ThrowingReporter failures;
+    try {
+        return write();
+    } catch (const CalculationFailed&) {
+        return std::nullopt;
+    }
+}
+
+// As `design --format json` prints it.
+std::string recordText(const DesignResult& design) {
+    return jsonObject(designRecord(design)) + "\n";
+}
+
+}  // namespace
+
+std::optional<std::string> designJson(const DesignResult& design) {
+    return unlessFailed([&] { return recordText(design); });
+}
+
+std::optional<std::string> pageText(PageText which, const SiteEntries& site,
+                                    const ModelOptions& options) {
+    return unlessFailed([&] {
+        const DesignResult design =
+            calculateDesign(site.frequencyMHz, site.maxWidthM, site.maxLengthM);
+        switch (which) {
+        case PageText::Record: return recordText(design);
+        case PageText::Deck: return necDeck(design, options, deckVersion);
+        case PageText::Plan: break;
+        }
+        return planDrawing(design);
+    });
+}
+
+}  // namespace rhombic

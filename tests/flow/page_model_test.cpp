@@ -1,0 +1,71 @@
+// The page's model on stored nec2c outputs: the figures' JSON reads back as the model's own
+// figures, a refused model and an unreadable output are named, and nothing else comes along.
+#include "flow/page_model.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "model/figures.hpp"
+#include "model/model_test_data.hpp"
+#include "model/nec_output.hpp"
+
+namespace rhombic {
+namespace {
+
+// The number after "name": in `json`, read back as a double.
+double member(const std::string& json, std::string_view name) {
+    const std::string key = "\"" + std::string(name) + "\":";
+    const std::size_t at = json.find(key);
+    EXPECT_NE(at, std::string::npos) << name << " in " << json;
+    return at == std::string::npos ? 0 : std::strtod(json.c_str() + at + key.size(), nullptr);
+}
+
+TEST(PageModel, FiguresReadBackAsTheModelsOwn) {
+    const std::string stored = storedOutput("terminated_14.2.out");
+    const PageModel model = pageModel(stored, true, "14.2 MHz");
+    FigureRequest request;
+    request.termination = TerminationLoad{};
+    const FiguresResult result = modelFigures(std::get<NecOutput>(parseNecOutput(stored)), request);
+    const ModelFigures& figures = std::get<ModelFigures>(result);
+    const std::string& json = model.figuresJson;
+    EXPECT_EQ(member(json, "peak_dbi"), figures.peak.gainDbi);
+    EXPECT_EQ(member(json, "peak_elevation_deg"), figures.peak.direction.elevationDeg);
+    EXPECT_EQ(member(json, "peak_azimuth_deg"), figures.peak.direction.azimuthDeg);
+    EXPECT_EQ(member(json, "axis_at_peak_elevation_dbi"), figures.axisAtPeakElevationDbi);
+    EXPECT_EQ(member(json, "front_to_back_db"), figures.frontToBackDb);
+    EXPECT_EQ(member(json, "feed_resistance_ohm"), figures.feed.impedanceOhm.real());
+    EXPECT_EQ(member(json, "feed_reactance_ohm"), figures.feed.impedanceOhm.imag());
+    EXPECT_EQ(member(json, "swr_600"), figures.feed.swrOn600);
+    EXPECT_NE(json.find(figures.split ? "\"split\":true}" : "\"split\":false}"), std::string::npos);
+    EXPECT_TRUE(model.azimuthSvg.starts_with("<?xml"));
+    EXPECT_TRUE(model.elevationSvg.starts_with("<?xml"));
+    EXPECT_NE(model.azimuthSvg, model.elevationSvg);
+}
+
+TEST(PageModel, NamesWhatStopsTheFiguresAndDrawsNothing) {
+    struct RefusedCase {
+        std::string_view name;
+        std::string output;
+        std::string_view start;
+    };
+    const RefusedCase cases[] = {
+        {"FeedResistanceNegative", storedOutput("terminated_3.6.out"),
+         "{\"invalid\":\"feed resistance > 0\",\"detail\":\""},
+        {"NotNecOutput", "no \"output\" at all\n", "{\"error\":\""},
+    };
+    for (const RefusedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PageModel model = pageModel(c.output, true, "title");
+        EXPECT_TRUE(model.figuresJson.starts_with(c.start)) << model.figuresJson;
+        EXPECT_TRUE(model.figuresJson.ends_with("\"}")) << model.figuresJson;
+        EXPECT_EQ(model.azimuthSvg, "");
+        EXPECT_EQ(model.elevationSvg, "");
+    }
+}
+
+}  // namespace
+}  // namespace rhombic
