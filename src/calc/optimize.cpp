@@ -44,6 +44,22 @@ constexpr PatternGrid frontSector{50, 41, 1, -45, 61, 1.5};
 // A lattice value (two decimals) as the Single its text reads as.
 Single latticeSingle(double value) { return readOptionValue(fixedText(value, 2)).value; }
 
+// The rhombus of `sideM` and `legAngleDeg` on the site: Fitted, or TooWide before TooLong,
+// by the figures the report prints (an equal width or length fits, as in the search).
+DesignResult calculateRhombus(Single frequencyMHz, Single maxWidthM, Single maxLengthM,
+                              Single sideM, Single legAngleDeg) {
+    DesignResult result = calculateGivenRhombus(frequencyMHz, sideM, legAngleDeg);
+    Worksheet& sheet = result.sheet;
+    sheet.maxWidthM = maxWidthM;
+    sheet.maxLengthM = maxLengthM;
+    if (sheet.maxWidthM < sheet.antennaWidthM) {
+        result.outcome = SearchOutcome::TooWide;
+    } else if (sheet.maxLengthM < sheet.antennaLengthM) {
+        result.outcome = SearchOutcome::TooLong;
+    }
+    return result;
+}
+
 struct Options {
     const Request& request;
     std::vector<Single> frequencies;   // as given

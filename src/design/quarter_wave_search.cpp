@@ -23,12 +23,17 @@ void computeDesign(Worksheet& sheet) {
         sheet.gainUnterminatedDb = row->gainUnterminatedDb;
         sheet.gainTerminatedDb = row->gainTerminatedDb;
     }
-    computeRhombusShape(sheet);
+    computeRhombusExtent(sheet);
 }
 
 }  // namespace
 
-void computeRhombusShape(Worksheet& sheet) {
+void computeQuarterWave(Worksheet& sheet) {
+    sheet.quarterWaveM =
+        storeSingle((300 / widen(sheet.frequencyMHz)) / 4, CheckSite::QuarterWave);
+}
+
+void computeRhombusExtent(Worksheet& sheet) {
     // Pi taken as 3.14159: every half angle comes out a little small, on purpose.
     const Extended halfAngleRad =
         (Extended::fromDouble(piApprox) * (widen(sheet.legAngleDeg) / 2)) / 180;
@@ -41,8 +46,7 @@ void computeRhombusShape(Worksheet& sheet) {
 SearchRun runQuarterWaveSearch(Worksheet& sheet) {
     // Start at 9 quarter waves; the quarter wavelength is computed once per search.
     sheet.quarterWaves = storeSingle(widen(smallestQuarterWaves), CheckSite::QuarterWavesStart);
-    sheet.quarterWaveM =
-        storeSingle((300 / widen(sheet.frequencyMHz)) / 4, CheckSite::QuarterWave);
+    computeQuarterWave(sheet);
     int passes = 0;
     for (;;) {
         // One pass at the current count.

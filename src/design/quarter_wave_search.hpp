@@ -17,9 +17,12 @@ struct SearchRun {
 // Fills the design fields and searchFlag; a store that overflows is the run failure.
 SearchOutcome searchQuarterWaves(Worksheet& sheet);
 
-// The width and length of the rhombus of sideLengthM and legAngleDeg, stored in the sheet:
-// the formulas each pass of the search uses.
-void computeRhombusShape(Worksheet& sheet);
+// The quarter wave of frequencyMHz (> 0), as the search reckons it: 300 / MHz / 4.
+void computeQuarterWave(Worksheet& sheet);
+
+// The width and the length of the rhombus of sideLengthM and legAngleDeg, as each pass of
+// the search works them out and stores them.
+void computeRhombusExtent(Worksheet& sheet);
 
 // The same search, also telling how many passes it took.
 SearchRun runQuarterWaveSearch(Worksheet& sheet);

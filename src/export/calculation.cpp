@@ -14,25 +14,16 @@ DesignResult calculateDesign(Single frequencyMHz, Single maxWidthM, Single maxLe
     return result;
 }
 
-DesignResult calculateRhombus(Single frequencyMHz, Single maxWidthM, Single maxLengthM,
-                              Single sideM, Single legAngleDeg) {
-    DesignResult result{Worksheet{}, SearchOutcome::Fitted};
+DesignResult calculateGivenRhombus(Single frequencyMHz, Single sideM, Single legAngleDeg) {
+    DesignResult result{Worksheet{}, SearchOutcome::Fitted, false};
     Worksheet& sheet = result.sheet;
     sheet.frequencyMHz = frequencyMHz;
-    sheet.maxWidthM = maxWidthM;
-    sheet.maxLengthM = maxLengthM;
     sheet.sideLengthM = sideM;
     sheet.legAngleDeg = legAngleDeg;
-    sheet.quarterWaveM = storeSingle((300 / widen(frequencyMHz)) / 4, CheckSite::GivenQuarterWave);
+    computeQuarterWave(sheet);
     sheet.quarterWaves =
-        storeSingle(widen(sideM) / widen(sheet.quarterWaveM), CheckSite::GivenQuarterWaves);
-    computeRhombusShape(sheet);
-    // an equal width or length fits, as in the search
-    if (sheet.maxWidthM < sheet.antennaWidthM) {
-        result.outcome = SearchOutcome::TooWide;
-    } else if (sheet.maxLengthM < sheet.antennaLengthM) {
-        result.outcome = SearchOutcome::TooLong;
-    }
+        storeSingle(widen(sheet.sideLengthM) / widen(sheet.quarterWaveM), CheckSite::GivenQuarterWaves);
+    computeRhombusExtent(sheet);
     return result;
 }
 

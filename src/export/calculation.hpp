@@ -32,6 +32,7 @@ private:
 struct DesignResult {
     Worksheet sheet;
     SearchOutcome outcome;
+    bool searched = true;   // false: a rhombus given by side and angle, with no site
 };
 
 struct TerminationResult {
@@ -42,12 +43,10 @@ struct TerminationResult {
 // The quarter-wave search on a fresh Worksheet. Precondition: all three values > 0.
 DesignResult calculateDesign(Single frequencyMHz, Single maxWidthM, Single maxLengthM);
 
-// A rhombus given by its side and leg angle, on a fresh Worksheet with the site: its width
-// and length by the search's own formulas, and the quarter waves its side makes at the
-// frequency (side / quarter wave, any count, not only an odd whole one). The outcome says
-// whether it fits: Fitted, or TooWide before TooLong. Precondition: all five values > 0.
-DesignResult calculateRhombus(Single frequencyMHz, Single maxWidthM, Single maxLengthM,
-                              Single sideM, Single legAngleDeg);
+// A rhombus given by its side and leg angle at `frequencyMHz`, on a fresh Worksheet: the
+// quarter wave, the side in quarter waves, the width and the length as the search reckons
+// them; no site, so the outcome is Fitted. Precondition: all three values > 0.
+DesignResult calculateGivenRhombus(Single frequencyMHz, Single sideM, Single legAngleDeg);
 
 // The termination network on a fresh Worksheet. Precondition: both values > 0.
 TerminationResult calculateTermination(Single pepWatts, Single resistorWatts);

@@ -63,10 +63,9 @@ enum class CheckSite : int {
     SweepFrequency = 401,
     RecordLegWire = 402,
     RecordHalfMeasure = 403,
-    GivenQuarterWave = 404,
-    GivenQuarterWaves = 405,
-    OptimizeScreenLoad = 406,
-    OptimizeNeededLoad = 407,
+    GivenQuarterWaves = 404,
+    OptimizeScreenLoad = 408,
+    OptimizeNeededLoad = 409,
 };
 
 // Whoever shows the report and ends the run; the Console binds itself while it exists.
