@@ -4,6 +4,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -36,6 +37,7 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     UnterminatedOption,
     BuildableOption,
     SeriesOption,
+    OutputOption,
     GoalOption,
     ElevationOption,
     OverOption,
@@ -50,7 +52,7 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
 
 constexpr unsigned bit(OptionId id) { return 1u << (id - FrequencyOption); }
 
-constexpr std::array<option, 27> longOptions{{
+constexpr std::array<option, 28> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -67,6 +69,7 @@ constexpr std::array<option, 27> longOptions{{
     {"unterminated", no_argument, nullptr, UnterminatedOption},
     {"buildable", no_argument, nullptr, BuildableOption},
     {"series", required_argument, nullptr, SeriesOption},
+    {"output", required_argument, nullptr, OutputOption},
     {"goal", required_argument, nullptr, GoalOption},
     {"elevation", required_argument, nullptr, ElevationOption},
     {"over", required_argument, nullptr, OverOption},
@@ -174,7 +177,14 @@ std::string quoted(std::string_view text) {
 // What getopt_long could not read, when it gives back `id` '?' or ':' after `word`; uses
 // its optopt.
 std::string unreadOption(int id, std::string_view word) {
-    if (id == ':') return optionName(optopt) + " needs a value";
+    if (id == ':') {
+        // mingw-w64's getopt_long gives ':' for "--terminated=yes" as well
+        const bool flag = std::any_of(longOptions.begin(), longOptions.end(),
+                                      [](const option& entry) {
+                                          return entry.val == optopt && entry.has_arg == no_argument;
+                                      });
+        return optionName(optopt) + (flag ? " takes no value" : " needs a value");
+    }
     if (optopt >= FrequencyOption) {   // "--terminated=yes"
         return optionName(optopt) + " takes no value";
     }
@@ -224,7 +234,8 @@ CollectedLine collectOptions(const CommandForm& form, std::vector<std::string> w
             return endWith({ParsedArguments::Action::Version, Request{}, {}});
         }
         const auto option = static_cast<OptionId>(id);
-        if ((bit(option) & (form.needed | form.allowed)) == 0) {
+        // every command writes its output to a file when asked
+        if ((bit(option) & (form.needed | form.allowed | bit(OutputOption))) == 0) {
             return endWith(
                 refuse(command + ": " + optionName(id) + " is not an option of " + command));
         }
@@ -361,6 +372,9 @@ std::optional<std::string> applyOption(Request& request, const GivenOption& opti
         }
     } else if (option.id == BuildableOption) {
         request.buildable = true;
+    } else if (option.id == OutputOption) {
+        if (value.empty()) return "--output: the file name is empty";
+        request.outputPath = value;
     } else {   // --terminated, --unterminated: the last one counts
         request.model.terminated = option.id == TerminatedOption;
     }

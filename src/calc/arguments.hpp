@@ -47,6 +47,7 @@ struct Request {
     ModelOptions model;
     bool buildable = false;                        // termination: list buildable networks
     ResistorSeries series = ResistorSeries::E24;   // of this series
+    std::string outputPath;   // --output: the file for the output; "" for standard output
     OptimizeRequest optimize;
 };
 

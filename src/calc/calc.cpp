@@ -219,7 +219,7 @@ std::string siteWarning(Command command, const DesignResult& design) {
 }
 
 CalcRun refused(const std::string& message) {
-    return {2, {}, std::string(toolName) + ": " + message + "\n"};
+    return {2, {}, std::string(toolName) + ": " + message + "\n", {}};
 }
 
 }  // namespace
@@ -229,8 +229,9 @@ CalcRun runCalc(const std::vector<std::string>& arguments) { return runCalc(argu
 CalcRun runCalc(const std::vector<std::string>& arguments, const ModelHost& host) {
     const ParsedArguments parsed = parseArguments(arguments);
     switch (parsed.action) {
-    case ParsedArguments::Action::Help: return {0, helpText(), {}};
-    case ParsedArguments::Action::Version: return {0, std::string(versionText) + "\n", {}};
+    case ParsedArguments::Action::Help: return {0, helpText(), {}, {}};
+    case ParsedArguments::Action::Version:
+        return {0, std::string(versionText) + "\n", {}, {}};
     case ParsedArguments::Action::Refuse: return refused(parsed.message);
     case ParsedArguments::Action::Run: break;
     }
@@ -241,9 +242,12 @@ CalcRun runCalc(const std::vector<std::string>& arguments, const ModelHost& host
         if (request.command == Command::Nec || request.command == Command::Plan) {
             const DesignResult design =
                 calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM);
-            return {0, designOutput(request, design), siteWarning(request.command, design)};
+            return {0, designOutput(request, design), siteWarning(request.command, design),
+                    request.outputPath};
         }
-        if (request.command != Command::Sweep) return {0, output(request, failures), {}};
+        if (request.command != Command::Sweep) {
+            return {0, output(request, failures), {}, request.outputPath};
+        }
         if (request.toMHz < request.fromMHz) return refused("sweep: --to is below --from");
         const std::optional<std::vector<Single>> frequencies =
             sweepFrequencies(request.fromMHz, request.toMHz, request.stepMHz);
@@ -251,14 +255,15 @@ CalcRun runCalc(const std::vector<std::string>& arguments, const ModelHost& host
             return refused("sweep: --from, --to and --step give more than " +
                            std::to_string(maximumSweepRows) + " frequencies");
         }
-        return {0, sweepOutput(request, *frequencies, failures), {}};
+        return {0, sweepOutput(request, *frequencies, failures), {}, request.outputPath};
     } catch (const CalculationFailed& failure) {
         return {1, {},
                 std::string(toolName) + ": " + commandName(request.command) +
                     ": the calculation failed: error " +
                     std::to_string(static_cast<int>(failure.code)) + " (" +
                     failureName(failure.code) + ") at check " +
-                    std::to_string(static_cast<int>(failure.site)) + "\n"};
+                    std::to_string(static_cast<int>(failure.site)) + "\n",
+                {}};
     }
 }
 

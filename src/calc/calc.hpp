@@ -20,6 +20,7 @@ struct CalcRun {
     std::string out;    // standard output: empty unless the status is 0 or 130, or 1 for
                         // an optimized design whose full model is invalid at a frequency
     std::string err;    // standard error: one line (a warning beside a result), or nothing
+    std::string outputPath;   // where `out` goes: a file (--output), or "" for standard output
     std::vector<OutputFile> files = {};
 };
 

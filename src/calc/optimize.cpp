@@ -657,6 +657,7 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
     report.designs = {std::move(best), std::move(table)};
 
     CalcRun run;
+    run.outputPath = request.outputPath;
     run.status = search.end == RhombusSearchEnd::Stopped ? stoppedStatus : 0;
     for (std::size_t band = 0; band < bands; ++band) {
         // the full model refuses what the quick runs could not check: said, with status 1

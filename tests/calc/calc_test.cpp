@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -191,6 +194,11 @@ INSTANTIATE_TEST_SUITE_P(
                     2, "nec: --terminated takes no value"},
         RefusedCase{"ExtraArgument", with(design("14.2"), {"400"}), 2,
                     "design: unexpected argument '400'"},
+        RefusedCase{"EmptyOutputFileName", with(design("14.2"), {"--output="}), 2,
+                    "--output: the file name is empty"},
+        RefusedCase{"OutputFileInNoFolder",
+                    with(design("14.2"), {"--output", "/nonexistent-folder/design.txt"}), 1,
+                    "/nonexistent-folder/design.txt could not be written"},
         RefusedCase{"UnknownFormat", with(design("14.2"), {"--format", "xml"}), 2,
                     "--format: 'xml' is not text, json or csv"},
         RefusedCase{"UnknownSeries",
@@ -314,6 +322,26 @@ TEST(CalcLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("rhombic-calc ", 0), 0u);
     EXPECT_EQ(version.err, "");
+}
+
+TEST(CalcLine, OutputIntoAFileIsWhatStandardOutputGets) {
+    const std::string path = testing::TempDir() + "rhombic-calc-output-test";
+    const std::vector<std::vector<std::string>> lines{
+        design("14.2"),
+        {"sweep", "--from", "14", "--to", "14.25", "--step", "0.25", "--max-width", "150",
+         "--max-length", "400", "--format", "json"},
+        {"plan", "--frequency", "14.2", "--max-width", "150", "--max-length", "400"}};
+    for (const std::vector<std::string>& line : lines) {
+        SCOPED_TRACE(line[0]);
+        const ToolRun plain = runTool(calcPath(), line);
+        const ToolRun intoFile = runTool(calcPath(), with(line, {"--output", path}));
+        EXPECT_EQ(intoFile.status, 0);
+        EXPECT_EQ(intoFile.out, "");
+        EXPECT_EQ(intoFile.err, "");
+        std::ifstream written(path, std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(written), {}), plain.out);
+        std::remove(path.c_str());
+    }
 }
 
 TEST(CalcLine, TheEnvironmentsLocaleChangesNothing) {
