@@ -498,7 +498,8 @@ std::string whatWouldQualify(const Options& options, const std::vector<RatedCand
         const BuildableNetwork& network = networks.front();
         more = ", or " + std::to_string(network.count()) + " resistors of " +
                generalText(resistors.ratingWatts, 6) + " W (" + std::to_string(network.strings) +
-               " strings of " + std::to_string(network.inSeries) + " x " +
+               (network.strings == 1 ? " string of " : " strings of ") +
+               std::to_string(network.inSeries) + " x " +
                shortestText(network.resistorOhms) + " ohm)";
     }
     return std::string(commandWord) + ": no design keeps its " + generalText(resistors.count, 6) +

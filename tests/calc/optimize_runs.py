@@ -14,6 +14,9 @@ Cases:
                  band, the goal the worst band's axis gain.
   rating         7.1 MHz, the peak goal, 1500 W on 100 W resistors: the design's resistors
                  within their rating, where the best design without the rating is not.
+  nothing-rated  the same site through nec2c with a termination that takes 2.25 times the
+                 power (tests/calc/hot_termination_engine.py): no design qualifies, and the
+                 line says what would, bigger resistors or more of them.
   interrupt      Ctrl-C (SIGINT) during the search: the best so far, status 130, no scratch
                  folder and no engine left.
   reproduce      7.1 and 14.2 MHz on 100 m x 300 m: the model command printed for each
@@ -23,6 +26,7 @@ Exit status 0 when all holds, 1 on a failure, 77 when nec2c is not installed.
 """
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -139,6 +143,17 @@ def rating(tool, work):
     check(rated["search"]["goal_dbi"] <= free["search"]["goal_dbi"], "the rating gained gain")
 
 
+def nothing_rated(tool, work):
+    engine = os.path.join(os.path.dirname(os.path.abspath(__file__)), "hot_termination_engine.py")
+    run = optimize(tool, ["--frequency", "7.1", "--max-width", "100", "--max-length", "300",
+                          "--pep", "1500", "--resistor-watts", "100", "--engine", engine])
+    check(run.returncode == 1 and run.stdout == "", f"status {run.returncode}: {run.stdout}")
+    check(re.search(r"no design keeps its 8 resistors of 100 W within their rating .* needs "
+                    r"resistors of at least [0-9.]+ W each, or [0-9]+ resistors of 100 W "
+                    r"\([0-9]+ strings? of [0-9]+ x [0-9.]+ ohm\)", run.stderr),
+          f"what would qualify: {run.stderr}")
+
+
 def engines_using(folder):
     """The processes whose command line names `folder`."""
     found = []
@@ -224,7 +239,8 @@ def reproduce(tool, work):
 
 
 CASES = {"twenty-metres": twenty_metres, "forty-metres": forty_metres, "bands": bands,
-         "rating": rating, "interrupt": interrupt, "reproduce": reproduce}
+         "rating": rating, "interrupt": interrupt, "reproduce": reproduce,
+         "nothing-rated": nothing_rated}
 
 
 def main():
