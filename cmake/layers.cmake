@@ -17,7 +17,5 @@ set(rhombic_layer_calc        model export design termination sheet screen numbe
 
 # The layers whose files may include the platform's own headers (POSIX, emscripten, windows.h).
 set(rhombic_host_layers hosts)
-# The program's entry points, and the one header that joins rhombic-calc's main to its
-# engine's process: the only files above the hosts that may name one.
-set(rhombic_entry_points flow/main.cpp flow/web_main.cpp flow/windows_main.cpp calc/main.cpp
-    calc/nec_process_engine.hpp)
+# The program's entry points: the only files above the hosts that may name one.
+set(rhombic_entry_points flow/main.cpp flow/web_main.cpp flow/windows_main.cpp calc/main.cpp)

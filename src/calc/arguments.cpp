@@ -8,6 +8,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,6 +17,7 @@
 
 #include "calc/option_value.hpp"
 #include "export/grounds.hpp"
+#include "export/real_text.hpp"
 
 namespace rhombic {
 namespace {
@@ -37,22 +39,30 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     UnterminatedOption,
     BuildableOption,
     SeriesOption,
+    SideOption,
+    LegAngleOption,
+    FrequenciesOption,
+    JobsOption,
+    ElevationOption,
+    EngineOption,
+    CheckOption,
+    PlotOption,
+    FeetOption,
     OutputOption,
     GoalOption,
-    ElevationOption,
     OverOption,
-    JobsOption,
     DeckOption,
     PlanOption,
-    PlotOption,
-    EngineOption,
     HelpOption,
     VersionOption,
 };
 
-constexpr unsigned bit(OptionId id) { return 1u << (id - FrequencyOption); }
+// A set of options as bits: more than 32 options, so 64 bits.
+using OptionSet = std::uint64_t;
 
-constexpr std::array<option, 28> longOptions{{
+constexpr OptionSet bit(OptionId id) { return OptionSet{1} << (id - FrequencyOption); }
+
+constexpr std::array<option, 33> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -69,15 +79,20 @@ constexpr std::array<option, 28> longOptions{{
     {"unterminated", no_argument, nullptr, UnterminatedOption},
     {"buildable", no_argument, nullptr, BuildableOption},
     {"series", required_argument, nullptr, SeriesOption},
+    {"side", required_argument, nullptr, SideOption},
+    {"leg-angle", required_argument, nullptr, LegAngleOption},
+    {"frequencies", required_argument, nullptr, FrequenciesOption},
+    {"jobs", required_argument, nullptr, JobsOption},
+    {"elevation", required_argument, nullptr, ElevationOption},
+    {"engine", required_argument, nullptr, EngineOption},
+    {"check", no_argument, nullptr, CheckOption},
+    {"plot", required_argument, nullptr, PlotOption},
+    {"feet", no_argument, nullptr, FeetOption},
     {"output", required_argument, nullptr, OutputOption},
     {"goal", required_argument, nullptr, GoalOption},
-    {"elevation", required_argument, nullptr, ElevationOption},
     {"over", required_argument, nullptr, OverOption},
-    {"jobs", required_argument, nullptr, JobsOption},
     {"deck", required_argument, nullptr, DeckOption},
     {"plan", required_argument, nullptr, PlanOption},
-    {"plot", required_argument, nullptr, PlotOption},
-    {"engine", required_argument, nullptr, EngineOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
@@ -90,41 +105,53 @@ std::string optionName(int id) {
     return "?";
 }
 
-constexpr unsigned siteOptions = bit(MaxWidthOption) | bit(MaxLengthOption);
-constexpr unsigned designOptions = bit(FrequencyOption) | siteOptions;
-constexpr unsigned modelOptions = bit(HeightOption) | bit(WireDiameterOption) |
+constexpr OptionSet siteOptions = bit(MaxWidthOption) | bit(MaxLengthOption);
+constexpr OptionSet designOptions = bit(FrequencyOption) | siteOptions;
+constexpr OptionSet modelOptions = bit(HeightOption) | bit(WireDiameterOption) |
                                   bit(GroundOption) | bit(TerminatedOption) |
                                   bit(UnterminatedOption);
+
+constexpr OptionSet givenRhombusOptions = bit(SideOption) | bit(LegAngleOption);
+constexpr OptionSet engineOptions = modelOptions | siteOptions | givenRhombusOptions |
+                                   bit(EngineOption) | bit(FormatOption) | bit(FeetOption);
 
 struct CommandForm {
     Command command;
     std::string_view name;
-    unsigned needed;    // each must be given
-    unsigned allowed;   // the needed ones and these may be given
+    OptionSet needed;    // each must be given
+    OptionSet allowed;   // the needed ones and these may be given
     OutputFormat defaultFormat;
 };
 
-constexpr unsigned optimizeOptions =
+constexpr OptionSet optimizeOptions =
     modelOptions | bit(FormatOption) | bit(PepOption) | bit(ResistorWattsOption) |
     bit(GoalOption) | bit(ElevationOption) | bit(OverOption) | bit(JobsOption) |
     bit(DeckOption) | bit(PlanOption) | bit(PlotOption) | bit(EngineOption);
 
-constexpr std::array<CommandForm, 6> commands{{
-    {Command::Design, "design", designOptions, bit(FormatOption), OutputFormat::Text},
+constexpr std::array<CommandForm, 8> commands{{
+    {Command::Design, "design", designOptions, bit(FormatOption) | bit(FeetOption),
+     OutputFormat::Text},
     {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
      bit(FormatOption) | bit(BuildableOption) | bit(SeriesOption), OutputFormat::Text},
     {Command::Sweep, "sweep", bit(FromOption) | bit(ToOption) | bit(StepOption) | siteOptions,
-     bit(FormatOption), OutputFormat::Csv},
-    {Command::Nec, "nec", designOptions, modelOptions, OutputFormat::Text},
-    {Command::Plan, "plan", designOptions, 0, OutputFormat::Text},
+     bit(FormatOption) | bit(FeetOption), OutputFormat::Csv},
+    {Command::Nec, "nec", designOptions, modelOptions | bit(FeetOption), OutputFormat::Text},
+    {Command::Plan, "plan", designOptions, bit(FeetOption), OutputFormat::Text},
+    // a site or a given rhombus: parseOptions checks which
+    {Command::Model, "model", bit(FrequencyOption),
+     engineOptions | bit(FrequenciesOption) | bit(JobsOption) | bit(ElevationOption) |
+         bit(CheckOption) | bit(PepOption) | bit(ResistorWattsOption) | bit(SeriesOption),
+     OutputFormat::Text},
+    {Command::Pattern, "pattern", bit(FrequencyOption), engineOptions | bit(PlotOption),
+     OutputFormat::Csv},
     {Command::Optimize, "optimize", designOptions, optimizeOptions, OutputFormat::Text},
 }};
 
-constexpr unsigned numberOptions = bit(FrequencyOption) | bit(MaxWidthOption) |
+constexpr OptionSet numberOptions = bit(FrequencyOption) | bit(MaxWidthOption) |
                                    bit(MaxLengthOption) | bit(PepOption) |
                                    bit(ResistorWattsOption) | bit(FromOption) | bit(ToOption) |
                                    bit(StepOption) | bit(HeightOption) | bit(WireDiameterOption) |
-                                   bit(ElevationOption);
+                                   bit(SideOption) | bit(LegAngleOption);
 
 // Sets the field of `request` that the number option `id` gives.
 void setNumber(Request& request, int id, Single value) {
@@ -139,7 +166,8 @@ void setNumber(Request& request, int id, Single value) {
     case StepOption: request.stepMHz = value; break;
     case HeightOption: request.model.heightM = value; break;
     case WireDiameterOption: request.model.wireDiameterMm = value; break;
-    case ElevationOption: request.optimize.elevationDeg = value; break;
+    case SideOption: request.sideM = value; break;
+    case LegAngleOption: request.legAngleDeg = value; break;
     default: assert(false);   // only the options of numberOptions
     }
 }
@@ -248,103 +276,175 @@ CollectedLine collectOptions(const CommandForm& form, std::vector<std::string> w
     return line;
 }
 
-// The bands a frequency list may name, at the frequencies the program models them.
-struct Band {
+// The amateur bands a frequency list may name, each at a frequency of its own.
+struct BandFrequency {
     std::string_view name;
-    std::string_view mhz;
+    std::string_view megahertz;
 };
-constexpr std::array<Band, 10> bands{{
-    {"160m", "1.85"}, {"80m", "3.6"}, {"60m", "5.35"}, {"40m", "7.1"}, {"30m", "10.1"},
-    {"20m", "14.2"}, {"17m", "18.1"}, {"15m", "21.2"}, {"12m", "24.9"}, {"10m", "28.5"},
+constexpr std::array<BandFrequency, 10> bands{{
+    {"160m", "1.85"}, {"80m", "3.6"}, {"40m", "7.1"}, {"30m", "10.1"}, {"20m", "14.2"},
+    {"17m", "18.1"}, {"15m", "21.2"}, {"12m", "24.9"}, {"10m", "28.5"}, {"6m", "50.5"},
 }};
+// "hf": the bands from 80 m to 10 m.
+constexpr std::array<std::string_view, 8> hfBands{"80m", "40m", "30m", "20m",
+                                                  "17m", "15m", "12m", "10m"};
 
-// "14.2,21.2,10m": each a value or a band; the message when one is neither.
-std::optional<std::string> readList(std::string_view list, bool takesBands,
-                                    std::vector<Single>& values) {
-    values.clear();
+// The items of a comma-separated list: "7.1,14.2" -> {"7.1", "14.2"}; "" -> {""}.
+std::vector<std::string_view> listItems(std::string_view list) {
+    std::vector<std::string_view> items;
     for (;;) {
         const std::size_t comma = list.find(',');
-        std::string_view item = list.substr(0, comma);
-        if (takesBands) {
-            for (const Band& band : bands) {
-                if (band.name == item) item = band.mhz;
-            }
-        }
-        const OptionValue read = readOptionValue(item);
-        if (read.problem != ValueProblem::None) {
-            return quoted(item) + " " + std::string(problemText(read.problem));
-        }
-        values.push_back(read.value);
-        if (comma == std::string_view::npos) return std::nullopt;
+        items.push_back(list.substr(0, comma));
+        if (comma == std::string_view::npos) return items;
         list.remove_prefix(comma + 1);
     }
 }
 
-// A whole number from 1 to 1000: --jobs.
-std::optional<int> wholeCount(std::string_view text) {
-    if (text.empty() || text.size() > 4) return std::nullopt;
-    int count = 0;
-    for (const char digit : text) {
-        if (digit < '0' || digit > '9') return std::nullopt;
-        count = count * 10 + (digit - '0');
-    }
-    if (count < 1 || count > 1000) return std::nullopt;
-    return count;
-}
-
-// The options of optimize that are no single number; the message when a value is wrong.
-std::optional<std::string> applyOptimizeOption(Request& request, const GivenOption& option) {
-    OptimizeRequest& optimize = request.optimize;
-    const std::string_view value = option.value;
-    switch (option.id) {
-    case FrequencyOption:
-    case HeightOption:
-        if (std::optional<std::string> problem =
-                readList(value, option.id == FrequencyOption,
-                         option.id == FrequencyOption ? optimize.frequenciesMHz
-                                                      : optimize.heightsM)) {
-            return optionName(option.id) + ": " + *problem;
+// Each item read as a value, with the message for the first that is none.
+std::optional<std::string> readList(std::string_view optionText, std::string_view list,
+                                    std::vector<Single>& values) {
+    for (const std::string_view item : listItems(list)) {
+        const OptionValue read = readOptionValue(item);
+        if (read.problem != ValueProblem::None) {
+            return std::string(optionText) + ": " + quoted(item) + " " +
+                   std::string(problemText(read.problem));
         }
-        if (option.id == FrequencyOption) request.frequencyMHz = optimize.frequenciesMHz.front();
-        return std::nullopt;
-    case GoalOption:
-        if (value != "axis" && value != "peak") return "--goal: " + quoted(value) + " is not axis or peak";
-        optimize.goal = value == "axis" ? OptimizeGoal::Axis : OptimizeGoal::Peak;
-        return std::nullopt;
-    case OverOption:
-        if (value != "worst" && value != "mean") return "--over: " + quoted(value) + " is not worst or mean";
-        optimize.over = value == "worst" ? GoalFold::Worst : GoalFold::Mean;
-        return std::nullopt;
-    case JobsOption:
-        if (const std::optional<int> jobs = wholeCount(value)) {
-            optimize.jobs = *jobs;
-            return std::nullopt;
-        }
-        return "--jobs: " + quoted(value) + " is not a whole number from 1 to 1000";
-    case DeckOption: optimize.deckFile = value; return std::nullopt;
-    case PlanOption: optimize.planFile = value; return std::nullopt;
-    case PlotOption: optimize.plotFile = value; return std::nullopt;
-    case EngineOption: optimize.engine = value; return std::nullopt;
-    default: break;
+        values.push_back(read.value);
     }
     return std::nullopt;
 }
 
-constexpr unsigned optimizeOwnOptions = bit(GoalOption) | bit(OverOption) | bit(JobsOption) |
-                                        bit(DeckOption) | bit(PlanOption) | bit(PlotOption) |
-                                        bit(EngineOption);
+// A frequency list: values and band names ("20m", "hf") in any mix, in the order given.
+std::optional<std::string> readFrequencies(std::string_view list, std::vector<Single>& values,
+                                           std::string_view optionText = "--frequencies") {
+    for (const std::string_view item : listItems(list)) {
+        std::vector<std::string_view> texts{item};
+        if (item == "hf") texts.assign(hfBands.begin(), hfBands.end());
+        for (std::string_view& text : texts) {
+            for (const BandFrequency& band : bands) {
+                if (band.name == text) text = band.megahertz;
+            }
+            if (std::optional<std::string> problem = readList(optionText, text, values)) {
+                return problem;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// The options of the model commands alone: sets what `option` gives in `request` and says
+// whether it was one of them; `problem` the message when its value is none it can take.
+bool applyModelOption(Request& request, const GivenOption& option,
+                      std::optional<std::string>& problem) {
+    const std::string_view value = option.value;
+    if (option.id == FrequenciesOption) {
+        request.frequencies.clear();
+        problem = readFrequencies(value, request.frequencies);
+        return true;
+    }
+    if (option.id == ElevationOption) {
+        request.elevationsDeg.clear();
+        problem = readList("--elevation", value, request.elevationsDeg);
+        for (const Single elevation : request.elevationsDeg) {
+            if (!problem && elevation >= 90) {
+                problem = "--elevation: " + quoted(value) + " reaches the zenith";
+            }
+        }
+        return true;
+    }
+    if (option.id == JobsOption) {
+        const OptionValue read = readOptionValue(value);
+        if (read.problem != ValueProblem::None || read.value > 1000 ||
+            read.value != static_cast<Single>(static_cast<int>(read.value))) {
+            problem = "--jobs: " + quoted(value) + " is not a whole number from 1 to 1000";
+        } else {
+            request.jobs = static_cast<int>(read.value);
+        }
+        return true;
+    }
+    if (option.id == EngineOption) {
+        request.enginePath = value;
+        return true;
+    }
+    if (option.id == CheckOption) {
+        request.check = true;
+        return true;
+    }
+    if (option.id == FeetOption) {
+        request.unit = DistanceUnit::Feet;
+        return true;
+    }
+    if (option.id == PlotOption) {
+        if (value == "azimuth") {
+            request.plot = PatternPlot::Azimuth;
+        } else if (value == "elevation") {
+            request.plot = PatternPlot::Elevation;
+        } else {
+            problem = "--plot: " + quoted(value) + " is not azimuth or elevation";
+        }
+        return true;
+    }
+    return false;
+}
+
+// The options of optimize that differ from the model commands' or are its own: sets what
+// `option` gives in `request` and says whether it was one of them; `problem` the message
+// when its value is none it can take.
+bool applyOptimizeOption(Request& request, const GivenOption& option,
+                         std::optional<std::string>& problem) {
+    OptimizeRequest& optimize = request.optimize;
+    const std::string_view value = option.value;
+    switch (option.id) {
+    case FrequencyOption:   // a list, as --frequencies is for model
+        optimize.frequenciesMHz.clear();
+        problem = readFrequencies(value, optimize.frequenciesMHz, "--frequency");
+        if (!problem) request.frequencyMHz = optimize.frequenciesMHz.front();
+        return true;
+    case HeightOption:
+        optimize.heightsM.clear();
+        problem = readList("--height", value, optimize.heightsM);
+        return true;
+    case ElevationOption: {   // one elevation, the goal's
+        const OptionValue read = readOptionValue(value);
+        if (read.problem != ValueProblem::None) {
+            problem = "--elevation: " + quoted(value) + " " + std::string(problemText(read.problem));
+        } else if (read.value >= 90) {
+            problem = "--elevation: " + quoted(value) + " reaches the zenith";
+        } else {
+            optimize.elevationDeg = read.value;
+        }
+        return true;
+    }
+    case GoalOption:
+        if (value == "axis" || value == "peak") {
+            optimize.goal = value == "axis" ? OptimizeGoal::Axis : OptimizeGoal::Peak;
+        } else {
+            problem = "--goal: " + quoted(value) + " is not axis or peak";
+        }
+        return true;
+    case OverOption:
+        if (value == "worst" || value == "mean") {
+            optimize.over = value == "worst" ? GoalFold::Worst : GoalFold::Mean;
+        } else {
+            problem = "--over: " + quoted(value) + " is not worst or mean";
+        }
+        return true;
+    case DeckOption: optimize.deckFile = value; return true;
+    case PlanOption: optimize.planFile = value; return true;
+    case PlotOption: optimize.plotFile = value; return true;
+    default: return false;
+    }
+}
 
 // Sets what `option` gives in `request`; the message when its value is none it can take.
 std::optional<std::string> applyOption(Request& request, const GivenOption& option) {
     const std::string_view value = option.value;
-    if (request.command == Command::Optimize &&
-        (option.id == FrequencyOption || option.id == HeightOption ||
-         (bit(option.id) & optimizeOwnOptions) != 0)) {
-        if (std::optional<std::string> problem = applyOptimizeOption(request, option)) {
-            return "optimize: " + *problem;
-        }
-        return std::nullopt;
+    std::optional<std::string> problem;
+    if (request.command == Command::Optimize && applyOptimizeOption(request, option, problem)) {
+        if (problem) problem = "optimize: " + *problem;
+        return problem;
     }
+    if (applyModelOption(request, option, problem)) return problem;
     if ((bit(option.id) & numberOptions) != 0) {
         const OptionValue read = readOptionValue(value);
         if (read.problem != ValueProblem::None) {
@@ -382,10 +482,10 @@ std::optional<std::string> applyOption(Request& request, const GivenOption& opti
 }
 
 // The first option the command needs and `given` lacks, in the order of longOptions.
-std::optional<int> missingOption(const CommandForm& form, unsigned given) {
+std::optional<int> missingOption(const CommandForm& form, OptionSet given) {
     for (const option& entry : longOptions) {
         if (entry.name == nullptr) continue;
-        const unsigned flag = bit(static_cast<OptionId>(entry.val));
+        const OptionSet flag = bit(static_cast<OptionId>(entry.val));
         if ((form.needed & flag) != 0 && (given & flag) == 0) return entry.val;
     }
     return std::nullopt;
@@ -397,7 +497,7 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
     Request request;
     request.command = form.command;
     request.format = form.defaultFormat;
-    unsigned given = 0;
+    OptionSet given = 0;
     for (const GivenOption& option : line.options) {
         if (std::optional<std::string> problem = applyOption(request, option)) {
             return refuse(std::move(*problem));
@@ -408,6 +508,31 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
     if (const std::optional<int> missing = missingOption(form, given)) {
         return refuse(std::string(form.name) + ": " + optionName(*missing) + " is missing");
     }
+    if (form.command == Command::Model || form.command == Command::Pattern) {
+        const std::string command(form.name);
+        const bool rhombusGiven = (given & givenRhombusOptions) != 0;
+        if (rhombusGiven && (given & siteOptions) != 0) {
+            return refuse(command + ": a site (--max-width, --max-length) or a rhombus (--side, "
+                                    "--leg-angle), not both");
+        }
+        const OptionSet wanted = rhombusGiven ? givenRhombusOptions : siteOptions;
+        for (const OptionId id : {MaxWidthOption, MaxLengthOption, SideOption, LegAngleOption}) {
+            if ((wanted & bit(id)) != 0 && (given & bit(id)) == 0) {
+                return refuse(command + ": " + optionName(id) + " is missing");
+            }
+        }
+        if (request.legAngleDeg >= 180) {
+            return refuse("--leg-angle: " + quoted(shortestText(request.legAngleDeg)) +
+                          " is not below 180");
+        }
+        if ((given & bit(SeriesOption)) != 0 && (given & bit(PepOption)) == 0) {
+            return refuse(command + ": --series needs --pep and --resistor-watts");
+        }
+        if (((given & bit(PepOption)) != 0) != ((given & bit(ResistorWattsOption)) != 0)) {
+            return refuse(command + ": --pep and --resistor-watts go together");
+        }
+        request.resistorsGiven = (given & bit(PepOption)) != 0;
+    }
     return {ParsedArguments::Action::Run, request, {}};
 }
 
@@ -415,7 +540,8 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
 
 ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     if (arguments.size() < 2) {
-        return refuse("no command: design, termination, sweep, nec, plan or optimize (see --help)");
+        return refuse("no command: design, termination, sweep, nec, plan, model, pattern or "
+                      "optimize (see --help)");
     }
     const std::string& first = arguments[1];
     if (first == "--help") return {ParsedArguments::Action::Help, Request{}, {}};
@@ -426,7 +552,8 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
                                                                 arguments.end()));
         }
     }
-    return refuse(quoted(first) + " is not a command: design, termination, sweep, nec, plan or optimize");
+    return refuse(quoted(first) + " is not a command: design, termination, sweep, nec, plan, "
+                                  "model, pattern or optimize");
 }
 
 }  // namespace rhombic

@@ -6,30 +6,30 @@
 #include <vector>
 
 #include "export/nec_deck.hpp"
+#include "export/units.hpp"
 #include "model/rhombus_search.hpp"
 #include "numbers/numbers.hpp"
 #include "termination/buildable_network.hpp"
 
 namespace rhombic {
 
-enum class Command { Design, Termination, Sweep, Nec, Plan, Optimize };
+enum class Command { Design, Termination, Sweep, Nec, Plan, Model, Pattern, Optimize };
+enum class PatternPlot { None, Azimuth, Elevation };
 enum class OutputFormat { Text, Json, Csv };
 
 // What optimize maximises: the gain on the axis at one elevation, or the front's peak.
 enum class OptimizeGoal { Axis, Peak };
 
-// The options of optimize beyond the site and the deck.
+// The options of optimize beyond the site, the deck, --jobs and --engine.
 struct OptimizeRequest {
     std::vector<Single> frequenciesMHz;   // --frequency: one or more, bands named or in MHz
     std::vector<Single> heightsM;         // --height: each searched; empty for the default
     OptimizeGoal goal = OptimizeGoal::Axis;
     Single elevationDeg = 10;
     GoalFold over = GoalFold::Worst;
-    int jobs = 0;                         // 0: the cores
     std::string deckFile;                 // each empty when not asked for
     std::string planFile;
     std::string plotFile;
-    std::string engine;                   // --engine: the program; empty for nec2c on PATH
 };
 
 // Every value a command may take; those it does not take stay 0.
@@ -47,6 +47,19 @@ struct Request {
     ModelOptions model;
     bool buildable = false;                        // termination: list buildable networks
     ResistorSeries series = ResistorSeries::E24;   // of this series
+    // model and pattern
+    Single sideM = 0;                  // a rhombus given by side and leg angle: both > 0
+    Single legAngleDeg = 0;
+    std::vector<Single> frequencies;   // the built antenna at these; empty: --frequency's
+    int jobs = 0;                      // engines at once; 0: one for each core
+    std::vector<Single> elevationsDeg{5.0f, 10.0f, 15.0f, 20.0f};
+    std::string enginePath;            // empty: nec2c on PATH
+    bool check = false;                // also the free-space average-gain test
+    bool resistorsGiven = false;       // --pep and --resistor-watts
+    PatternPlot plot = PatternPlot::None;   // pattern: CSV, or this SVG plot
+    // --feet: the site, the height and the side are given in feet, and lengths are shown in
+    // feet; runCalc converts them to metres before anything is calculated
+    DistanceUnit unit = DistanceUnit::Metres;
     std::string outputPath;   // --output: the file for the output; "" for standard output
     OptimizeRequest optimize;
 };

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "calc/arguments.hpp"
+#include "calc/model_command.hpp"
 #include "calc/optimize.hpp"
 #include "design/quarter_wave_search.hpp"
 #include "export/calculation.hpp"
@@ -49,6 +50,8 @@ std::string commandName(Command command) {
     case Command::Sweep: return "sweep";
     case Command::Nec: return "nec";
     case Command::Plan: return "plan";
+    case Command::Model: return "model";
+    case Command::Pattern: return "pattern";
     case Command::Optimize: return "optimize";
     }
     return {};
@@ -83,6 +86,31 @@ std::optional<std::vector<Single>> sweepFrequencies(Single from, Single to, Sing
     }
 }
 
+// The results screen's lines with the lengths in `unit`: in feet "= 1074.36 ft." where the
+// screen has "= 327.46 m.".
+std::vector<std::string> shownDesignLines(const DesignResult& design, DistanceUnit unit,
+                                          FailureReporter& failures) {
+    std::vector<std::string> lines = designLines(designIn(design, unit), failures);
+    if (unit == DistanceUnit::Metres) return lines;
+    for (std::string& line : lines) {
+        if (line.size() > 3 && line.compare(line.size() - 3, 3, " m.") == 0) {
+            line.replace(line.size() - 3, 3, " ft.");
+        }
+    }
+    return lines;
+}
+
+// The lengths of `request` in metres: those given in feet converted, and the request in
+// metres from then on but for the unit its output is shown in.
+Request inMetres(Request request) {
+    if (request.unit == DistanceUnit::Metres) return request;
+    for (Single* length : {&request.maxWidthM, &request.maxLengthM, &request.sideM}) {
+        if (*length > 0) *length = feetToMetres(*length);
+    }
+    if (request.model.heightM) request.model.heightM = feetToMetres(*request.model.heightM);
+    return request;
+}
+
 // One calculation in `format`: the lines its screen shows, or its record in JSON or CSV.
 template <typename Lines, typename MakeRecord>
 std::string singleOutput(OutputFormat format, Lines lines, MakeRecord record) {
@@ -107,14 +135,14 @@ std::string sweepOutput(const Request& request, const std::vector<Single>& frequ
         case OutputFormat::Text:
             if (at > 0) text += "\n";
             text += shortestText(frequencies[at]) + " MHz\n";
-            text += joinedLines(designLines(design, failures));
+            text += joinedLines(shownDesignLines(design, request.unit, failures));
             break;
         case OutputFormat::Json:
             text += at == 0 ? "[" : ",";
-            text += jsonObject(designRecord(design));
+            text += jsonObject(designRecord(designIn(design, request.unit), request.unit));
             break;
         case OutputFormat::Csv: {
-            const Record record = designRecord(design);
+            const Record record = designRecord(designIn(design, request.unit), request.unit);
             if (at == 0) text += csvHeader(record) + "\n";
             text += csvRow(record) + "\n";
             break;
@@ -173,8 +201,8 @@ std::string output(const Request& request, FailureReporter& failures) {
         const DesignResult design =
             calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM);
         return singleOutput(
-            request.format, [&] { return designLines(design, failures); },
-            [&] { return designRecord(design); });
+            request.format, [&] { return shownDesignLines(design, request.unit, failures); },
+            [&] { return designRecord(designIn(design, request.unit), request.unit); });
     }
     case Command::Termination: {
         const TerminationResult termination =
@@ -186,8 +214,10 @@ std::string output(const Request& request, FailureReporter& failures) {
     }
     case Command::Nec:
     case Command::Plan:   // with a warning beside them: designOutput
-    case Command::Sweep:
-    case Command::Optimize: break;
+    case Command::Model:
+    case Command::Pattern:   // on the engine: runModelCommand
+    case Command::Optimize:  // on the engine: runOptimize
+    case Command::Sweep: break;
     }
     return {};   // the sweep and optimize have their own paths: they can be refused first
 }
@@ -195,27 +225,7 @@ std::string output(const Request& request, FailureReporter& failures) {
 // The deck or the plan of `design`.
 std::string designOutput(const Request& request, const DesignResult& design) {
     if (request.command == Command::Nec) return necDeck(design, request.model, versionText);
-    return planDrawing(design);
-}
-
-// The warning of a design that does not fit its site, for the commands that write the
-// design out all the same; nothing for a design that fits.
-// "rhombic-calc: plan: warning: the design does not fit the site: too wide, 64.21 m where the
-// site allows 60 m"
-std::string siteWarning(Command command, const DesignResult& design) {
-    const Worksheet& sheet = design.sheet;
-    std::string misfit;
-    if (design.outcome == SearchOutcome::TooWide) {
-        misfit = "too wide, " + shortestText(sheet.antennaWidthM) + " m where the site allows " +
-                 shortestText(sheet.maxWidthM) + " m";
-    } else if (design.outcome == SearchOutcome::TooLong) {
-        misfit = "too long, " + shortestText(sheet.antennaLengthM) +
-                 " m where the site allows " + shortestText(sheet.maxLengthM) + " m";
-    } else {
-        return {};
-    }
-    return std::string(toolName) + ": " + commandName(command) +
-           ": warning: the design does not fit the site: " + misfit + "\n";
+    return planDrawing(designIn(design, request.unit), request.unit);
 }
 
 CalcRun refused(const std::string& message) {
@@ -224,9 +234,7 @@ CalcRun refused(const std::string& message) {
 
 }  // namespace
 
-CalcRun runCalc(const std::vector<std::string>& arguments) { return runCalc(arguments, {}); }
-
-CalcRun runCalc(const std::vector<std::string>& arguments, const ModelHost& host) {
+CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host) {
     const ParsedArguments parsed = parseArguments(arguments);
     switch (parsed.action) {
     case ParsedArguments::Action::Help: return {0, helpText(), {}, {}};
@@ -235,14 +243,18 @@ CalcRun runCalc(const std::vector<std::string>& arguments, const ModelHost& host
     case ParsedArguments::Action::Refuse: return refused(parsed.message);
     case ParsedArguments::Action::Run: break;
     }
-    const Request& request = parsed.request;
     ThrowingReporter failures;
     try {
+        const Request request = inMetres(parsed.request);
+        if (request.command == Command::Model || request.command == Command::Pattern) {
+            return runModelCommand(request, host, versionText, failures);
+        }
         if (request.command == Command::Optimize) return runOptimize(request, host, versionText);
         if (request.command == Command::Nec || request.command == Command::Plan) {
             const DesignResult design =
                 calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM);
-            return {0, designOutput(request, design), siteWarning(request.command, design),
+            return {0, designOutput(request, design),
+                    siteWarning(commandName(request.command), design, request.unit),
                     request.outputPath};
         }
         if (request.command != Command::Sweep) {
@@ -258,7 +270,7 @@ CalcRun runCalc(const std::vector<std::string>& arguments, const ModelHost& host
         return {0, sweepOutput(request, *frequencies, failures), {}, request.outputPath};
     } catch (const CalculationFailed& failure) {
         return {1, {},
-                std::string(toolName) + ": " + commandName(request.command) +
+                std::string(toolName) + ": " + commandName(parsed.request.command) +
                     ": the calculation failed: error " +
                     std::to_string(static_cast<int>(failure.code)) + " (" +
                     failureName(failure.code) + ") at check " +

@@ -2,9 +2,9 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-#include "calc/model_run.hpp"
+#include "calc/model_host.hpp"
+#include <vector>
 
 namespace rhombic {
 
@@ -17,18 +17,17 @@ struct OutputFile {
 struct CalcRun {
     int status = 0;     // 0 done, 1 an arithmetic failure or an invalid model, 2 a usage
                         // error, 3 no engine, 4 the engine failed, 130 stopped by Ctrl-C
-    std::string out;    // standard output: empty unless the status is 0 or 130, or 1 for
-                        // an optimized design whose full model is invalid at a frequency
+    std::string out;    // standard output: empty unless the status is 0 or 130, or 1 for a
+                        // band view with some frequencies invalid or an optimized design
+                        // whose full model is invalid at a frequency
     std::string err;    // standard error: one line (a warning beside a result), or nothing
     std::string outputPath;   // where `out` goes: a file (--output), or "" for standard output
     std::vector<OutputFile> files = {};
 };
 
 // `arguments` as main receives them, the program's name first. Uses getopt_long and the
-// bound failure reporter: one call at a time, with no Console alive.
-CalcRun runCalc(const std::vector<std::string>& arguments);
-
-// The same with the host that the engine's commands need.
-CalcRun runCalc(const std::vector<std::string>& arguments, const ModelHost& host);
+// bound failure reporter: one call at a time, with no Console alive. The model commands run
+// on `host`'s engine; without a host they find none.
+CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host = nullptr);
 
 }  // namespace rhombic

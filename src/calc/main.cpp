@@ -1,19 +1,27 @@
-// The rhombic-calc executable: the arguments to runCalc, with nec2c's process as the engine
-// where the host has one, its output to the standard streams or to the file --output names,
-// and the files it asks for.
+// The rhombic-calc executable: the arguments to runCalc, its output to the standard streams
+// or to the file --output names, and the host's part of the model commands: nec2c run as a
+// process in a scratch folder, the progress line on a terminal, the scratch folders removed
+// on a signal (POSIX; elsewhere the model commands find no engine).
 #include <atomic>
 #include <clocale>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
-#include <thread>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/calc.hpp"
+#include "calc/model_host.hpp"
 #include "hosts/binary_streams.hpp"
-#ifdef RHOMBIC_ENGINE_PROCESS
-#include "calc/nec_process_engine.hpp"
+#include "model/engine.hpp"
+#ifndef _WIN32
 #include "hosts/engine_process.hpp"
+#include "hosts/progress_line.hpp"
 #endif
 
 namespace {
@@ -23,6 +31,76 @@ bool writeAll(std::FILE* file, const std::string& bytes) {
     return std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size() &&
            std::fflush(file) == 0;
 }
+
+#ifndef _WIN32
+std::string fileText(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+// The model's Engine on the process runner: each run writes its deck to a scratch folder of
+// its own, runs the program on it and reads its output back; the folder goes with the run.
+class ProcessEngine final : public rhombic::Engine {
+public:
+    explicit ProcessEngine(std::filesystem::path program) : program_(std::move(program)) {}
+
+    rhombic::EngineResult run(std::string_view deck) override {
+        using rhombic::EngineOutcome;
+        rhombic::ScratchFolder folder;
+        const std::filesystem::path input = folder.file("model.nec");
+        const std::filesystem::path output = folder.file("model.out");
+        const std::filesystem::path log = folder.file("engine.log");
+        std::ofstream(input, std::ios::binary) << deck;
+        const std::string arguments[] = {"-i", input.string(), "-o", output.string()};
+        const rhombic::EngineRun ran = rhombic::runEngine(program_, arguments, folder.path(), log);
+        const std::string name = program_.filename().string();
+        switch (ran.end) {
+        case rhombic::EngineEnd::Missing:
+            return {EngineOutcome::Missing, {}, program_.string() + " could not be started"};
+        case rhombic::EngineEnd::Failed:
+            return {EngineOutcome::Failed, {},
+                    "could not start " + program_.string() + " (errno " +
+                        std::to_string(ran.status) + ")"};
+        case rhombic::EngineEnd::Signalled:
+            return {EngineOutcome::Failed, {},
+                    name + " was killed by signal " + std::to_string(ran.status)};
+        case rhombic::EngineEnd::Exited: break;
+        }
+        if (ran.status != 0) {
+            return {EngineOutcome::Failed, {},
+                    name + " exited with status " + std::to_string(ran.status) + ": " +
+                        fileText(log)};
+        }
+        std::string text = fileText(output);
+        if (text.empty()) return {EngineOutcome::Failed, {}, name + " wrote no output"};
+        return {EngineOutcome::Done, std::move(text), {}};
+    }
+
+private:
+    std::filesystem::path program_;
+};
+
+class ProcessHost final : public rhombic::ModelHost {
+public:
+    std::unique_ptr<rhombic::Engine> engine(std::string_view given) override {
+        const std::optional<std::filesystem::path> program = rhombic::findEngine(given, "nec2c");
+        if (!program) return nullptr;
+        rhombic::removeScratchOnSignals();
+        return std::make_unique<ProcessEngine>(*program);
+    }
+    void progress(std::string_view line) override { progress_.show(line); }
+    const std::atomic<bool>* stopRequest() override {
+        rhombic::stopEnginesOnInterrupt(interrupted_);
+        return &interrupted_;
+    }
+
+private:
+    rhombic::ProgressLine progress_;
+    std::atomic<bool> interrupted_ = false;
+};
+#endif
 
 // Writes `bytes` to a new file at `path`; a line on standard error when it cannot.
 bool writeFile(const std::string& path, const std::string& bytes) {
@@ -35,33 +113,6 @@ bool writeFile(const std::string& path, const std::string& bytes) {
     return true;
 }
 
-// The host of the engine's commands: nec2c found on PATH or by --engine, Ctrl-C to stop a
-// search, a progress line where standard error is a terminal. A host without the engine's
-// process (Windows, so far) has no engine: the commands say how to get one.
-rhombic::ModelHost modelHost() {
-    rhombic::ModelHost host;
-    host.cores = static_cast<int>(std::thread::hardware_concurrency());
-#ifdef RHOMBIC_ENGINE_PROCESS
-    static std::atomic<bool> interrupted = false;
-    host.findEngine = [](std::string_view given) -> std::unique_ptr<rhombic::Engine> {
-        const std::optional<std::filesystem::path> program = rhombic::findEngine(given, "nec2c");
-        if (!program) return nullptr;
-        rhombic::stopEnginesOnInterrupt(interrupted);
-        return std::make_unique<rhombic::NecProcessEngine>(*program);
-    };
-    host.stop = &interrupted;
-    if (rhombic::standardErrorIsTerminal()) {
-        host.progress = [](std::string_view line) {
-            std::string shown = "\r\x1b[K";
-            shown += line;
-            writeAll(stderr, shown);
-        };
-        host.endProgress = [] { writeAll(stderr, "\r\x1b[K"); };
-    }
-#endif
-    return host;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -69,14 +120,21 @@ int main(int argc, char** argv) {
     // locale-dependent routines; the C locale all the same, whatever the environment says.
     std::setlocale(LC_ALL, "C");
     rhombic::useBinaryStandardStreams();   // the same bytes as on Linux
+#ifndef _WIN32
+    ProcessHost processHost;
+    rhombic::ModelHost* host = &processHost;
+#else
+    rhombic::ModelHost* host = nullptr;
+#endif
     const rhombic::CalcRun run =
-        rhombic::runCalc(std::vector<std::string>(argv, argv + argc), modelHost());
+        rhombic::runCalc(std::vector<std::string>(argv, argv + argc), host);
     std::fwrite(run.err.data(), 1, run.err.size(), stderr);
     int status = run.status;
-    for (const rhombic::OutputFile& file : run.files) {
+    for (const rhombic::OutputFile& file : run.files) {   // optimize's --deck, --plan, --plot
         if (!writeFile(file.path, file.text)) status = 1;
     }
-    if (!run.out.empty() && !run.outputPath.empty()) {   // --output: nothing on standard output
+    // --output: nothing on standard output; a band view with a refused row is written too
+    if (!run.outputPath.empty() && (run.status == 0 || !run.out.empty())) {
         return writeFile(run.outputPath, run.out) ? status : 1;
     }
     if (!writeAll(stdout, run.out)) {

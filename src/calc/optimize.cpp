@@ -13,10 +13,12 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
 #include "calc/option_value.hpp"
+#include "calc/search_runs.hpp"
 #include "calc/texts.hpp"
 #include "design/rhombus_geometry.hpp"
 #include "export/grounds.hpp"
@@ -35,7 +37,6 @@ constexpr int stoppedStatus = 130;   // as a shell reports a run that Ctrl-C end
 constexpr int invalidStatus = 1;
 constexpr int missingEngineStatus = 3;
 constexpr int engineFailedStatus = 4;
-constexpr double highestElevationDeg = 89;
 constexpr Single terminationOhm = 800;   // the deck's load
 
 // The front sector of the peak goal: 0 to 40 degrees up, 45 degrees either side of the axis.
@@ -123,9 +124,9 @@ struct RatedCandidate {
 
 class QuickEvaluator {
 public:
-    QuickEvaluator(const Options& options, const ModelHost& host, Engine& engine, int jobs,
+    QuickEvaluator(const Options& options, const std::atomic<bool>* stop, Engine& engine, int jobs,
                    std::string_view version)
-        : options_(options), host_(host), engine_(engine), jobs_(jobs), version_(version) {}
+        : options_(options), stop_(stop), engine_(engine), jobs_(jobs), version_(version) {}
 
     std::vector<std::optional<double>> operator()(std::span<const RhombusCandidate> batch) {
         const std::size_t bands = options_.frequencies.size();
@@ -177,10 +178,10 @@ public:
     }
 
 private:
-    bool stopped() const { return host_.stop != nullptr && host_.stop->load(); }
+    bool stopped() const { return stop_ != nullptr && stop_->load(); }
 
     const Options& options_;
-    const ModelHost& host_;
+    const std::atomic<bool>* stop_;
     Engine& engine_;
     int jobs_;
     std::string_view version_;
@@ -227,13 +228,15 @@ std::string mhzList(const std::vector<Single>& frequencies) {
 }
 
 // The figures as a record: views of `fields`' names, which must outlive it.
+RecordField figureRecordField(const FigureField& field) {
+    if (field.record.empty()) return {field.name, RecordField::Kind::None, {}};
+    const bool word = field.record == "yes" || field.record == "no";
+    return {field.name, word ? RecordField::Kind::Word : RecordField::Kind::Number, field.record};
+}
+
 Record figureRecord(const std::vector<FigureField>& fields) {
     Record record;
-    for (const FigureField& field : fields) {
-        const bool number = field.text != "yes" && field.text != "no" && field.text != "inf";
-        record.push_back(
-            {field.name, number ? RecordField::Kind::Number : RecordField::Kind::Word, field.text});
-    }
+    for (const FigureField& field : fields) record.push_back(figureRecordField(field));
     return record;
 }
 
@@ -375,10 +378,9 @@ std::string csvReport(const Report& report) {
             record.push_back(problem.empty() ? RecordField{"problem", RecordField::Kind::None, {}}
                                              : word("problem", problem));
             for (std::size_t n = 0; n < names.size(); ++n) {
-                record.push_back(
-                    n < fields.size()
-                        ? RecordField{names[n].name, RecordField::Kind::Number, fields[n].text}
-                        : RecordField{names[n].name, RecordField::Kind::None, {}});
+                record.push_back(n < fields.size()
+                                     ? figureRecordField(fields[n])
+                                     : RecordField{names[n].name, RecordField::Kind::None, {}});
             }
             if (text.empty()) text = csvHeader(record) + "\n";
             text += csvRow(record) + "\n";
@@ -415,13 +417,15 @@ std::string designText(const DesignModel& design, const Options& options, std::s
 std::string reproduceLine(const Report& report, const DesignModel& best, Single frequencyMHz) {
     const ModelOptions& model = report.options.request.model;
     std::string line = std::string(toolName) + " model --frequency " + shortestText(frequencyMHz) +
-                       " --max-width " + shortestText(report.options.request.maxWidthM) +
-                       " --max-length " + shortestText(report.options.request.maxLengthM) +
                        " --side " + shortestText(*best.sideM) + " --leg-angle " +
                        shortestText(*best.legAngleDeg) + " --height " + shortestText(best.heightM);
     if (model.ground) line += " --ground " + std::string(groundModelOf(*model.ground).name);
     if (model.wireDiameterMm) line += " --wire-diameter " + shortestText(*model.wireDiameterMm);
     if (!terminated(report.options)) line += " --unterminated";
+    if (report.options.request.pepWatts > 0) {
+        line += " --pep " + shortestText(report.options.request.pepWatts) + " --resistor-watts " +
+                shortestText(report.options.request.resistorWatts);
+    }
     return line + "\n";
 }
 
@@ -499,8 +503,8 @@ std::string whatWouldQualify(const Options& options, const std::vector<RatedCand
         more = ", or " + std::to_string(network.count()) + " resistors of " +
                generalText(resistors.ratingWatts, 6) + " W (" + std::to_string(network.strings) +
                (network.strings == 1 ? " string of " : " strings of ") +
-               std::to_string(network.inSeries) + " x " +
-               shortestText(network.resistorOhms) + " ohm)";
+               std::to_string(network.inSeries) + " x " + shortestText(network.resistorOhms) +
+               " ohm)";
     }
     return std::string(commandWord) + ": no design keeps its " + generalText(resistors.count, 6) +
            " resistors of " + generalText(resistors.ratingWatts, 6) +
@@ -520,11 +524,8 @@ CalcRun failed(int status, const std::string& message) {
 
 }  // namespace
 
-CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_view version) {
+CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view version) {
     const OptimizeRequest& optimize = request.optimize;
-    if (static_cast<double>(optimize.elevationDeg) > highestElevationDeg) {
-        return failed(2, "--elevation: at most 89 degrees");
-    }
     if ((request.pepWatts > 0) != (request.resistorWatts > 0)) {
         return failed(2, "--pep and --resistor-watts go together");
     }
@@ -547,14 +548,18 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
         if (options.resistors->count == 0)
             return failed(2, "no network of these resistors takes half the PEP");
     }
-    std::unique_ptr<Engine> engine = host.findEngine ? host.findEngine(optimize.engine) : nullptr;
+    std::unique_ptr<Engine> engine = host != nullptr ? host->engine(request.enginePath) : nullptr;
     if (!engine) {
         return failed(
             missingEngineStatus,
-            (optimize.engine.empty() ? std::string("nec2c") : optimize.engine) +
+            (request.enginePath.empty() ? std::string("nec2c") : request.enginePath) +
                 " not found: install nec2c (apt-get install nec2c) or name it with --engine");
     }
-    const int jobs = optimize.jobs > 0 ? optimize.jobs : std::max(host.cores, 1);
+    const int jobs = request.jobs > 0
+                         ? request.jobs
+                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // before any thread starts: the host may block its signals for a thread of its own
+    const std::atomic<bool>* stop = host->stopRequest();
 
     RhombusSearchSpace space;
     space.frequencyMHz = static_cast<double>(options.lowestMHz);
@@ -568,8 +573,8 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
                    .outcome == SearchOutcome::Fitted;
     };
     RhombusSearchSettings settings;
-    settings.stop = host.stop;
-    if (host.progress) {
+    settings.stop = stop;
+    {
         settings.progress = [&](const RhombusSearchProgress& progress) {
             std::string line = std::string(commandWord) + ": " +
                                std::to_string(progress.evaluations) + " of at most " +
@@ -579,18 +584,18 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
                         fixedText(progress.best->candidate.sideM, 2) + " m, " +
                         fixedText(progress.best->candidate.legAngleDeg, 2) + " deg";
             }
-            host.progress(line);
+            host->progress(line);
         };
     }
-    QuickEvaluator evaluator(options, host, *engine, jobs, version);
+    QuickEvaluator evaluator(options, stop, *engine, jobs, version);
     RhombusSearchResult search;
     try {
         search = searchRhombus(space, settings, std::ref(evaluator));
     } catch (const EngineProblem& problem) {
-        if (host.endProgress) host.endProgress();
+        host->progress({});
         return failed(engineFailedStatus, problem.message);
     }
-    if (host.endProgress) host.endProgress();
+    host->progress({});
     if (search.end == RhombusSearchEnd::NothingFits) {
         return failed(invalidStatus,
                       "no rhombus of a wavelength a side fits the site at any leg angle from 10 to "
@@ -649,7 +654,7 @@ CalcRun runOptimize(const Request& request, const ModelHost& host, std::string_v
                              report.elevations, version);
         });
     } catch (const EngineProblem& problem) {
-        if (host.stop != nullptr && host.stop->load()) {   // Ctrl-C while the full models ran
+        if (stop != nullptr && stop->load()) {   // Ctrl-C while the full models ran
             return failed(stoppedStatus, "stopped while the best design was modelled");
         }
         return failed(engineFailedStatus, problem.message);

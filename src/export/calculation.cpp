@@ -21,8 +21,8 @@ DesignResult calculateGivenRhombus(Single frequencyMHz, Single sideM, Single leg
     sheet.sideLengthM = sideM;
     sheet.legAngleDeg = legAngleDeg;
     computeQuarterWave(sheet);
-    sheet.quarterWaves =
-        storeSingle(widen(sheet.sideLengthM) / widen(sheet.quarterWaveM), CheckSite::GivenQuarterWaves);
+    sheet.quarterWaves = storeSingle(widen(sheet.sideLengthM) / widen(sheet.quarterWaveM),
+                                     CheckSite::GivenQuarterWaves);
     computeRhombusExtent(sheet);
     return result;
 }

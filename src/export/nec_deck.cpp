@@ -133,6 +133,8 @@ struct DeckModel {
     Single wireDiameterMm;
     const GroundModel* ground;
     bool terminated;
+    bool lossless;
+    Single frequencyMHz;
 };
 
 constexpr std::string_view terminationTag = "4";
@@ -140,8 +142,9 @@ constexpr std::string_view terminationTag = "4";
 // The rhombus in the plane z = height, the corners split by short wires across the feed
 // and the far corner. Once round the loop: the feed across the near corner, two legs, the
 // termination across the far corner, two legs back.
-DeckModel deckModel(const Worksheet& sheet, const ModelOptions& options) {
-    const double wavelengthM = lightSpeed / static_cast<double>(sheet.frequencyMHz);
+DeckModel deckModel(const Worksheet& sheet, const ModelOptions& options, bool lossless) {
+    const Single frequencyMHz = options.frequencyMHz.value_or(sheet.frequencyMHz);
+    const double wavelengthM = lightSpeed / static_cast<double>(frequencyMHz);
     const double halfGap = wavelengthM * cornerGapWavelengths / 2;
     const RhombusCorners corners = rhombusCorners(sheet);
     const PlanPoint feedLeft{corners.feed.x, corners.feed.y - halfGap};
@@ -163,7 +166,9 @@ DeckModel deckModel(const Worksheet& sheet, const ModelOptions& options) {
             options.heightM.value_or(defaultHeightM),
             options.wireDiameterMm.value_or(defaultWireDiameterMm),
             &groundModelOf(options.ground.value_or(defaultGround)),
-            options.terminated.value_or(true)};
+            options.terminated.value_or(true),
+            lossless,
+            frequencyMHz};
 }
 
 // The inputs: the program, the site and what the search made of it.
@@ -171,6 +176,15 @@ void addDesignComments(Deck& deck, const DesignResult& design, std::string_view 
     const Worksheet& sheet = design.sheet;
     deck.comment(std::string(version) + ": rhombic antenna for " +
                  shortestText(sheet.frequencyMHz) + " MHz");
+    if (!design.searched) {   // a rhombus given by its side and leg angle
+        deck.comment("rhombus as given: " + shortestText(sheet.quarterWaves) +
+                     " quarter waves a side");
+        deck.comment("side " + shortestText(sheet.sideLengthM) + " m, leg angle " +
+                     shortestText(sheet.legAngleDeg) + " degrees");
+        deck.comment("width " + shortestText(sheet.antennaWidthM) + " m, length " +
+                     shortestText(sheet.antennaLengthM) + " m");
+        return;
+    }
     deck.comment("site at most " + shortestText(sheet.maxWidthM) + " m wide and " +
                  shortestText(sheet.maxLengthM) + " m long");
     deck.comment(shortestText(sheet.quarterWaves) + " quarter waves a side, outcome " +
@@ -183,9 +197,18 @@ void addDesignComments(Deck& deck, const DesignResult& design, std::string_view 
 
 // What the model adds, each marked when it is the default; then how the wires lie.
 void addModelComments(Deck& deck, const DeckModel& model, const ModelOptions& options) {
+    if (options.frequencyMHz) {
+        deck.comment("modelled at " + shortestText(model.frequencyMHz) + " MHz");
+    }
     deck.comment("height " + shortestText(model.heightM) + " m" + given(options.heightM));
-    deck.comment("copper wire, diameter " + shortestText(model.wireDiameterMm) + " mm" +
-                 given(options.wireDiameterMm) + ", conductivity 5.8E7 S/m");
+    if (model.lossless) {
+        deck.comment("average-gain test: free space, lossless wire, no termination");
+        deck.comment("wire diameter " + shortestText(model.wireDiameterMm) + " mm" +
+                     given(options.wireDiameterMm) + ", a perfect conductor");
+    } else {
+        deck.comment("copper wire, diameter " + shortestText(model.wireDiameterMm) + " mm" +
+                     given(options.wireDiameterMm) + ", conductivity 5.8E7 S/m");
+    }
     const std::string ground = "ground " + std::string(model.ground->name) +
                                given(options.ground) + ": ";
     if (model.ground->permittivity.empty()) {   // "ground free: free space, no ground"
@@ -228,56 +251,71 @@ void addGeometryCards(Deck& deck, const DeckModel& model) {
     addGroundCards(deck, *model.ground);
 }
 
-// The loads, the printed currents, the source, the frequency, the pattern and the end.
-// Without `pattern`: every 2 degrees, from the zenith to the horizon over a ground, the
-// whole sphere in free space, all the way round in azimuth. Power gain, vertical and
-// horizontal parts.
-void addRunCards(Deck& deck, const DeckModel& model, Single frequencyMHz,
-                 const std::optional<PatternGrid>& pattern) {
+// The loads, the printed currents, the source, the frequency, the pattern and the end; a
+// quick deck's pattern is `quick` alone.
+void addRunCards(Deck& deck, const DeckModel& model, DeckPurpose purpose,
+                 const PatternGrid* quick) {
     if (model.terminated) {
         deck.card("LD", {"4", terminationTag, "1", "1", realField(terminationOhms), "0.0"});
     }
-    deck.card("LD", {"5", "0", "0", "0", "5.8E7"});
-    // a quick run prints the termination's current alone: tag 4, segment 1 to 1
-    if (pattern) deck.card("PT", {"0", terminationTag, "1", "1"});
+    if (!model.lossless) deck.card("LD", {"5", "0", "0", "0", "5.8E7"});
+    // the figures need the termination's current alone: tag 4, segment 1 to 1
+    if (purpose == DeckPurpose::Figures) deck.card("PT", {"0", terminationTag, "1", "1"});
     deck.card("EX", {"0", "1", "1", "0", "1.0", "0.0"});
-    deck.card("FR", {"0", "1", "0", "0", realField(frequencyMHz), "0.0"});
-    if (pattern) {
-        deck.card("RP", {"0", std::to_string(pattern->thetaCount),
-                         std::to_string(pattern->phiCount), "1000",
-                         realField(generalText(pattern->thetaStartDeg, 7)),
-                         realField(generalText(pattern->phiStartDeg, 7)),
-                         realField(generalText(pattern->thetaStepDeg, 7)),
-                         realField(generalText(pattern->phiStepDeg, 7))});
-    } else {
-        deck.card("RP", {"0", model.ground->ground == Ground::Free ? "91" : "46", "180",
-                         "1000", "0.0", "0.0", "2.0", "2.0"});
+    deck.card("FR", {"0", "1", "0", "0", realField(model.frequencyMHz), "0.0"});
+    if (quick != nullptr) {
+        deck.card("RP", {"0", std::to_string(quick->thetaCount), std::to_string(quick->phiCount),
+                         "1000", realField(generalText(quick->thetaStartDeg, 7)),
+                         realField(generalText(quick->phiStartDeg, 7)),
+                         realField(generalText(quick->thetaStepDeg, 7)),
+                         realField(generalText(quick->phiStepDeg, 7))});
+        deck.card("EN", {});
+        return;
+    }
+    // Every 2 degrees: from the zenith to the horizon over a ground, the whole sphere in
+    // free space; all the way round in azimuth. Power gain, vertical and horizontal parts,
+    // and for the model its average over the table.
+    const bool freeSpace = model.ground->ground == Ground::Free;
+    deck.card("RP", {"0", freeSpace ? "91" : "46", "180",
+                     purpose == DeckPurpose::Listing ? "1000" : "1001", "0.0", "0.0", "2.0",
+                     "2.0"});
+    // Every degree from the horizon to 40 degrees up (down to 40 below in free space),
+    // azimuth -45 to 45: the main lobes' peaks, directions and beamwidths.
+    if (purpose == DeckPurpose::Figures) {
+        deck.card("RP", {"0", freeSpace ? "81" : "41", "91", "1000", "50.0", "-45.0", "1.0",
+                         "1.0"});
     }
     deck.card("EN", {});
 }
 
 std::string deckText(const DesignResult& design, const ModelOptions& options,
-                     std::string_view version, const std::optional<PatternGrid>& pattern) {
-    const DeckModel model = deckModel(design.sheet, options);
+                     std::string_view version, DeckPurpose purpose, const PatternGrid* quick) {
+    ModelOptions chosen = options;
+    if (purpose == DeckPurpose::AverageGainTest) {   // whatever the model stands over
+        chosen.ground = Ground::Free;
+        chosen.terminated = false;
+    }
+    const DeckModel model =
+        deckModel(design.sheet, chosen, purpose == DeckPurpose::AverageGainTest);
     Deck deck;
     addDesignComments(deck, design, version);
-    addModelComments(deck, model, options);
+    addModelComments(deck, model, chosen);
     deck.card("CE", {});
     addGeometryCards(deck, model);
-    addRunCards(deck, model, design.sheet.frequencyMHz, pattern);
+    addRunCards(deck, model, purpose, quick);
     return deck.text();
 }
 
 }  // namespace
 
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
-                    std::string_view version) {
-    return deckText(design, options, version, std::nullopt);
+                    std::string_view version, DeckPurpose purpose) {
+    return deckText(design, options, version, purpose, nullptr);
 }
 
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
                     std::string_view version, const PatternGrid& pattern) {
-    return deckText(design, options, version, pattern);
+    return deckText(design, options, version, DeckPurpose::Figures, &pattern);
 }
 
 }  // namespace rhombic

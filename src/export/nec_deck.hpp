@@ -22,7 +22,28 @@ struct ModelOptions {
     std::optional<Single> wireDiameterMm;
     std::optional<Ground> ground;
     std::optional<bool> terminated;   // the default: terminated
+    // the run's, for the built antenna on another frequency; the design's when none
+    std::optional<Single> frequencyMHz = std::nullopt;
 };
+
+// What a deck is run for.
+enum class DeckPurpose {
+    Listing,           // by hand: the pattern every 2 degrees
+    Figures,           // the model's figures: the termination's current printed, the sky every
+                       // 2 degrees and averaged, and every degree from the horizon up to 40
+                       // degrees within 45 degrees of the axis, where the main lobes lie
+    AverageGainTest,   // the model's accuracy: free space, no termination and no wire loss,
+                       // the whole sphere every 2 degrees and averaged (0 dB when accurate)
+};
+
+// The deck for `purpose`: comment cards naming every input, then GW (and GS when the lengths
+// are not in metres), GE, GN, LD, PT (for the figures), EX, FR, RP and EN. Cards are fields
+// separated by one blank, real fields always with a point or an exponent; at any frequency,
+// with a height and a wire of sensible size, no card is longer than 78 columns, the most
+// every engine reads. The same inputs give the same bytes. `version` names the program in
+// the first comment.
+std::string necDeck(const DesignResult& design, const ModelOptions& options,
+                    std::string_view version, DeckPurpose purpose = DeckPurpose::Listing);
 
 // One RP card's grid: theta from the zenith and phi from the axis, a start, a count and a
 // step each, in degrees.
@@ -35,16 +56,9 @@ struct PatternGrid {
     double phiStepDeg = 0;
 };
 
-// The deck: comment cards naming every input, then GW (and GS when the lengths are not in
-// metres), GE, GN, LD, EX, FR, RP and EN. Cards are fields separated by one blank, real
-// fields always with a point or an exponent; at any frequency, with a height and a wire
-// of sensible size, no card is longer than 78 columns, the most every engine reads. The
-// same inputs give the same bytes. `version` names the program in the first comment.
-std::string necDeck(const DesignResult& design, const ModelOptions& options,
-                    std::string_view version);
-
-// The same deck with only the pattern of `pattern` (a few directions, for a quick run: a
-// search needs only the directions its goal reads), and no currents but the termination's.
+// A quick deck for a search: the figures' deck with only the pattern of `pattern` (the few
+// directions a goal reads) and the termination's current, so nec2c spends its time on the
+// currents alone.
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
                     std::string_view version, const PatternGrid& pattern);
 

@@ -10,7 +10,8 @@ namespace {
 
 // "1 string of 8", "4 strings of 2".
 std::string shape(const BuildableNetwork& network) {
-    return std::to_string(network.strings) + (network.strings == 1 ? " string of " : " strings of ") +
+    return std::to_string(network.strings) +
+           (network.strings == 1 ? " string of " : " strings of ") +
            std::to_string(network.inSeries);
 }
 

@@ -76,7 +76,7 @@ struct ScaleBar {
     std::string label;
 };
 
-ScaleBar scaleBar(double limitM) {
+ScaleBar scaleBar(double limitM, std::string_view unit) {
     double power = 1;
     int exponent = 0;
     while (power * 10 <= limitM) {
@@ -98,7 +98,7 @@ ScaleBar scaleBar(double limitM) {
     } else {   // -27 -> "5E-27"
         text = digits + "E" + std::to_string(exponent);
     }
-    return {leading * power, text + " m"};
+    return {leading * power, text + " " + std::string(unit)};
 }
 
 // Where the page shows a corner: the plan's centre at (centreX, centreY), y down the page.
@@ -154,40 +154,41 @@ std::string rhombusShape(const PageCorners& at) {
 }
 
 // Where a pole stands, from the centre: "(-145.89, 0) m". Halving a Single is exact.
-std::string poleText(Extended x, Extended y) {
+std::string poleText(Extended x, Extended y, const std::string& unit) {
     std::string text = "(";   // appended, not added: GCC 12 at -O3 warns of "(" + string
     text += shownValue(x);
     text += ", ";
     text += shownValue(y);
-    text += ") m";
+    text += ")";
+    text += unit;
     return text;
 }
 
 // The pole marks and the labels of the corners, the side, the width and the length.
-std::string labels(const PageCorners& at, const Worksheet& sheet) {
+std::string labels(const PageCorners& at, const Worksheet& sheet, const std::string& unit) {
     const Extended halfLength = widen(sheet.antennaLengthM) / 2;
     const Extended halfWidth = widen(sheet.antennaWidthM) / 2;
     return mark(at.feed) + mark(at.far) + mark(at.up) + mark(at.down) +
            textAt({at.feed.x - 14, at.feed.y - 6}, "end", "feed") +
            textAt({at.feed.x - 14, at.feed.y + 16}, "end",
                   "leg angle " + shownValue(sheet.legAngleDeg) + " degrees") +
-           textAt({at.feed.x - 14, at.feed.y + 38}, "end", poleText(-halfLength, 0)) +
+           textAt({at.feed.x - 14, at.feed.y + 38}, "end", poleText(-halfLength, 0, unit)) +
            textAt({at.far.x + 14, at.far.y - 6}, "start", "termination") +
            textAt({at.far.x + 14, at.far.y + 16}, "start", "main beam off this end") +
-           textAt({at.far.x + 14, at.far.y + 38}, "start", poleText(halfLength, 0)) +
-           textAt({at.up.x, at.up.y - 12}, "middle", poleText(0, halfWidth)) +
-           textAt({at.down.x, at.down.y + 24}, "middle", poleText(0, -halfWidth)) +
+           textAt({at.far.x + 14, at.far.y + 38}, "start", poleText(halfLength, 0, unit)) +
+           textAt({at.up.x, at.up.y - 12}, "middle", poleText(0, halfWidth, unit)) +
+           textAt({at.down.x, at.down.y + 24}, "middle", poleText(0, -halfWidth, unit)) +
            textAt({(at.feed.x + at.up.x) / 2 - 8, (at.feed.y + at.up.y) / 2 - 8}, "end",
-                  "side " + shownValue(sheet.sideLengthM) + " m") +
+                  "side " + shownValue(sheet.sideLengthM) + unit) +
            textAt({centreX + 8, (centreY + at.down.y) / 2}, "start",
-                  "width " + shownValue(sheet.antennaWidthM) + " m") +
+                  "width " + shownValue(sheet.antennaWidthM) + unit) +
            textAt({(centreX + at.far.x) / 2, centreY - 8}, "middle",
-                  "length " + shownValue(sheet.antennaLengthM) + " m");
+                  "length " + shownValue(sheet.antennaLengthM) + unit);
 }
 
 // The scale bar for a plan of `lengthM` drawn at `scale`, with a tick at each end.
-std::string scaleBarShape(double lengthM, double scale) {
-    const ScaleBar bar = scaleBar(lengthM / 4);
+std::string scaleBarShape(double lengthM, double scale, std::string_view unit) {
+    const ScaleBar bar = scaleBar(lengthM / 4, unit);
     const Spot barStart{centreX - boxWidth / 2, scaleBarY};
     const Spot barEnd{barStart.x + bar.lengthM * scale, scaleBarY};
     return line(barStart, barEnd, {{"stroke", "black"}, {"stroke-width", "3"}}) +
@@ -199,7 +200,7 @@ std::string scaleBarShape(double lengthM, double scale) {
 // The site's outline, its maximum width by its maximum length around the rhombus's centre,
 // dashed; a larger site than the page shows runs off it. Its size and whether the rhombus
 // fits, in words beside the scale bar.
-std::string siteOutline(const DesignResult& design, double scale) {
+std::string siteOutline(const DesignResult& design, double scale, const std::string& unit) {
     const Worksheet& sheet = design.sheet;
     const double halfLength = static_cast<double>(sheet.maxLengthM) / 2 * scale;
     const double halfWidth = static_cast<double>(sheet.maxWidthM) / 2 * scale;
@@ -212,8 +213,8 @@ std::string siteOutline(const DesignResult& design, double scale) {
                .set("fill", "none").set("stroke", "green").set("stroke-dasharray", "10 5")
                .empty() +
            textAt({centreX + boxWidth / 2, scaleBarY + 5}, "end",
-                  "site " + shownValue(sheet.maxWidthM) + " m wide, " +
-                      shownValue(sheet.maxLengthM) + " m long" + fit);
+                  "site " + shownValue(sheet.maxWidthM) + unit + " wide, " +
+                      shownValue(sheet.maxLengthM) + unit + " long" + fit);
 }
 
 // The measure the page must hold: the rhombus's, or the site's where that is larger, up to
@@ -225,8 +226,9 @@ double drawnMeasure(Single antennaM, Single siteM) {
 
 }  // namespace
 
-std::string planDrawing(const DesignResult& design) {
+std::string planDrawing(const DesignResult& design, DistanceUnit unit) {
     const Worksheet& sheet = design.sheet;
+    const std::string unitText = " " + std::string(unitWord(unit));
     const auto lengthM = static_cast<double>(sheet.antennaLengthM);
     const double scale =   // px per m
         std::fmin(boxWidth / drawnMeasure(sheet.antennaLengthM, sheet.maxLengthM),
@@ -236,8 +238,9 @@ std::string planDrawing(const DesignResult& design) {
                               " MHz: " + shownValue(sheet.quarterWaves) +
                               " quarter waves a side, plan to scale";
     return pageStart(title) + textAt({centreX, 40}, "middle", title) +
-           siteOutline(design, scale) + rhombusShape(corners) + labels(corners, sheet) +
-           scaleBarShape(lengthM, scale) + SvgElement("svg").end();
+           siteOutline(design, scale, unitText) + rhombusShape(corners) +
+           labels(corners, sheet, unitText) + scaleBarShape(lengthM, scale, unitWord(unit)) +
+           SvgElement("svg").end();
 }
 
 }  // namespace rhombic

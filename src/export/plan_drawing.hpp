@@ -4,6 +4,7 @@
 #include <string>
 
 #include "export/calculation.hpp"
+#include "export/units.hpp"
 
 namespace rhombic {
 
@@ -11,6 +12,7 @@ namespace rhombic {
 // side, width, length and leg angle labelled with the values the results screen shows
 // (two decimals); the four poles marked with their places from the centre; the site's
 // outline and size; a scale bar. Well-formed XML, ASCII only.
-std::string planDrawing(const DesignResult& design);
+// In feet, `design` is already converted (designIn) and the lengths say "ft".
+std::string planDrawing(const DesignResult& design, DistanceUnit unit = DistanceUnit::Metres);
 
 }  // namespace rhombic

@@ -1,7 +1,6 @@
 // The fields of the two calculations and their JSON and CSV forms.
 #include "export/records.hpp"
 
-#include <cassert>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -36,32 +35,44 @@ RecordField whole(std::string_view name, int value) {
     return {name, RecordField::Kind::Number, std::to_string(value)};
 }
 
+// The name of a length in `unit`: "width_m" or "width_ft".
+std::string_view named(DistanceUnit unit, std::string_view metres, std::string_view feet) {
+    return unit == DistanceUnit::Feet ? feet : metres;
+}
+
 // A pole at (x, y) from the centre: {"x_m":..,"y_m":..}.
-RecordField pole(std::string_view name, Single x, Single y) {
-    return group(name, {number("x_m", x), number("y_m", y)});
+RecordField pole(std::string_view name, Single x, Single y, DistanceUnit unit) {
+    return group(name,
+                 {number(named(unit, "x_m", "x_ft"), x), number(named(unit, "y_m", "y_ft"), y)});
 }
 
 // Half a stored measure: exact, so the poles lie at the very halves of the length and the
 // width, and their signs flip exactly.
-Single half(Single measure) { return storeSingle(widen(measure) / 2, CheckSite::RecordHalfMeasure); }
-
-// The four poles from the centre.
-RecordField corners(const Worksheet& sheet) {
-    const Single halfLength = half(sheet.antennaLengthM);
-    const Single halfWidth = half(sheet.antennaWidthM);
-    return group("corners", {pole("feed", -halfLength, 0), pole("far", halfLength, 0),
-                             pole("up", 0, halfWidth), pole("down", 0, -halfWidth)});
+Single half(Single measure) {
+    return storeSingle(widen(measure) / 2, CheckSite::RecordHalfMeasure);
 }
 
-// The fields of `record` (or the fields within its groups) in order, each group's fields
-// named after it: corners_feed_x_m. Gives the CSV names and texts.
+// The four poles from the centre.
+RecordField corners(const Worksheet& sheet, DistanceUnit unit) {
+    const Single halfLength = half(sheet.antennaLengthM);
+    const Single halfWidth = half(sheet.antennaWidthM);
+    return group("corners", {pole("feed", -halfLength, 0, unit), pole("far", halfLength, 0, unit),
+                             pole("up", 0, halfWidth, unit), pole("down", 0, -halfWidth, unit)});
+}
+
+// The fields of `record` (or the fields within its groups and lists) in order, each group's
+// fields named after it and a list's after it and their place: corners_feed_x_m,
+// elevations_2_axis_dbi. Gives the CSV names and texts.
 void csvFields(const Record& record, const std::string& prefix,
                std::vector<std::pair<std::string, std::string>>& fields) {
     for (const RecordField& field : record) {
         const std::string name = prefix + std::string(field.name);
-        assert(field.kind != RecordField::Kind::List);   // CSV has no list
         if (field.kind == RecordField::Kind::Group) {
             csvFields(field.parts, name + "_", fields);
+        } else if (field.kind == RecordField::Kind::List) {   // elevations_1_axis_dbi, ...
+            for (std::size_t at = 0; at < field.parts.size(); ++at) {
+                csvFields(field.parts[at].parts, name + "_" + std::to_string(at + 1) + "_", fields);
+            }
         } else {
             fields.emplace_back(name, field.text);
         }
@@ -129,27 +140,40 @@ std::string_view outcomeWord(SearchOutcome outcome) {
     return {};
 }
 
+Record givenRhombusRecord(const DesignResult& design, DistanceUnit unit) {
+    const Worksheet& sheet = design.sheet;
+    return {
+        number("frequency_mhz", sheet.frequencyMHz),
+        number("quarter_waves", sheet.quarterWaves),
+        number(named(unit, "side_m", "side_ft"), sheet.sideLengthM),
+        number("leg_angle_deg", sheet.legAngleDeg),
+        number(named(unit, "width_m", "width_ft"), sheet.antennaWidthM),
+        number(named(unit, "length_m", "length_ft"), sheet.antennaLengthM),
+        corners(sheet, unit),
+    };
+}
+
 bool fitsSite(SearchOutcome outcome) {
     return outcome != SearchOutcome::TooWide && outcome != SearchOutcome::TooLong;
 }
 
-Record designRecord(const DesignResult& design) {
+Record designRecord(const DesignResult& design, DistanceUnit unit) {
     const Worksheet& sheet = design.sheet;
     return {
         number("frequency_mhz", sheet.frequencyMHz),
-        number("max_width_m", sheet.maxWidthM),
-        number("max_length_m", sheet.maxLengthM),
+        number(named(unit, "max_width_m", "max_width_ft"), sheet.maxWidthM),
+        number(named(unit, "max_length_m", "max_length_ft"), sheet.maxLengthM),
         word("outcome", outcomeWord(design.outcome)),
         flag("fits_site", fitsSite(design.outcome)),
         number("quarter_waves", sheet.quarterWaves),
-        number("leg_wire_m", legWireM(sheet)),
-        number("side_m", sheet.sideLengthM),
+        number(named(unit, "leg_wire_m", "leg_wire_ft"), legWireM(sheet)),
+        number(named(unit, "side_m", "side_ft"), sheet.sideLengthM),
         number("leg_angle_deg", sheet.legAngleDeg),
         number("gain_unterminated_db", sheet.gainUnterminatedDb),
         number("gain_terminated_db", sheet.gainTerminatedDb),
-        number("width_m", sheet.antennaWidthM),
-        number("length_m", sheet.antennaLengthM),
-        corners(sheet),
+        number(named(unit, "width_m", "width_ft"), sheet.antennaWidthM),
+        number(named(unit, "length_m", "length_ft"), sheet.antennaLengthM),
+        corners(sheet, unit),
     };
 }
 

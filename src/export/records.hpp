@@ -7,6 +7,7 @@
 
 #include "export/calculation.hpp"
 #include "export/real_text.hpp"
+#include "export/units.hpp"
 #include "numbers/numbers.hpp"
 #include "termination/buildable_network.hpp"
 
@@ -15,8 +16,8 @@ namespace rhombic {
 // One named value: a number's shortest text, an outcome word, a yes or no (JSON true or
 // false), none (JSON null, an empty CSV field) for a value the calculation did not reach, or
 // a group of named values (a JSON object; in CSV its fields, each named after the group:
-// corners_feed_x_m), or a list of groups (a JSON array of objects, their names unused; CSV
-// has no list: a table of them is a row each).
+// corners_feed_x_m), or a list of groups (a JSON array of objects, their names unused; in
+// CSV each item's fields named after the list and its place: elevations_1_axis_dbi).
 struct RecordField {
     enum class Kind { Number, Word, Flag, None, Group, List };
     std::string_view name;
@@ -33,8 +34,12 @@ std::string_view outcomeWord(SearchOutcome outcome);
 // side_m, leg_angle_deg, gain_unterminated_db, gain_terminated_db, width_m, length_m, and
 // corners: the four poles (feed, far, up, down) as x_m and y_m from the centre, x along the
 // length toward the far corner. leg_wire_m goes through legWireM, so it can be the overflow
-// failure.
-Record designRecord(const DesignResult& design);
+// failure. In feet (`design` already converted, designIn) each length's name ends in _ft.
+Record designRecord(const DesignResult& design, DistanceUnit unit = DistanceUnit::Metres);
+
+// A rhombus given by side and angle: frequency_mhz, quarter_waves, side_m, leg_angle_deg,
+// width_m, length_m, corners.
+Record givenRhombusRecord(const DesignResult& design, DistanceUnit unit = DistanceUnit::Metres);
 
 // Whether the design lies within the site: every outcome but too wide and too long.
 bool fitsSite(SearchOutcome outcome);
@@ -63,7 +68,6 @@ RecordField noNumber(std::string_view name);
 // {"name":value,...} on one line, no blanks.
 std::string jsonObject(const Record& record);
 // The names, comma-separated; then the values the same way. No quoting is ever needed.
-// Precondition: no list in `record`.
 std::string csvHeader(const Record& record);
 std::string csvRow(const Record& record);
 

@@ -1,12 +1,14 @@
 // The engine's process: posix_spawn, waitpid, and the scratch folders' registry that the
-// signal handler empties.
+// signal thread empties.
 //
 // The registry is a fixed array of slots, each a folder's path and the names of the files
-// made in it, written before the slot is marked live and read by the handler only through
-// the live flag (lock-free atomics). The handler calls only async-signal-safe functions:
-// kill and waitpid for the running engine, unlink and rmdir for the files and folders,
-// sigaction and raise to end the process by the signal it got. A folder whose scope ends
-// normally is removed by its destructor, which first takes it out of the registry.
+// made in it, written before the slot is marked live and read through the live flag. SIGINT
+// and SIGTERM are blocked in every thread and taken by one thread of their own in sigwait,
+// so that runs going on in other threads cannot race it: it takes the start lock, which
+// every making of a folder, start of an engine and removal of a folder holds, and keeps it,
+// so nothing new starts; then it kills and waits for the running engines, removes every live
+// folder, and ends the process by the signal it got. A folder whose scope ends normally is
+// removed by its destructor, which first takes it out of the registry.
 #include "hosts/engine_process.hpp"
 
 #include <fcntl.h>
@@ -21,7 +23,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -44,6 +48,9 @@ std::array<Slot, slotCount> slots;
 std::atomic<bool> slotTaken[slotCount];
 // The engines running now: a pid, 0 for a free entry, -1 for one taken by a run starting.
 std::array<std::atomic<pid_t>, slotCount> runningEngines{};
+// Held while a folder is made or removed and while an engine is started or its end noted;
+// the signal thread takes it for good.
+std::mutex startLock;
 
 static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
               std::atomic<pid_t>::is_always_lock_free);
@@ -61,7 +68,8 @@ void removeSlot(Slot& slot) {
     rmdir(slot.folder.data());
 }
 
-void onSignal(int signalNumber) {
+void stopOnSignal(int signalNumber) {
+    startLock.lock();   // never given back: the process ends below
     for (std::atomic<pid_t>& running : runningEngines) {
         const pid_t engine = running.load();
         if (engine > 0) {
@@ -76,29 +84,27 @@ void onSignal(int signalNumber) {
     plain.sa_handler = SIG_DFL;
     sigemptyset(&plain.sa_mask);
     sigaction(signalNumber, &plain, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signalNumber);
+    pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     raise(signalNumber);
 }
 
+// Set by stopEnginesOnInterrupt: the first SIGINT sets it instead of ending the process.
 std::atomic<bool>* interruptFlag = nullptr;
 
-void installHandler(int signalNumber, void (*handler)(int)) {
-    struct sigaction action {};
-    action.sa_handler = handler;
-    sigemptyset(&action.sa_mask);
-    sigaddset(&action.sa_mask, SIGINT);
-    sigaddset(&action.sa_mask, SIGTERM);
-    sigaction(signalNumber, &action, nullptr);
-}
-
-// The first Ctrl-C: the flag, the engines killed (their runs wait for them), and from now on
-// the handler that removes everything and ends the process.
-void onInterrupt(int) {
-    if (interruptFlag != nullptr) interruptFlag->store(true);
+// The first Ctrl-C where a flag is set: the flag, and the engines running now killed (their
+// runs wait for them and end as killed); nothing new starts meanwhile. False when this
+// SIGINT is to end the process: no flag, or it was set already.
+bool interruptOnce() {
+    const std::lock_guard<std::mutex> hold(startLock);
+    if (interruptFlag == nullptr || interruptFlag->exchange(true)) return false;
     for (std::atomic<pid_t>& running : runningEngines) {
         const pid_t engine = running.load();
         if (engine > 0) kill(engine, SIGKILL);
     }
-    installHandler(SIGINT, onSignal);
+    return true;
 }
 
 bool isExecutableFile(const std::filesystem::path& path) {
@@ -162,8 +168,12 @@ EngineRun waitForEngine(pid_t child, std::atomic<pid_t>* entry) {
     do {
         waited = waitpid(child, &status, 0);
     } while (waited < 0 && errno == EINTR);
-    if (entry) entry->store(0);
-    if (waited < 0) return {EngineEnd::Failed, errno};
+    const int waitError = errno;
+    {   // an engine the signal thread stopped: this run never returns, the process ends first
+        const std::lock_guard<std::mutex> hold(startLock);
+        if (entry) entry->store(0);
+    }
+    if (waited < 0) return {EngineEnd::Failed, waitError};
     if (WIFSIGNALED(status)) return {EngineEnd::Signalled, WTERMSIG(status)};
     return {EngineEnd::Exited, WEXITSTATUS(status)};
 }
@@ -183,6 +193,7 @@ ScratchFolder::ScratchFolder() : slot_(-1) {
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     Slot& slot = slots[static_cast<std::size_t>(slot_)];
+    const std::lock_guard<std::mutex> hold(startLock);
     if (mkdtemp(name.data()) == nullptr || !copyPath(slot.folder, name.data())) {
         const int error = errno;
         slotTaken[static_cast<std::size_t>(slot_)].store(false);
@@ -195,6 +206,7 @@ ScratchFolder::ScratchFolder() : slot_(-1) {
 
 ScratchFolder::~ScratchFolder() {
     Slot& slot = slots[static_cast<std::size_t>(slot_)];
+    const std::lock_guard<std::mutex> hold(startLock);
     if (slot.live.exchange(false)) {
         std::error_code ignored;
         std::filesystem::remove_all(path_, ignored);   // files the engine made too
@@ -203,7 +215,7 @@ ScratchFolder::~ScratchFolder() {
 }
 
 std::filesystem::path ScratchFolder::file(std::string_view name) {
-    // A plain name in the folder: the handler removes it by this path.
+    // A plain name in the folder: the signal thread removes it by this path.
     const std::filesystem::path path = path_ / std::string(name);
     Slot& slot = slots[static_cast<std::size_t>(slot_)];
     const int count = slot.fileCount.load();
@@ -217,18 +229,28 @@ std::filesystem::path ScratchFolder::file(std::string_view name) {
 
 void removeScratchOnSignals() {
     static const bool installed = [] {
-        installHandler(SIGINT, onSignal);
-        installHandler(SIGTERM, onSignal);
+        // Blocked here, and so in every thread started from now on; taken by sigwait alone.
+        const sigset_t signals = stopSignals();
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+        std::thread([signals] {
+            for (;;) {
+                int signalNumber = 0;
+                if (sigwait(&signals, &signalNumber) != 0) continue;
+                if (signalNumber == SIGINT && interruptOnce()) continue;
+                stopOnSignal(signalNumber);
+            }
+        }).detach();
         return true;
     }();
     (void)installed;
 }
 
 void stopEnginesOnInterrupt(std::atomic<bool>& stop) {
-    static_assert(std::atomic<bool>::is_always_lock_free);
-    interruptFlag = &stop;
-    installHandler(SIGTERM, onSignal);
-    installHandler(SIGINT, onInterrupt);
+    {
+        const std::lock_guard<std::mutex> hold(startLock);
+        interruptFlag = &stop;
+    }
+    removeScratchOnSignals();
 }
 
 bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
@@ -270,20 +292,21 @@ EngineRun runEngine(const std::filesystem::path& program, std::span<const std::s
     posix_spawn_file_actions_init(&actions);
     setUpStreams(actions, log, folder);
 
-    // The signals are blocked while the child is started and its pid is made known, so that
-    // the handler never misses a child that runs.
-    const sigset_t blocked = stopSignals();
-    sigset_t previous;
-    pthread_sigmask(SIG_BLOCK, &blocked, &previous);
+    // The start lock is held while the child is started and its pid is made known, so that
+    // the signal thread never misses a child that runs. The child starts with no signal
+    // blocked, whatever this thread blocks.
+    std::unique_lock<std::mutex> hold(startLock);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
     std::atomic<pid_t>* entry = takeEngineEntry();
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
-    setUpSignals(attributes, previous);
+    setUpSignals(attributes, unblocked);
     pid_t child = 0;
     const int spawned = posix_spawn(&child, programPath.c_str(), &actions, &attributes,
                                     argv.data(), environ);
     if (entry) entry->store(spawned == 0 ? child : 0);
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    hold.unlock();
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     if (spawned != 0) {

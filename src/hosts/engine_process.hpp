@@ -12,9 +12,9 @@
 namespace rhombic {
 
 // A private folder (mode 0700) for one run, removed with its files on every way out of its
-// scope. While it lives it is in a small registry that the SIGINT/SIGTERM handler of
+// scope. While it lives it is in a small registry that the SIGINT/SIGTERM thread of
 // removeScratchOnSignals empties too. Files in it are made through `file`, so that the
-// handler knows their names without reading the folder.
+// signal thread knows their names without reading the folder.
 class ScratchFolder {
 public:
     // Makes a new folder under the system's temporary folder; throws std::system_error when
@@ -33,9 +33,10 @@ private:
     int slot_;
 };
 
-// Installs, once, the handler that on SIGINT or SIGTERM stops a running engine, removes every
-// live scratch folder and then ends the process by the same signal. Call before the first
-// ScratchFolder where the program may be interrupted.
+// Installs, once, a thread that on SIGINT or SIGTERM stops the running engines, removes every
+// live scratch folder and then ends the process by the same signal. It blocks the two
+// signals in the calling thread, and so in every thread started after it: call it before
+// the first ScratchFolder and before starting the threads that run engines.
 void removeScratchOnSignals();
 
 // Installs, once, a handler that on the first SIGINT sets `stop`, stops the engines running
@@ -66,7 +67,7 @@ struct EngineRun {
 
 // Runs `program` with `arguments` (no shell, so no quoting) in `workingFolder`, its standard
 // input from /dev/null and its standard output and error into `logFile`, waits, and says how
-// it ended. Runs may go on in parallel threads; removeScratchOnSignals' handler stops all
+// it ended. Runs may go on in parallel threads; removeScratchOnSignals' thread stops all
 // that are running (up to 64 at once are known to it).
 EngineRun runEngine(const std::filesystem::path& program, std::span<const std::string> arguments,
                     const std::filesystem::path& workingFolder, const std::filesystem::path& logFile);

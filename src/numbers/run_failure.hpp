@@ -64,6 +64,9 @@ enum class CheckSite : int {
     RecordLegWire = 402,
     RecordHalfMeasure = 403,
     GivenQuarterWaves = 404,
+    ModelTerminationWatts = 405,
+    FeetToMetres = 406,
+    MetresToFeet = 407,
     OptimizeScreenLoad = 408,
     OptimizeNeededLoad = 409,
 };

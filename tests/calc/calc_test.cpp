@@ -14,6 +14,7 @@
 
 #include "export/calculation.hpp"
 #include "export/records.hpp"
+#include "export/units.hpp"
 #include "support/case_name.hpp"
 #include "support/scripted_run.hpp"
 #include "support/tool_run.hpp"
@@ -161,6 +162,10 @@ std::vector<std::string> design(std::string frequency, std::string width = "150"
     return {"design", "--frequency", frequency, "--max-width", width, "--max-length", length};
 }
 
+std::vector<std::string> model14() {
+    return {"model", "--frequency", "14.2", "--max-width", "150", "--max-length", "400"};
+}
+
 std::vector<std::string> with(std::vector<std::string> arguments,
                               std::initializer_list<std::string> more) {
     arguments.insert(arguments.end(), more);
@@ -171,9 +176,11 @@ INSTANTIATE_TEST_SUITE_P(
     Usage, RefusedLine,
     testing::Values(
         RefusedCase{"NoCommand", {}, 2,
-                    "no command: design, termination, sweep, nec, plan or optimize (see --help)"},
+                    "no command: design, termination, sweep, nec, plan, model, pattern or "
+                    "optimize (see --help)"},
         RefusedCase{"UnknownCommand", {"size"}, 2,
-                    "'size' is not a command: design, termination, sweep, nec, plan or optimize"},
+                    "'size' is not a command: design, termination, sweep, nec, plan, model, "
+                    "pattern or optimize"},
         RefusedCase{"MissingOption", {"design", "--frequency", "14.2", "--max-width", "150"}, 2,
                     "design: --max-length is missing"},
         RefusedCase{"MissingValue", {"design", "--max-width", "150", "--frequency"}, 2,
@@ -207,6 +214,30 @@ INSTANTIATE_TEST_SUITE_P(
                     2, "--series: 'e6' is not e12 or e24"},
         RefusedCase{"BuildableOutsideTermination", with(design("14.2"), {"--buildable"}), 2,
                     "design: --buildable is not an option of design"},
+        RefusedCase{"SiteAndRhombusBoth",
+                    {"model", "--frequency", "14.2", "--max-width", "150", "--max-length", "400",
+                     "--side", "160"},
+                    2, "model: a site (--max-width, --max-length) or a rhombus (--side, "
+                       "--leg-angle), not both"},
+        RefusedCase{"RhombusWithoutItsAngle", {"model", "--frequency", "14.2", "--side", "160"},
+                    2, "model: --leg-angle is missing"},
+        RefusedCase{"NeitherSiteNorRhombus", {"pattern", "--frequency", "14.2"}, 2,
+                    "pattern: --max-width is missing"},
+        RefusedCase{"LegAngleOfAStraightLine",
+                    {"model", "--frequency", "14.2", "--side", "160", "--leg-angle", "180"}, 2,
+                    "--leg-angle: '180' is not below 180"},
+        RefusedCase{"JobsNotWhole", with(model14(), {"--jobs", "2.5"}), 2,
+                    "--jobs: '2.5' is not a whole number from 1 to 1000"},
+        RefusedCase{"UnknownBand", with(model14(), {"--frequencies", "7.1,2m"}), 2,
+                    "--frequencies: '2m' is not a decimal number"},
+        RefusedCase{"ElevationAtTheZenith", with(model14(), {"--elevation", "10,90"}), 2,
+                    "--elevation: '10,90' reaches the zenith"},
+        RefusedCase{"PepWithoutRating", with(model14(), {"--pep", "1000"}), 2,
+                    "model: --pep and --resistor-watts go together"},
+        RefusedCase{"UnknownPlot",
+                    {"pattern", "--frequency", "14.2", "--max-width", "150", "--max-length",
+                     "400", "--plot", "polar"},
+                    2, "--plot: 'polar' is not azimuth or elevation"},
         RefusedCase{"UnknownGround",
                     {"nec", "--frequency", "14.2", "--max-width", "150", "--max-length", "400",
                      "--ground", "wet"},
@@ -277,11 +308,11 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"UnknownFold", optimize({"--over", "best"}), 2,
                     "optimize: --over: 'best' is not worst or mean"},
         RefusedCase{"NoJobs", optimize({"--jobs", "0"}), 2,
-                    "optimize: --jobs: '0' is not a whole number from 1 to 1000"},
+                    "--jobs: '0' is not a whole number from 1 to 1000"},
         RefusedCase{"FractionalJobs", optimize({"--jobs", "1.5"}), 2,
-                    "optimize: --jobs: '1.5' is not a whole number from 1 to 1000"},
+                    "--jobs: '1.5' is not a whole number from 1 to 1000"},
         RefusedCase{"ElevationOverhead", optimize({"--elevation", "90"}), 2,
-                    "optimize: --elevation: at most 89 degrees"},
+                    "optimize: --elevation: '90' reaches the zenith"},
         RefusedCase{"PepAlone", optimize({"--pep", "1500"}), 2,
                     "optimize: --pep and --resistor-watts go together"},
         RefusedCase{"GoalOutsideOptimize", with(design("14.2"), {"--goal", "axis"}), 2,
@@ -487,6 +518,49 @@ TEST(CalcBuildable, JsonListsTheNetworksAndCsvHasARowEach) {
               "series,load_w,network_in_series,network_strings,network_resistors,"
               "network_resistor_ohm,network_total_ohm,network_watts_each,network_rating_share");
     EXPECT_EQ(rows[1], "1500,100,too_few,7.5,1.875,,,e24,750,8,1,8,100,800,93.75,0.9375");
+}
+
+// Feet in, feet out; in between the same metres as the metric line's. 1000 ft is 304.8 m,
+// 0.3048 m a foot exactly.
+TEST(CalcFeet, TheSameDesignWithItsLengthsInFeet) {
+    EXPECT_EQ(feetToMetres(1000.0f), 304.8f);   // the Single nearest 304.8
+    EXPECT_EQ(feetToMetres(1250.0f), 381.0f);
+    EXPECT_EQ(metresToFeet(381.0f), 1250.0f);
+    const Single widthFt = metresToFeet(150.0f);
+    const Single lengthFt = metresToFeet(400.0f);
+    const std::vector<std::string> feet{"rhombic-calc", "design", "--frequency", "14.2",
+                                        "--max-width", shortestText(widthFt), "--max-length",
+                                        shortestText(lengthFt), "--feet"};
+    const DesignResult metric = calculateDesign(14.2f, feetToMetres(widthFt), feetToMetres(lengthFt));
+    const DesignResult shown = designIn(metric, DistanceUnit::Feet);
+    const CalcRun json = runCalc(with(feet, {"--format", "json"}));
+    ASSERT_EQ(json.status, 0) << json.err;
+    EXPECT_EQ(json.out, jsonObject(designRecord(shown, DistanceUnit::Feet)) + "\n");
+    EXPECT_NE(json.out.find("\"quarter_waves\":31,"), std::string::npos);
+    EXPECT_NE(json.out.find("\"side_ft\":" + shortestText(metresToFeet(metric.sheet.sideLengthM)) + ","),
+              std::string::npos);
+    EXPECT_NE(json.out.find("\"corners\":{\"feed\":{\"x_ft\":-"), std::string::npos);
+    const std::vector<std::string> lines = linesOf(runCalc(feet).out);
+    EXPECT_EQ(lines[1], "            Wirelength on each leg      = 1074.36 ft.");
+    EXPECT_EQ(lines[3], "            The antennas Leg Angle      = 54 degrees");
+    const CalcRun plan = runCalc({"rhombic-calc", "plan", "--frequency", "14.2", "--max-width",
+                                  "196.85", "--max-length", "164.04", "--feet"});
+    EXPECT_EQ(plan.err, "rhombic-calc: plan: warning: the design does not fit the site: too "
+                        "wide, 245.78893 ft where the site allows 196.85 ft\n");
+    EXPECT_NE(plan.out.find(">side 155.96 ft<"), std::string::npos);
+    EXPECT_NE(plan.out.find(">(0, 122.89) ft<"), std::string::npos);
+}
+
+TEST(CalcModel, WithoutAnEngineOneLineSaysHowToInstallIt) {
+    const CalcRun run = runCalc({"rhombic-calc", "model", "--frequency", "14.2", "--max-width",
+                                 "60", "--max-length", "50"});
+    EXPECT_EQ(run.status, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "rhombic-calc: model: warning: the design does not fit the site: too wide, "
+              "74.916466 m where the site allows 60 m\n"
+              "rhombic-calc: model: the NEC-2 engine nec2c is not found; install it (Debian and "
+              "Ubuntu: apt-get install nec2c), or name it with --engine PATH\n");
 }
 
 TEST(CalcDeck, ADesignOutsideItsSiteIsWrittenWithAWarning) {

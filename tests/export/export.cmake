@@ -21,3 +21,16 @@ add_test(NAME CalcPlanDrawings
 set_tests_properties(CalcPlanDrawings PROPERTIES
                      LABELS calc-tools TIMEOUT 300 SKIP_RETURN_CODE 77
                      ENVIRONMENT PYTHONDONTWRITEBYTECODE=1)
+
+# rhombic-calc model and pattern through nec2c: a CTest entry a case, so that the engine runs
+# (about a second and a half each) go side by side.
+foreach(case terminated_14 unterminated_14 average_gain_9 average_gain_31 average_gain_55
+             low_3_6 band_rows pattern_plot given_rhombus progress_line missing_engine
+             signalled)
+  add_test(NAME CalcModel.${case}
+           COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/calc/model_runs.py
+                   $<TARGET_FILE:rhombic-calc> ${case})
+  set_tests_properties(CalcModel.${case} PROPERTIES
+                       LABELS calc-tools TIMEOUT 300 SKIP_RETURN_CODE 77
+                       ENVIRONMENT "PYTHONDONTWRITEBYTECODE=1;PYTHONPATH=${CMAKE_CURRENT_LIST_DIR}")
+endforeach()

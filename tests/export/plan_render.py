@@ -90,12 +90,13 @@ def dark_share(path):
     return dark / (width * height)
 
 
-def render(svg_path, png_path, work):
-    """Headless Chromium draws the file; waits for it to end, leaves nothing running."""
+def render(svg_path, png_path, work, window="1040,600"):
+    """Headless Chromium draws the file in a window of `window` pixels ("width,height");
+    waits for it to end, leaves nothing running."""
     command = [CHROMIUM, "--headless", "--disable-gpu", "--disable-background-networking",
                "--disable-component-update", "--disable-sync", "--no-first-run",
                "--user-data-dir=" + os.path.join(work, "profile"),
-               "--window-size=1040,600", "--screenshot=" + png_path, "file://" + svg_path]
+               "--window-size=" + window, "--screenshot=" + png_path, "file://" + svg_path]
     if os.geteuid() == 0:
         command.insert(1, "--no-sandbox")
     browser = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,

@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "calc/nec_process_engine.hpp"
+#include "model/nec_process_engine.hpp"
 
 namespace rhombic {
 namespace {

@@ -11,7 +11,7 @@
 #include "hosts/engine_process.hpp"
 #include "model/figures.hpp"
 #include "model/nec_output.hpp"
-#include "calc/nec_process_engine.hpp"
+#include "model/nec_process_engine.hpp"
 #include "model_test_data.hpp"
 #include "support/tool_run.hpp"
 

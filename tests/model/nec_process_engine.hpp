@@ -1,6 +1,6 @@
 // The model's Engine on the host's process runner: the deck written to a scratch folder,
-// nec2c (or a stand-in) run on it, its output read back. Only rhombic-calc's main includes
-// it (and the tests, which run the engine as the program does).
+// nec2c (or a stand-in) run on it, its output read back. Only an entry point may join the
+// two layers; the tests use it as rhombic-calc's main will.
 #pragma once
 
 #include <filesystem>

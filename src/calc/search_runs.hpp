@@ -1,8 +1,7 @@
-// What the commands that run the engine share: the host's engine and progress line, runs in
-// parallel, one modelled rhombus read into its figures, and those figures as named fields.
+// What optimize's runs share: runs in parallel, one quick deck read, one rhombus modelled
+// in full as the model command models it, and those figures as named fields.
 #pragma once
 
-#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -18,18 +17,6 @@
 #include "model/nec_output.hpp"
 
 namespace rhombic {
-
-// What the entry point gives the engine's commands: the engine (found by the name the
-// command line gives, or nec2c), the cores, Ctrl-C and standard error's progress line.
-struct ModelHost {
-    // None when no such program is found.
-    std::function<std::unique_ptr<Engine>(std::string_view given)> findEngine;
-    int cores = 1;                                    // the default of --jobs
-    const std::atomic<bool>* stop = nullptr;          // set by Ctrl-C; none: never
-    std::function<void(std::string_view)> progress;   // rewrites the progress line; empty
-                                                      // where standard error is no terminal
-    std::function<void()> endProgress;                // clears it
-};
 
 // Thrown where the engine cannot run or its output cannot be read: no figure is made up.
 struct EngineProblem {
@@ -50,7 +37,8 @@ struct ModelledRhombus {
     FiguresResult figures;
 };
 
-// The figures of `design` with the full pattern, at the elevations `elevationsDeg`.
+// The figures of `design` from the deck the model command's figures use, at the elevations
+// `elevationsDeg`.
 ModelledRhombus modelRhombus(Engine& engine, const DesignResult& design,
                              const ModelOptions& options, const std::vector<double>& elevationsDeg,
                              std::string_view version);
@@ -59,7 +47,9 @@ ModelledRhombus modelRhombus(Engine& engine, const DesignResult& design,
 struct FigureField {
     std::string name;
     std::string label;
-    std::string text;
+    std::string text;     // for the text: fixed decimals, "inf" for an infinite SWR
+    std::string record;   // for JSON and CSV: 6 significant digits, as model's records; ""
+                          // for a value that is not finite, or the word of a yes or no
 };
 
 // Every figure a model reports, in the order the text shows them. With `resistors` (the

@@ -1,0 +1,32 @@
+// rhombic-calc model and pattern: the decks of the design, their runs on the engine, and
+// what the runs give, in the chosen form.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "calc/arguments.hpp"
+#include "calc/calc.hpp"
+#include "calc/model_host.hpp"
+#include "export/calculation.hpp"
+#include "export/units.hpp"
+#include "numbers/run_failure.hpp"
+
+namespace rhombic {
+
+// Runs `request` (a model or pattern command) on the host's engine; `version` heads each
+// deck. Status 0 with the output; 1 and a line for each model the checks refuse, naming the
+// check and the remedy (a band view still writes its other rows); 3 when the engine is
+// missing; 4 when it fails or its output cannot be read. A calculation failure throws
+// CalculationFailed, as the other commands' do.
+CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_view version,
+                        FailureReporter& failures);
+
+// The warning of a design that does not fit its site, for the commands that write it out all
+// the same; nothing for a design that fits.
+// "rhombic-calc: plan: warning: the design does not fit the site: too wide, 74.916466 m where
+// the site allows 60 m"
+// Lengths in `unit`.
+std::string siteWarning(std::string_view command, const DesignResult& design, DistanceUnit unit);
+
+}  // namespace rhombic
