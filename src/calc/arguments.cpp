@@ -407,7 +407,8 @@ bool applyOptimizeOption(Request& request, const GivenOption& option,
     case ElevationOption: {   // one elevation, the goal's
         const OptionValue read = readOptionValue(value);
         if (read.problem != ValueProblem::None) {
-            problem = "--elevation: " + quoted(value) + " " + std::string(problemText(read.problem));
+            problem = "--elevation: " + quoted(value) + " " +
+                      std::string(problemText(read.problem));
         } else if (read.value >= 90) {
             problem = "--elevation: " + quoted(value) + " reaches the zenith";
         } else {

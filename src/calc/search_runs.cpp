@@ -131,8 +131,8 @@ std::vector<FigureField> figureFields(const ModelFigures& figures,
                                                resistors->count, resistors->ratingWatts);
         fields.push_back(figure("resistor_w", "each resistor at full carrier (W)",
                                 withDecimals(load.wattsEach, 1)));
-        fields.push_back(
-            figure("resistor_rating_percent", "  of its rating (%)", shareText(load.shareOfRating)));
+        fields.push_back(figure("resistor_rating_percent", "  of its rating (%)",
+                                shareText(load.shareOfRating)));
     }
     return fields;
 }
