@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calc/option_value.hpp"
+#include "calc/model_runs.hpp"
 #include "calc/search_runs.hpp"
 #include "calc/texts.hpp"
 #include "design/rhombus_geometry.hpp"
@@ -196,7 +197,7 @@ struct DesignModel {
     Single heightM = 0;
     std::string refusal;                   // "too wide", "too long"
     std::vector<DesignResult> designs;     // at each frequency
-    std::vector<ModelledRhombus> models;   // at each frequency
+    std::vector<ModelRun> models;         // at each frequency, as model runs them
 };
 
 std::vector<double> figureElevations(const OptimizeRequest& optimize) {
@@ -255,20 +256,21 @@ std::optional<ResistorRating> ratingOf(const Options& options) {
 std::vector<FigureField> fieldsAt(const Report& report, const DesignModel& design,
                                   std::size_t band) {
     if (design.models.empty()) return {};
-    const ModelFigures* figures = std::get_if<ModelFigures>(&design.models[band].figures);
+    const ModelFigures* figures = std::get_if<ModelFigures>(&design.models[band].result);
     return figures ? figureFields(*figures, ratingOf(report.options)) : std::vector<FigureField>{};
 }
 
 // "invalid: feed resistance > 0 (feed resistance -10.2 ohm)", or "" for a good model.
 std::string invalidText(const DesignModel& design, std::size_t band) {
     if (design.models.empty()) return "refused: " + design.refusal;
-    const FiguresResult& figures = design.models[band].figures;
-    if (const InvalidModel* invalid = std::get_if<InvalidModel>(&figures)) {
+    const auto& result = design.models[band].result;
+    if (const InvalidModel* invalid = std::get_if<InvalidModel>(&result)) {
         return "invalid: " + std::string(checkName(invalid->check)) + " (" + invalid->detail +
                "); " + invalid->remedy;
     }
-    if (const FigureError* error = std::get_if<FigureError>(&figures))
-        return "no figures: " + error->message;
+    if (const RunTrouble* trouble = std::get_if<RunTrouble>(&result)) {
+        return "no figures: " + trouble->message;
+    }
     return {};
 }
 
@@ -641,31 +643,39 @@ CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view ve
                                                        request.maxLengthM, *design->sideM,
                                                        *design->legAngleDeg));
         }
-        design->models.resize(options.frequencies.size());
     }
-    const std::size_t bands = options.frequencies.size();
-    try {
-        runInParallel(jobs, 2 * bands, [&](std::size_t index) {
-            DesignModel& design = index < bands ? best : table;
-            const std::size_t band = index % bands;
-            if (!design.sideM) return;
-            design.models[band] =
-                modelRhombus(*engine, design.designs[band], deckOptions(options, design.heightM),
-                             report.elevations, version);
-        });
-    } catch (const EngineProblem& problem) {
-        if (stop != nullptr && stop->load()) {   // Ctrl-C while the full models ran
-            return failed(stoppedStatus, "stopped while the best design was modelled");
+    // the decks and figure requests of model, so that its figures are these
+    FigureRequest figureRequest;
+    if (terminated(options)) figureRequest.termination = TerminationLoad{};
+    figureRequest.elevationsDeg = report.elevations;
+    std::vector<ModelDeck> decks;
+    for (const DesignModel* design : {&best, &table}) {
+        for (std::size_t band = 0; band < design->designs.size(); ++band) {
+            decks.push_back({options.frequencies[band],
+                             necDeck(design->designs[band], deckOptions(options, design->heightM),
+                                     version, DeckPurpose::Figures),
+                             figureRequest});
         }
-        return failed(engineFailedStatus, problem.message);
     }
-    if (table.designs.empty()) table.models.clear();
+    std::vector<ModelRun> runs = runModelDecks(*engine, decks, jobs, *host);
+    const auto firstTable = runs.begin() + static_cast<std::ptrdiff_t>(best.designs.size());
+    best.models.assign(std::make_move_iterator(runs.begin()), std::make_move_iterator(firstTable));
+    table.models.assign(std::make_move_iterator(firstTable), std::make_move_iterator(runs.end()));
+    for (const DesignModel* design : {&best, &table}) {
+        for (const ModelRun& model : design->models) {
+            if (!std::holds_alternative<RunTrouble>(model.result)) continue;
+            if (stop != nullptr && stop->load()) {   // Ctrl-C while the full models ran
+                return failed(stoppedStatus, "stopped while the best design was modelled");
+            }
+            return failed(engineFailedStatus, std::get<RunTrouble>(model.result).message);
+        }
+    }
     report.designs = {std::move(best), std::move(table)};
 
     CalcRun run;
     run.outputPath = request.outputPath;
     run.status = search.end == RhombusSearchEnd::Stopped ? stoppedStatus : 0;
-    for (std::size_t band = 0; band < bands; ++band) {
+    for (std::size_t band = 0; band < options.frequencies.size(); ++band) {
         // the full model refuses what the quick runs could not check: said, with status 1
         if (!invalidText(report.designs[0], band).empty()) run.status = invalidStatus;
     }
@@ -683,11 +693,12 @@ CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view ve
     if (!optimize.planFile.empty())
         run.files.push_back({optimize.planFile, planDrawing(chosen.designs.front())});
     if (!optimize.plotFile.empty()) {
-        const ModelledRhombus& model = chosen.models.front();
-        if (const ModelFigures* figures = std::get_if<ModelFigures>(&model.figures)) {
+        const ModelRun& model = chosen.models.front();
+        const ModelFigures* figures = std::get_if<ModelFigures>(&model.result);
+        if (figures != nullptr && model.output) {
             run.files.push_back(
                 {optimize.plotFile,
-                 patternSvg(model.output, *figures, PlotCut::Azimuth,
+                 patternSvg(*model.output, *figures, PlotCut::Azimuth,
                             "best rhombus, side " + shortestText(*chosen.sideM) + " m, leg angle " +
                                 shortestText(*chosen.legAngleDeg) + " deg, " +
                                 shortestText(options.frequencies.front()) + " MHz")});

@@ -44,17 +44,6 @@ NecOutput runDeck(Engine& engine, std::string_view deck) {
     return std::get<NecOutput>(std::move(parsed));
 }
 
-ModelledRhombus modelRhombus(Engine& engine, const DesignResult& design,
-                             const ModelOptions& options, const std::vector<double>& elevationsDeg,
-                             std::string_view version) {
-    NecOutput output = runDeck(engine, necDeck(design, options, version, DeckPurpose::Figures));
-    FigureRequest request;
-    if (options.terminated.value_or(true)) request.termination = TerminationLoad{};
-    request.elevationsDeg = elevationsDeg;
-    FiguresResult figures = modelFigures(output, request);
-    return {std::move(output), std::move(figures)};
-}
-
 namespace {
 
 // A figure's two texts: for the text report and for the records.

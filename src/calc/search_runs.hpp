@@ -1,5 +1,5 @@
-// What optimize's runs share: runs in parallel, one quick deck read, one rhombus modelled
-// in full as the model command models it, and those figures as named fields.
+// What optimize's quick runs need, and its figures as named fields: runs in parallel that a
+// stop flag can cut short, one deck through the engine and read.
 #pragma once
 
 #include <cstddef>
@@ -30,18 +30,6 @@ void runInParallel(int jobs, std::size_t count, const std::function<void(std::si
 
 // One run of the engine on `deck`, read: the output, or EngineProblem.
 NecOutput runDeck(Engine& engine, std::string_view deck);
-
-// One rhombus modelled in full: the output (for plots) and its figures or why there are none.
-struct ModelledRhombus {
-    NecOutput output;
-    FiguresResult figures;
-};
-
-// The figures of `design` from the deck the model command's figures use, at the elevations
-// `elevationsDeg`.
-ModelledRhombus modelRhombus(Engine& engine, const DesignResult& design,
-                             const ModelOptions& options, const std::vector<double>& elevationsDeg,
-                             std::string_view version);
 
 // One figure as a named field and as a line of the text: "peak_dbi", "peak gain (dBi)".
 struct FigureField {
