@@ -231,8 +231,8 @@ std::string mhzList(const std::vector<Single>& frequencies) {
 // The figures as a record: views of `fields`' names, which must outlive it.
 RecordField figureRecordField(const FigureField& field) {
     if (field.record.empty()) return {field.name, RecordField::Kind::None, {}};
-    const bool word = field.record == "yes" || field.record == "no";
-    return {field.name, word ? RecordField::Kind::Word : RecordField::Kind::Number, field.record};
+    const bool flag = field.record == "true" || field.record == "false";
+    return {field.name, flag ? RecordField::Kind::Flag : RecordField::Kind::Number, field.record};
 }
 
 Record figureRecord(const std::vector<FigureField>& fields) {

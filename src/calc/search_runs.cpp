@@ -58,9 +58,10 @@ Shown withDecimals(double value, int decimals) {
 }
 Shown gainText(double db) { return withDecimals(db, 2); }
 Shown angleText(double deg) { return withDecimals(deg, 1); }
-Shown shareText(double share) { return withDecimals(share * 100, 1); }
+// A share: a percentage in the text, a fraction in the records (as model's).
+Shown shareText(double share) { return {fixedText(share * 100, 1), generalText(share, 6)}; }
 Shown swrText(double swr) { return withDecimals(swr, 2); }
-Shown yesOrNo(bool yes) { return {yes ? "yes" : "no", yes ? "yes" : "no"}; }
+Shown yesOrNo(bool yes) { return {yes ? "yes" : "no", yes ? "true" : "false"}; }
 
 FigureField figure(std::string name, std::string label, Shown shown) {
     return {std::move(name), std::move(label), std::move(shown.text), std::move(shown.record)};
@@ -96,9 +97,9 @@ std::vector<FigureField> figureFields(const ModelFigures& figures,
     const std::vector<FigureField> rest{
         figure("front_to_back_db", "front-to-back (dB)", gainText(figures.frontToBackDb)),
         figure("front_to_rear_db", "front-to-rear (dB)", gainText(figures.frontToRearDb)),
-        figure("azimuth_beamwidth_deg", "-3 dB beamwidth in azimuth (deg)",
+        figure("beamwidth_azimuth_deg", "-3 dB beamwidth in azimuth (deg)",
                angleText(figures.azimuthBeamwidthDeg)),
-        figure("elevation_beamwidth_deg", "-3 dB beamwidth in elevation (deg)",
+        figure("beamwidth_elevation_deg", "-3 dB beamwidth in elevation (deg)",
                angleText(figures.elevationBeamwidthDeg)),
         figure("feed_resistance_ohm", "feed resistance (ohm)",
                withDecimals(feed.impedanceOhm.real(), 1)),
@@ -106,21 +107,21 @@ std::vector<FigureField> figureFields(const ModelFigures& figures,
                withDecimals(feed.impedanceOhm.imag(), 1)),
         figure("swr_600", "SWR on 600 ohm", swrText(feed.swrOn600)),
         figure("swr_800", "SWR on 800 ohm", swrText(feed.swrOn800)),
-        figure("swr_50_12_to_1", "SWR on 50 ohm via 12:1", swrText(feed.swrOn50Via12To1)),
-        figure("swr_50_16_to_1", "SWR on 50 ohm via 16:1", swrText(feed.swrOn50Via16To1)),
-        figure("sky_percent", "radiated to the sky (%)", shareText(power.skyShare)),
-        figure("termination_percent", "taken by the termination (%)",
+        figure("swr_50_via_12_to_1", "SWR on 50 ohm via 12:1", swrText(feed.swrOn50Via12To1)),
+        figure("swr_50_via_16_to_1", "SWR on 50 ohm via 16:1", swrText(feed.swrOn50Via16To1)),
+        figure("sky_share", "radiated to the sky (%)", shareText(power.skyShare)),
+        figure("termination_share", "taken by the termination (%)",
                shareText(power.terminationShare)),
-        figure("wire_loss_percent", "wire loss (%)", shareText(power.wireLossShare)),
-        figure("ground_loss_percent", "ground loss (%)", shareText(power.groundLossShare)),
+        figure("wire_loss_share", "wire loss (%)", shareText(power.wireLossShare)),
+        figure("ground_loss_share", "ground loss (%)", shareText(power.groundLossShare)),
     };
     fields.insert(fields.end(), rest.begin(), rest.end());
     if (resistors) {
         const ResistorLoad load = resistorLoad(power.terminationShare, resistors->pepWatts,
                                                resistors->count, resistors->ratingWatts);
-        fields.push_back(figure("resistor_w", "each resistor at full carrier (W)",
+        fields.push_back(figure("watts_each", "each resistor at full carrier (W)",
                                 withDecimals(load.wattsEach, 1)));
-        fields.push_back(figure("resistor_rating_percent", "  of its rating (%)",
+        fields.push_back(figure("rating_share_each", "  of its rating (%)",
                                 shareText(load.shareOfRating)));
     }
     return fields;

@@ -36,8 +36,9 @@ struct FigureField {
     std::string name;
     std::string label;
     std::string text;     // for the text: fixed decimals, "inf" for an infinite SWR
-    std::string record;   // for JSON and CSV: 6 significant digits, as model's records; ""
-                          // for a value that is not finite, or the word of a yes or no
+    std::string record;   // for JSON and CSV, as model's records: 6 significant digits, a
+                          // share as a fraction, true or false; "" for a value that is not
+                          // finite
 };
 
 // Every figure a model reports, in the order the text shows them. With `resistors` (the

@@ -75,7 +75,7 @@ def twenty_metres(tool, work):
           f"the full model's {band['axis_at_10_dbi']} against the search's {search['goal_dbi']}")
     table_band = table["bands"][0]
     check(table["quarter_waves"] == 31 and table["leg_angle_deg"] == 54, f"table: {table}")
-    check(table_band["split"] == "yes" and table_band["axis_at_10_dbi"] < 0,
+    check(table_band["split"] is True and table_band["axis_at_10_dbi"] < 0,
           f"the table's beam: {table_band}")
     with open(deck) as file:
         text = file.read()
@@ -136,10 +136,10 @@ def rating(tool, work):
     free = json_run(tool, [*site, "--pep", "1500", "--resistor-watts", "1000"])
     if rated is None or free is None:
         return
-    check(rated["best"]["bands"][0]["resistor_rating_percent"] <= 100,
-          f"over its rating: {rated['best']['bands'][0]['resistor_rating_percent']}")
-    unrated_share = free["best"]["bands"][0]["termination_percent"]
-    check(unrated_share > 50, f"the best design unrated takes only {unrated_share} %: no test")
+    check(rated["best"]["bands"][0]["rating_share_each"] <= 1,
+          f"over its rating: {rated['best']['bands'][0]['rating_share_each']}")
+    unrated_share = free["best"]["bands"][0]["termination_share"]
+    check(unrated_share > 0.5, f"the best design unrated takes only {unrated_share}: no test")
     check(rated["search"]["goal_dbi"] <= free["search"]["goal_dbi"], "the rating gained gain")
 
 
@@ -194,9 +194,12 @@ def interrupt(tool, work):
 
 
 # The figures both commands name alike.
-SHARED_FIGURES = ["peak_dbi", "peak_elevation_deg", "peak_azimuth_deg",
+SHARED_FIGURES = ["peak_dbi", "peak_elevation_deg", "peak_azimuth_deg", "split",
                   "axis_at_peak_elevation_dbi", "front_to_back_db", "front_to_rear_db",
-                  "feed_resistance_ohm", "feed_reactance_ohm"]
+                  "beamwidth_azimuth_deg", "beamwidth_elevation_deg", "feed_resistance_ohm",
+                  "feed_reactance_ohm", "swr_600", "swr_800", "swr_50_via_12_to_1",
+                  "swr_50_via_16_to_1", "sky_share", "termination_share", "wire_loss_share",
+                  "ground_loss_share"]
 
 
 def flat(record, into=None):
