@@ -251,8 +251,10 @@ void addGeometryCards(Deck& deck, const DeckModel& model) {
     addGroundCards(deck, *model.ground);
 }
 
-// The loads, the printed currents, the source, the frequency, the pattern and the end.
-void addRunCards(Deck& deck, const DeckModel& model, DeckPurpose purpose) {
+// The loads, the printed currents, the source, the frequency, the pattern and the end; a
+// quick deck's pattern is `quick` alone.
+void addRunCards(Deck& deck, const DeckModel& model, DeckPurpose purpose,
+                 const PatternGrid* quick) {
     if (model.terminated) {
         deck.card("LD", {"4", terminationTag, "1", "1", realField(terminationOhms), "0.0"});
     }
@@ -261,6 +263,15 @@ void addRunCards(Deck& deck, const DeckModel& model, DeckPurpose purpose) {
     if (purpose == DeckPurpose::Figures) deck.card("PT", {"0", terminationTag, "1", "1"});
     deck.card("EX", {"0", "1", "1", "0", "1.0", "0.0"});
     deck.card("FR", {"0", "1", "0", "0", realField(model.frequencyMHz), "0.0"});
+    if (quick != nullptr) {
+        deck.card("RP", {"0", std::to_string(quick->thetaCount), std::to_string(quick->phiCount),
+                         "1000", realField(generalText(quick->thetaStartDeg, 7)),
+                         realField(generalText(quick->phiStartDeg, 7)),
+                         realField(generalText(quick->thetaStepDeg, 7)),
+                         realField(generalText(quick->phiStepDeg, 7))});
+        deck.card("EN", {});
+        return;
+    }
     // Every 2 degrees: from the zenith to the horizon over a ground, the whole sphere in
     // free space; all the way round in azimuth. Power gain, vertical and horizontal parts,
     // and for the model its average over the table.
@@ -277,10 +288,8 @@ void addRunCards(Deck& deck, const DeckModel& model, DeckPurpose purpose) {
     deck.card("EN", {});
 }
 
-}  // namespace
-
-std::string necDeck(const DesignResult& design, const ModelOptions& options,
-                    std::string_view version, DeckPurpose purpose) {
+std::string deckText(const DesignResult& design, const ModelOptions& options,
+                     std::string_view version, DeckPurpose purpose, const PatternGrid* quick) {
     ModelOptions chosen = options;
     if (purpose == DeckPurpose::AverageGainTest) {   // whatever the model stands over
         chosen.ground = Ground::Free;
@@ -293,8 +302,20 @@ std::string necDeck(const DesignResult& design, const ModelOptions& options,
     addModelComments(deck, model, chosen);
     deck.card("CE", {});
     addGeometryCards(deck, model);
-    addRunCards(deck, model, purpose);
+    addRunCards(deck, model, purpose, quick);
     return deck.text();
+}
+
+}  // namespace
+
+std::string necDeck(const DesignResult& design, const ModelOptions& options,
+                    std::string_view version, DeckPurpose purpose) {
+    return deckText(design, options, version, purpose, nullptr);
+}
+
+std::string necDeck(const DesignResult& design, const ModelOptions& options,
+                    std::string_view version, const PatternGrid& pattern) {
+    return deckText(design, options, version, DeckPurpose::Figures, &pattern);
 }
 
 }  // namespace rhombic

@@ -45,4 +45,21 @@ enum class DeckPurpose {
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
                     std::string_view version, DeckPurpose purpose = DeckPurpose::Listing);
 
+// One RP card's grid: theta from the zenith and phi from the axis, a start, a count and a
+// step each, in degrees.
+struct PatternGrid {
+    double thetaStartDeg = 0;
+    int thetaCount = 1;
+    double thetaStepDeg = 0;
+    double phiStartDeg = 0;
+    int phiCount = 1;
+    double phiStepDeg = 0;
+};
+
+// A quick deck for a search: the figures' deck with only the pattern of `pattern` (the few
+// directions a goal reads) and the termination's current, so nec2c spends its time on the
+// currents alone.
+std::string necDeck(const DesignResult& design, const ModelOptions& options,
+                    std::string_view version, const PatternGrid& pattern);
+
 }  // namespace rhombic

@@ -93,6 +93,22 @@ void stopOnSignal(int signalNumber) {
     raise(signalNumber);
 }
 
+// Set by stopEnginesOnInterrupt: the first SIGINT sets it instead of ending the process.
+std::atomic<bool>* interruptFlag = nullptr;
+
+// The first Ctrl-C where a flag is set: the flag, and the engines running now killed (their
+// runs wait for them and end as killed); nothing new starts meanwhile. False when this
+// SIGINT is to end the process: no flag, or it was set already.
+bool interruptOnce() {
+    const std::lock_guard<std::mutex> hold(startLock);
+    if (interruptFlag == nullptr || interruptFlag->exchange(true)) return false;
+    for (std::atomic<pid_t>& running : runningEngines) {
+        const pid_t engine = running.load();
+        if (engine > 0) kill(engine, SIGKILL);
+    }
+    return true;
+}
+
 bool isExecutableFile(const std::filesystem::path& path) {
     struct stat status {};
     return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
@@ -219,15 +235,27 @@ void removeScratchOnSignals() {
         const sigset_t signals = stopSignals();
         pthread_sigmask(SIG_BLOCK, &signals, nullptr);
         std::thread([signals] {
-            int signalNumber = 0;
-            while (sigwait(&signals, &signalNumber) != 0) {
+            for (;;) {
+                int signalNumber = 0;
+                if (sigwait(&signals, &signalNumber) != 0) continue;
+                if (signalNumber == SIGINT && interruptOnce()) continue;
+                stopOnSignal(signalNumber);
             }
-            stopOnSignal(signalNumber);
         }).detach();
         return true;
     }();
     (void)installed;
 }
+
+void stopEnginesOnInterrupt(std::atomic<bool>& stop) {
+    {
+        const std::lock_guard<std::mutex> hold(startLock);
+        interruptFlag = &stop;
+    }
+    removeScratchOnSignals();
+}
+
+bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 std::optional<std::filesystem::path> findEngine(std::string_view given, std::string_view defaultName) {
     const std::string_view name = given.empty() ? defaultName : given;

@@ -2,6 +2,7 @@
 // PATH or at a given path, started without a shell, waited for. POSIX; reads no output.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -37,6 +38,15 @@ private:
 // signals in the calling thread, and so in every thread started after it: call it before
 // the first ScratchFolder and before starting the threads that run engines.
 void removeScratchOnSignals();
+
+// Installs, once, a handler that on the first SIGINT sets `stop`, stops the engines running
+// now (their runs end as killed by a signal) and leaves the scratch folders to their owners;
+// a second SIGINT, and SIGTERM, then do what removeScratchOnSignals' handler does. For a
+// search that Ctrl-C ends with the best found so far.
+void stopEnginesOnInterrupt(std::atomic<bool>& stop);
+
+// Whether standard error is a terminal: where a progress line may be shown.
+bool standardErrorIsTerminal();
 
 // The engine's program: `given` when it names one (a path with a '/' is taken as it is, a
 // bare name is looked up on PATH), else `defaultName` on PATH. None when no executable file

@@ -446,6 +446,12 @@ std::vector<CutPoint> elevationCut(const NecOutput& output, double azimuthDeg) {
     return cut;
 }
 
+std::optional<double> terminationShare(const NecOutput& output, const TerminationLoad& load) {
+    const std::optional<std::complex<double>> current = loadCurrent(output, load);
+    if (!current || !(output.budget.inputW > 0)) return std::nullopt;
+    return std::norm(*current) * load.resistanceOhm / 2 / output.budget.inputW;
+}
+
 double standingWaveRatio(std::complex<double> load, double lineOhm) {
     const double reflection = std::abs((load - lineOhm) / (load + lineOhm));
     if (reflection >= 1) return std::numeric_limits<double>::infinity();

@@ -133,6 +133,11 @@ using FiguresResult = std::variant<ModelFigures, InvalidModel, FigureError>;
 // space) and phi all round.
 FiguresResult modelFigures(const NecOutput& output, const FigureRequest& request);
 
+// The share of the input power that the termination takes, from the load's current and the
+// power budget alone (so a run with a few pattern directions gives it too); none where the
+// currents lack the load or the input power is not positive.
+std::optional<double> terminationShare(const NecOutput& output, const TerminationLoad& load);
+
 // SWR of `load` on a line of real impedance `lineOhm` (> 0); infinite for a load with no
 // resistance.
 double standingWaveRatio(std::complex<double> load, double lineOhm);

@@ -178,9 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
     Usage, RefusedLine,
     testing::Values(
         RefusedCase{"NoCommand", {}, 2,
-                    "no command: design, termination, sweep, nec, plan, model or pattern (see --help)"},
+                    "no command: design, termination, sweep, nec, plan, model, pattern or "
+                    "optimize (see --help)"},
         RefusedCase{"UnknownCommand", {"size"}, 2,
-                    "'size' is not a command: design, termination, sweep, nec, plan, model or pattern"},
+                    "'size' is not a command: design, termination, sweep, nec, plan, model, "
+                    "pattern or optimize"},
         RefusedCase{"MissingOption", {"design", "--frequency", "14.2", "--max-width", "150"}, 2,
                     "design: --max-length is missing"},
         RefusedCase{"MissingValue", {"design", "--max-width", "150", "--frequency"}, 2,
@@ -288,6 +290,47 @@ INSTANTIATE_TEST_SUITE_P(
                     "--frequency: '1234567890123456789' has more than 18 digits"},
         RefusedCase{"PepZero", {"termination", "--pep", "0", "--resistor-watts", "10"}, 2,
                     "--pep: '0' is not greater than 0"}),
+    caseName<RefusedCase>);
+
+std::vector<std::string> optimize(std::initializer_list<std::string> more,
+                                  std::string frequency = "14.2") {
+    return with({"optimize", "--frequency", frequency, "--max-width", "150", "--max-length",
+                 "400"},
+                more);
+}
+
+// Refused before any engine runs: the lists, the goal's words, the counts, the pairs.
+INSTANTIATE_TEST_SUITE_P(
+    Optimize, RefusedLine,
+    testing::Values(
+        RefusedCase{"FrequencyListItem", optimize({}, "14.2,abc"), 2,
+                    "optimize: --frequency: 'abc' is not a decimal number"},
+        RefusedCase{"UnknownBand", optimize({}, "20m,11m"), 2,
+                    "optimize: --frequency: '11m' is not a decimal number"},
+        RefusedCase{"EmptyListItem", optimize({}, "14.2,"), 2,
+                    "optimize: --frequency: '' is not a decimal number"},
+        RefusedCase{"HeightListItem", optimize({"--height", "10,0"}), 2,
+                    "optimize: --height: '0' is not greater than 0"},
+        RefusedCase{"UnknownGoal", optimize({"--goal", "gain"}), 2,
+                    "optimize: --goal: 'gain' is not axis or peak"},
+        RefusedCase{"UnknownFold", optimize({"--over", "best"}), 2,
+                    "optimize: --over: 'best' is not worst or mean"},
+        RefusedCase{"NoJobs", optimize({"--jobs", "0"}), 2,
+                    "--jobs: '0' is not a whole number from 1 to 1000"},
+        RefusedCase{"FractionalJobs", optimize({"--jobs", "1.5"}), 2,
+                    "--jobs: '1.5' is not a whole number from 1 to 1000"},
+        RefusedCase{"ElevationOverhead", optimize({"--elevation", "90"}), 2,
+                    "optimize: --elevation: '90' reaches the zenith"},
+        RefusedCase{"PepAlone", optimize({"--pep", "1500"}), 2,
+                    "optimize: --pep and --resistor-watts go together"},
+        RefusedCase{"GoalOutsideOptimize", with(design("14.2"), {"--goal", "axis"}), 2,
+                    "design: --goal is not an option of design"},
+        RefusedCase{"NoEngine", optimize({"--engine", "/nonexistent/nec2c"}), 3,
+                    "optimize: /nonexistent/nec2c not found: install nec2c (apt-get install "
+                    "nec2c) or name it with --engine"},
+        RefusedCase{"NothingFits", optimize({"--engine", "/bin/true"}, "1"), 1,
+                    "optimize: no rhombus of a wavelength a side fits the site at any leg "
+                    "angle from 10 to 150 degrees"}),
     caseName<RefusedCase>);
 
 INSTANTIATE_TEST_SUITE_P(
