@@ -7,3 +7,10 @@ target_compile_definitions(rhombic_model_bench PRIVATE
                            RHOMBIC_MODEL_TEST_DATA="${PROJECT_SOURCE_DIR}/tests/model/data")
 add_test(NAME ModelBenchShort COMMAND rhombic_model_bench --benchmark_min_time=0.01)
 set_tests_properties(ModelBenchShort PROPERTIES LABELS bench)
+
+# optimize's wall time against the number of nec2c processes at once (README.md); CTest runs
+# the short pass on the quicker site. Skipped (77) where nec2c is not installed.
+add_test(NAME OptimizeBenchShort
+         COMMAND sh -c "command -v nec2c >/dev/null || exit 77; exec python3 \"$0\" \"$1\" --quick"
+                 ${CMAKE_CURRENT_LIST_DIR}/optimize_bench.py $<TARGET_FILE:rhombic-calc>)
+set_tests_properties(OptimizeBenchShort PROPERTIES LABELS bench SKIP_RETURN_CODE 77)

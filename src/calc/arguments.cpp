@@ -8,6 +8,7 @@
 #include <array>
 #include <cassert>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,13 +49,20 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     PlotOption,
     FeetOption,
     OutputOption,
+    GoalOption,
+    OverOption,
+    DeckOption,
+    PlanOption,
     HelpOption,
     VersionOption,
 };
 
-constexpr unsigned bit(OptionId id) { return 1u << (id - FrequencyOption); }
+// A set of options as bits: more than 32 options, so 64 bits.
+using OptionSet = std::uint64_t;
 
-constexpr std::array<option, 29> longOptions{{
+constexpr OptionSet bit(OptionId id) { return OptionSet{1} << (id - FrequencyOption); }
+
+constexpr std::array<option, 33> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -81,6 +89,10 @@ constexpr std::array<option, 29> longOptions{{
     {"plot", required_argument, nullptr, PlotOption},
     {"feet", no_argument, nullptr, FeetOption},
     {"output", required_argument, nullptr, OutputOption},
+    {"goal", required_argument, nullptr, GoalOption},
+    {"over", required_argument, nullptr, OverOption},
+    {"deck", required_argument, nullptr, DeckOption},
+    {"plan", required_argument, nullptr, PlanOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
@@ -93,25 +105,30 @@ std::string optionName(int id) {
     return "?";
 }
 
-constexpr unsigned siteOptions = bit(MaxWidthOption) | bit(MaxLengthOption);
-constexpr unsigned designOptions = bit(FrequencyOption) | siteOptions;
-constexpr unsigned modelOptions = bit(HeightOption) | bit(WireDiameterOption) |
+constexpr OptionSet siteOptions = bit(MaxWidthOption) | bit(MaxLengthOption);
+constexpr OptionSet designOptions = bit(FrequencyOption) | siteOptions;
+constexpr OptionSet modelOptions = bit(HeightOption) | bit(WireDiameterOption) |
                                   bit(GroundOption) | bit(TerminatedOption) |
                                   bit(UnterminatedOption);
 
-constexpr unsigned givenRhombusOptions = bit(SideOption) | bit(LegAngleOption);
-constexpr unsigned engineOptions = modelOptions | siteOptions | givenRhombusOptions |
+constexpr OptionSet givenRhombusOptions = bit(SideOption) | bit(LegAngleOption);
+constexpr OptionSet engineOptions = modelOptions | siteOptions | givenRhombusOptions |
                                    bit(EngineOption) | bit(FormatOption) | bit(FeetOption);
 
 struct CommandForm {
     Command command;
     std::string_view name;
-    unsigned needed;    // each must be given
-    unsigned allowed;   // the needed ones and these may be given
+    OptionSet needed;    // each must be given
+    OptionSet allowed;   // the needed ones and these may be given
     OutputFormat defaultFormat;
 };
 
-constexpr std::array<CommandForm, 7> commands{{
+constexpr OptionSet optimizeOptions =
+    modelOptions | bit(FormatOption) | bit(PepOption) | bit(ResistorWattsOption) |
+    bit(GoalOption) | bit(ElevationOption) | bit(OverOption) | bit(JobsOption) |
+    bit(DeckOption) | bit(PlanOption) | bit(PlotOption) | bit(EngineOption);
+
+constexpr std::array<CommandForm, 8> commands{{
     {Command::Design, "design", designOptions, bit(FormatOption) | bit(FeetOption),
      OutputFormat::Text},
     {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
@@ -127,9 +144,10 @@ constexpr std::array<CommandForm, 7> commands{{
      OutputFormat::Text},
     {Command::Pattern, "pattern", bit(FrequencyOption), engineOptions | bit(PlotOption),
      OutputFormat::Csv},
+    {Command::Optimize, "optimize", designOptions, optimizeOptions, OutputFormat::Text},
 }};
 
-constexpr unsigned numberOptions = bit(FrequencyOption) | bit(MaxWidthOption) |
+constexpr OptionSet numberOptions = bit(FrequencyOption) | bit(MaxWidthOption) |
                                    bit(MaxLengthOption) | bit(PepOption) |
                                    bit(ResistorWattsOption) | bit(FromOption) | bit(ToOption) |
                                    bit(StepOption) | bit(HeightOption) | bit(WireDiameterOption) |
@@ -177,9 +195,21 @@ ParsedArguments refuse(std::string message) {
     return {ParsedArguments::Action::Refuse, Request{}, std::move(message)};
 }
 
+// The text between single quotes, each control character as \x and two hex digits, so that
+// the message stays one line: "14\n2" -> '14\x0a2'.
 std::string quoted(std::string_view text) {
+    constexpr std::string_view hexDigits = "0123456789abcdef";
     std::string result(1, '\'');
-    result += text;
+    for (const char c : text) {
+        const auto code = static_cast<unsigned char>(c);
+        if (code < 32 || code == 127) {
+            result += "\\x";
+            result += hexDigits[code / 16];
+            result += hexDigits[code % 16];
+        } else {
+            result += c;
+        }
+    }
     result += '\'';
     return result;
 }
@@ -297,7 +327,8 @@ std::optional<std::string> readList(std::string_view optionText, std::string_vie
 }
 
 // A frequency list: values and band names ("20m", "hf") in any mix, in the order given.
-std::optional<std::string> readFrequencies(std::string_view list, std::vector<Single>& values) {
+std::optional<std::string> readFrequencies(std::string_view list, std::vector<Single>& values,
+                                           std::string_view optionText = "--frequencies") {
     for (const std::string_view item : listItems(list)) {
         std::vector<std::string_view> texts{item};
         if (item == "hf") texts.assign(hfBands.begin(), hfBands.end());
@@ -305,7 +336,7 @@ std::optional<std::string> readFrequencies(std::string_view list, std::vector<Si
             for (const BandFrequency& band : bands) {
                 if (band.name == text) text = band.megahertz;
             }
-            if (std::optional<std::string> problem = readList("--frequencies", text, values)) {
+            if (std::optional<std::string> problem = readList(optionText, text, values)) {
                 return problem;
             }
         }
@@ -368,10 +399,64 @@ bool applyModelOption(Request& request, const GivenOption& option,
     return false;
 }
 
+// The options of optimize that differ from the model commands' or are its own: sets what
+// `option` gives in `request` and says whether it was one of them; `problem` the message
+// when its value is none it can take.
+bool applyOptimizeOption(Request& request, const GivenOption& option,
+                         std::optional<std::string>& problem) {
+    OptimizeRequest& optimize = request.optimize;
+    const std::string_view value = option.value;
+    switch (option.id) {
+    case FrequencyOption:   // a list, as --frequencies is for model
+        optimize.frequenciesMHz.clear();
+        problem = readFrequencies(value, optimize.frequenciesMHz, "--frequency");
+        if (!problem) request.frequencyMHz = optimize.frequenciesMHz.front();
+        return true;
+    case HeightOption:
+        optimize.heightsM.clear();
+        problem = readList("--height", value, optimize.heightsM);
+        return true;
+    case ElevationOption: {   // one elevation, the goal's
+        const OptionValue read = readOptionValue(value);
+        if (read.problem != ValueProblem::None) {
+            problem = "--elevation: " + quoted(value) + " " +
+                      std::string(problemText(read.problem));
+        } else if (read.value >= 90) {
+            problem = "--elevation: " + quoted(value) + " reaches the zenith";
+        } else {
+            optimize.elevationDeg = read.value;
+        }
+        return true;
+    }
+    case GoalOption:
+        if (value == "axis" || value == "peak") {
+            optimize.goal = value == "axis" ? OptimizeGoal::Axis : OptimizeGoal::Peak;
+        } else {
+            problem = "--goal: " + quoted(value) + " is not axis or peak";
+        }
+        return true;
+    case OverOption:
+        if (value == "worst" || value == "mean") {
+            optimize.over = value == "worst" ? GoalFold::Worst : GoalFold::Mean;
+        } else {
+            problem = "--over: " + quoted(value) + " is not worst or mean";
+        }
+        return true;
+    case DeckOption: optimize.deckFile = value; return true;
+    case PlanOption: optimize.planFile = value; return true;
+    case PlotOption: optimize.plotFile = value; return true;
+    default: return false;
+    }
+}
+
 // Sets what `option` gives in `request`; the message when its value is none it can take.
 std::optional<std::string> applyOption(Request& request, const GivenOption& option) {
     const std::string_view value = option.value;
     std::optional<std::string> problem;
+    if (request.command == Command::Optimize && applyOptimizeOption(request, option, problem)) {
+        if (problem) problem = "optimize: " + *problem;
+        return problem;
+    }
     if (applyModelOption(request, option, problem)) return problem;
     if ((bit(option.id) & numberOptions) != 0) {
         const OptionValue read = readOptionValue(value);
@@ -410,10 +495,10 @@ std::optional<std::string> applyOption(Request& request, const GivenOption& opti
 }
 
 // The first option the command needs and `given` lacks, in the order of longOptions.
-std::optional<int> missingOption(const CommandForm& form, unsigned given) {
+std::optional<int> missingOption(const CommandForm& form, OptionSet given) {
     for (const option& entry : longOptions) {
         if (entry.name == nullptr) continue;
-        const unsigned flag = bit(static_cast<OptionId>(entry.val));
+        const OptionSet flag = bit(static_cast<OptionId>(entry.val));
         if ((form.needed & flag) != 0 && (given & flag) == 0) return entry.val;
     }
     return std::nullopt;
@@ -425,7 +510,7 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
     Request request;
     request.command = form.command;
     request.format = form.defaultFormat;
-    unsigned given = 0;
+    OptionSet given = 0;
     for (const GivenOption& option : line.options) {
         if (std::optional<std::string> problem = applyOption(request, option)) {
             return refuse(std::move(*problem));
@@ -443,7 +528,7 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
             return refuse(command + ": a site (--max-width, --max-length) or a rhombus (--side, "
                                     "--leg-angle), not both");
         }
-        const unsigned wanted = rhombusGiven ? givenRhombusOptions : siteOptions;
+        const OptionSet wanted = rhombusGiven ? givenRhombusOptions : siteOptions;
         for (const OptionId id : {MaxWidthOption, MaxLengthOption, SideOption, LegAngleOption}) {
             if ((wanted & bit(id)) != 0 && (given & bit(id)) == 0) {
                 return refuse(command + ": " + optionName(id) + " is missing");
@@ -468,8 +553,8 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
 
 ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     if (arguments.size() < 2) {
-        return refuse(
-            "no command: design, termination, sweep, nec, plan, model or pattern (see --help)");
+        return refuse("no command: design, termination, sweep, nec, plan, model, pattern or "
+                      "optimize (see --help)");
     }
     const std::string& first = arguments[1];
     if (first == "--help") return {ParsedArguments::Action::Help, Request{}, {}};
@@ -480,8 +565,8 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
                                                                 arguments.end()));
         }
     }
-    return refuse(quoted(first) +
-                  " is not a command: design, termination, sweep, nec, plan, model or pattern");
+    return refuse(quoted(first) + " is not a command: design, termination, sweep, nec, plan, "
+                                  "model, pattern or optimize");
 }
 
 }  // namespace rhombic

@@ -7,14 +7,30 @@
 
 #include "export/nec_deck.hpp"
 #include "export/units.hpp"
+#include "model/rhombus_search.hpp"
 #include "numbers/numbers.hpp"
 #include "termination/buildable_network.hpp"
 
 namespace rhombic {
 
-enum class Command { Design, Termination, Sweep, Nec, Plan, Model, Pattern };
+enum class Command { Design, Termination, Sweep, Nec, Plan, Model, Pattern, Optimize };
 enum class PatternPlot { None, Azimuth, Elevation };
 enum class OutputFormat { Text, Json, Csv };
+
+// What optimize maximises: the gain on the axis at one elevation, or the front's peak.
+enum class OptimizeGoal { Axis, Peak };
+
+// The options of optimize beyond the site, the deck, --jobs and --engine.
+struct OptimizeRequest {
+    std::vector<Single> frequenciesMHz;   // --frequency: one or more, bands named or in MHz
+    std::vector<Single> heightsM;         // --height: each searched; empty for the default
+    OptimizeGoal goal = OptimizeGoal::Axis;
+    Single elevationDeg = 10;
+    GoalFold over = GoalFold::Worst;
+    std::string deckFile;                 // each empty when not asked for
+    std::string planFile;
+    std::string plotFile;
+};
 
 // Every value a command may take; those it does not take stay 0.
 struct Request {
@@ -45,6 +61,7 @@ struct Request {
     // feet; runCalc converts them to metres before anything is calculated
     DistanceUnit unit = DistanceUnit::Metres;
     std::string outputPath;   // --output: the file for the output; "" for standard output
+    OptimizeRequest optimize;
 };
 
 struct ParsedArguments {

@@ -8,6 +8,8 @@
 
 #include "calc/arguments.hpp"
 #include "calc/model_command.hpp"
+#include "calc/optimize.hpp"
+#include "design/quarter_wave_search.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
 #include "export/network_lines.hpp"
@@ -50,6 +52,7 @@ std::string commandName(Command command) {
     case Command::Plan: return "plan";
     case Command::Model: return "model";
     case Command::Pattern: return "pattern";
+    case Command::Optimize: return "optimize";
     }
     return {};
 }
@@ -213,9 +216,10 @@ std::string output(const Request& request, FailureReporter& failures) {
     case Command::Plan:   // with a warning beside them: designOutput
     case Command::Model:
     case Command::Pattern:   // on the engine: runModelCommand
+    case Command::Optimize:  // on the engine: runOptimize
     case Command::Sweep: break;
     }
-    return {};   // the sweep has its own path: it can be refused before it calculates
+    return {};   // the sweep and optimize have their own paths: they can be refused first
 }
 
 // The deck or the plan of `design`.
@@ -245,6 +249,7 @@ CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host) {
         if (request.command == Command::Model || request.command == Command::Pattern) {
             return runModelCommand(request, host, versionText, failures);
         }
+        if (request.command == Command::Optimize) return runOptimize(request, host, versionText);
         if (request.command == Command::Nec || request.command == Command::Plan) {
             const DesignResult design =
                 calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM);

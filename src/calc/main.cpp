@@ -2,6 +2,7 @@
 // or to the file --output names, and the host's part of the model commands: nec2c run as a
 // process in a scratch folder, the progress line on a terminal, the scratch folders removed
 // on a signal (POSIX; elsewhere the model commands find no engine).
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <filesystem>
@@ -70,7 +71,7 @@ public:
         if (ran.status != 0) {
             return {EngineOutcome::Failed, {},
                     name + " exited with status " + std::to_string(ran.status) + ": " +
-                        fileText(log)};
+                        rhombic::logLine(fileText(log))};
         }
         std::string text = fileText(output);
         if (text.empty()) return {EngineOutcome::Failed, {}, name + " wrote no output"};
@@ -90,11 +91,27 @@ public:
         return std::make_unique<ProcessEngine>(*program);
     }
     void progress(std::string_view line) override { progress_.show(line); }
+    const std::atomic<bool>* stopRequest() override {
+        rhombic::stopEnginesOnInterrupt(interrupted_);
+        return &interrupted_;
+    }
 
 private:
     rhombic::ProgressLine progress_;
+    std::atomic<bool> interrupted_ = false;
 };
 #endif
+
+// Writes `bytes` to a new file at `path`; a line on standard error when it cannot.
+bool writeFile(const std::string& path, const std::string& bytes) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const bool written = file != nullptr && writeAll(file, bytes);
+    if (file == nullptr || std::fclose(file) != 0 || !written) {
+        std::fprintf(stderr, "rhombic-calc: %s could not be written\n", path.c_str());
+        return false;
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -112,20 +129,17 @@ int main(int argc, char** argv) {
     const rhombic::CalcRun run =
         rhombic::runCalc(std::vector<std::string>(argv, argv + argc), host);
     std::fwrite(run.err.data(), 1, run.err.size(), stderr);
+    int status = run.status;
+    for (const rhombic::OutputFile& file : run.files) {   // optimize's --deck, --plan, --plot
+        if (!writeFile(file.path, file.text)) status = 1;
+    }
     // --output: nothing on standard output; a band view with a refused row is written too
     if (!run.outputPath.empty() && (run.status == 0 || !run.out.empty())) {
-        std::FILE* file = std::fopen(run.outputPath.c_str(), "wb");
-        const bool written = file != nullptr && writeAll(file, run.out);
-        if (file == nullptr || std::fclose(file) != 0 || !written) {
-            std::fprintf(stderr, "rhombic-calc: %s could not be written\n",
-                         run.outputPath.c_str());
-            return 1;
-        }
-        return run.status;
+        return writeFile(run.outputPath, run.out) ? status : 1;
     }
     if (!writeAll(stdout, run.out)) {
         std::fputs("rhombic-calc: standard output could not be written\n", stderr);
         return 1;
     }
-    return run.status;
+    return status;
 }

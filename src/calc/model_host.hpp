@@ -2,6 +2,7 @@
 // progress line. The entry point supplies it; the commands never name a host themselves.
 #pragma once
 
+#include <atomic>
 #include <memory>
 #include <string_view>
 
@@ -19,6 +20,10 @@ public:
     // Shows `line` in place of the progress line before it, where the user watches the run
     // (standard error a terminal), and nowhere else; an empty line clears it.
     virtual void progress(std::string_view line) = 0;
+    // The flag that Ctrl-C sets, where the host lets a search stop with the best so far
+    // (the engines running are stopped, the search's own folders left to it); none where
+    // Ctrl-C ends the program. Call before starting the threads that run engines.
+    virtual const std::atomic<bool>* stopRequest() { return nullptr; }
 };
 
 }  // namespace rhombic

@@ -38,6 +38,13 @@ inline constexpr std::string_view helpBeforeGrounds =
     "  pattern      the pattern of the design through nec2c, as CSV, or as an SVG\n"
     "               polar plot: the options of model's single run, [--plot\n"
     "               azimuth|elevation]\n"
+    "  optimize     the best rhombus for the site by a search with nec2c:\n"
+    "                 --frequency MHZ[,MHZ...] (or bands: 20m,15m) --max-width M\n"
+    "                 --max-length M [--height M[,M...]] and the deck options,\n"
+    "                 [--goal axis|peak] [--elevation DEG] [--over worst|mean]\n"
+    "                 [--pep W --resistor-watts W] [--jobs N] [--deck FILE]\n"
+    "                 [--plan FILE] [--plot FILE] [--engine PROGRAM]\n"
+    "                 [--format text|json|csv]\n"
     "\n"
     "Formats: text, the lines of the interactive program's screen (the default of\n"
     "design and termination); json, one object a design, an array for a sweep;\n"
@@ -72,8 +79,9 @@ inline constexpr std::string_view helpAfterGrounds =
     "  --version      the program's version\n"
     "\n"
     "Exit status: 0 done, 1 an arithmetic failure in a calculation or a model\n"
-    "that fails a validity check, 2 a usage error, 3 no NEC-2 engine (install\n"
-    "nec2c: apt-get install nec2c), 4 the engine failed or its output could not be\n"
-    "read.\n";
+    "that fails a validity check (optimize: or no design), 2 a usage error, 3 no\n"
+    "NEC-2 engine (install nec2c: apt-get install nec2c), 4 the engine failed or\n"
+    "its output could not be read, 130 stopped by Ctrl-C (optimize reports the\n"
+    "best so far).\n";
 
 }  // namespace rhombic

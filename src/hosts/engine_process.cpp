@@ -24,6 +24,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
+#include <string_view>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -89,6 +91,22 @@ void stopOnSignal(int signalNumber) {
     sigaddset(&only, signalNumber);
     pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
     raise(signalNumber);
+}
+
+// Set by stopEnginesOnInterrupt: the first SIGINT sets it instead of ending the process.
+std::atomic<bool>* interruptFlag = nullptr;
+
+// The first Ctrl-C where a flag is set: the flag, and the engines running now killed (their
+// runs wait for them and end as killed); nothing new starts meanwhile. False when this
+// SIGINT is to end the process: no flag, or it was set already.
+bool interruptOnce() {
+    const std::lock_guard<std::mutex> hold(startLock);
+    if (interruptFlag == nullptr || interruptFlag->exchange(true)) return false;
+    for (std::atomic<pid_t>& running : runningEngines) {
+        const pid_t engine = running.load();
+        if (engine > 0) kill(engine, SIGKILL);
+    }
+    return true;
 }
 
 bool isExecutableFile(const std::filesystem::path& path) {
@@ -217,15 +235,27 @@ void removeScratchOnSignals() {
         const sigset_t signals = stopSignals();
         pthread_sigmask(SIG_BLOCK, &signals, nullptr);
         std::thread([signals] {
-            int signalNumber = 0;
-            while (sigwait(&signals, &signalNumber) != 0) {
+            for (;;) {
+                int signalNumber = 0;
+                if (sigwait(&signals, &signalNumber) != 0) continue;
+                if (signalNumber == SIGINT && interruptOnce()) continue;
+                stopOnSignal(signalNumber);
             }
-            stopOnSignal(signalNumber);
         }).detach();
         return true;
     }();
     (void)installed;
 }
+
+void stopEnginesOnInterrupt(std::atomic<bool>& stop) {
+    {
+        const std::lock_guard<std::mutex> hold(startLock);
+        interruptFlag = &stop;
+    }
+    removeScratchOnSignals();
+}
+
+bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) == 1; }
 
 std::optional<std::filesystem::path> findEngine(std::string_view given, std::string_view defaultName) {
     const std::string_view name = given.empty() ? defaultName : given;
@@ -286,6 +316,26 @@ EngineRun runEngine(const std::filesystem::path& program, std::span<const std::s
                 spawned};
     }
     return waitForEngine(child, entry);
+}
+
+std::string logLine(std::string_view log) {
+    constexpr std::size_t longest = 200;
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    while (!log.empty() && isSpace(log.front())) log.remove_prefix(1);
+    while (!log.empty() && isSpace(log.back())) log.remove_suffix(1);
+    std::string line;
+    for (std::size_t at = 0; at < log.size(); ++at) {
+        const auto code = static_cast<unsigned char>(log[at]);
+        if (log[at] == '\n') {
+            while (!line.empty() && line.back() == ' ') line.pop_back();
+            line += "; ";
+            while (at + 1 < log.size() && isSpace(log[at + 1])) ++at;   // blank lines, indents
+        } else {
+            line += code < 32 || code == 127 ? ' ' : log[at];
+        }
+    }
+    if (line.size() > longest) line = line.substr(0, longest - 3) + "...";
+    return line;
 }
 
 }  // namespace rhombic

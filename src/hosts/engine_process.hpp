@@ -2,6 +2,7 @@
 // PATH or at a given path, started without a shell, waited for. POSIX; reads no output.
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -38,6 +39,15 @@ private:
 // the first ScratchFolder and before starting the threads that run engines.
 void removeScratchOnSignals();
 
+// Installs, once, a handler that on the first SIGINT sets `stop`, stops the engines running
+// now (their runs end as killed by a signal) and leaves the scratch folders to their owners;
+// a second SIGINT, and SIGTERM, then do what removeScratchOnSignals' handler does. For a
+// search that Ctrl-C ends with the best found so far.
+void stopEnginesOnInterrupt(std::atomic<bool>& stop);
+
+// Whether standard error is a terminal: where a progress line may be shown.
+bool standardErrorIsTerminal();
+
 // The engine's program: `given` when it names one (a path with a '/' is taken as it is, a
 // bare name is looked up on PATH), else `defaultName` on PATH. None when no executable file
 // is found.
@@ -61,5 +71,10 @@ struct EngineRun {
 // that are running (up to 64 at once are known to it).
 EngineRun runEngine(const std::filesystem::path& program, std::span<const std::string> arguments,
                     const std::filesystem::path& workingFolder, const std::filesystem::path& logFile);
+
+// What the engine wrote to its log, as part of a one-line message: blanks and line breaks at
+// the ends dropped, each line break within as "; ", control characters as blanks, and no more
+// than 200 characters (cut with "..."): "bad card\nat 3\n" -> "bad card; at 3".
+std::string logLine(std::string_view log);
 
 }  // namespace rhombic

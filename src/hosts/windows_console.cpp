@@ -392,7 +392,9 @@ void WindowsConsole::idle() {
 }
 
 void WindowsConsole::waitForAnyKey() {
-    keys_.clear();   // keys typed ahead of the end do not count
+    // keys typed ahead of the end do not count, decoded or still in the console's buffer
+    keys_.clear();
+    FlushConsoleInputBuffer(changes.input);
     while (keys_.empty()) {
         const std::array<HANDLE, 2> events{changes.input, changes.wake};
         if (WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(), FALSE,

@@ -142,7 +142,10 @@ std::optional<double> crossing(Gain gain, double start, double step, double limi
         const std::optional<double> value = gain(angle);
         if (!value) return std::nullopt;
         if (*value < level) {
-            const double fraction = (previousGain - level) / (previousGain - *value);
+            // within the step even where the walk starts below the level (tables that
+            // disagree about the peak's direction)
+            const double fraction =
+                std::clamp((previousGain - level) / (previousGain - *value), 0.0, 1.0);
             return previousAngle + (angle - previousAngle) * fraction;
         }
         previousAngle = angle;

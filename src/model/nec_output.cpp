@@ -2,6 +2,7 @@
 // by its label or by its place in a table row under the section's column heads.
 #include "model/nec_output.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
@@ -266,6 +267,8 @@ std::optional<OutputError> readCurrents(const Reader& reader, NecOutput& output)
     return std::nullopt;
 }
 
+constexpr double budgetSlack = 1e-3;
+
 std::optional<OutputError> readBudget(const Reader& reader, NecOutput& output) {
     constexpr std::string_view section = "POWER BUDGET";
     const std::optional<std::size_t> at = reader.heading(section);
@@ -300,6 +303,16 @@ std::optional<OutputError> readBudget(const Reader& reader, NecOutput& output) {
             return reader.error(section, index, "no \"" + std::string(entry.label) + "\" line");
         }
         output.budget.*entry.figure = *value;
+    }
+    // nec2c works the radiated power out as what the input leaves, and prints each figure to
+    // 5 digits: a budget that does not balance to well within that is not nec2c's.
+    const PowerBudget& budget = output.budget;
+    const double spent = budget.radiatedW + budget.structureLossW + budget.networkLossW;
+    const double scale = std::fabs(budget.inputW) + std::fabs(budget.radiatedW) +
+                         std::fabs(budget.structureLossW) + std::fabs(budget.networkLossW);
+    if (!(std::fabs(budget.inputW - spent) <= budgetSlack * scale)) {
+        return reader.error(section, *at + 1,
+                            "the input power is not the radiated power and the losses");
     }
     return std::nullopt;
 }
@@ -470,6 +483,12 @@ std::optional<OutputError> readPatterns(const Reader& reader, NecOutput& output)
         PatternTable table;
         std::size_t next = *at;
         if (std::optional<OutputError> error = readPattern(reader, *at, table, next)) return error;
+        // over a ground nec2c prints no direction below the horizon
+        const double deepestThetaDeg =
+            std::max(table.thetaDeg(0), table.thetaDeg(table.thetaCount - 1));
+        if (output.environment != Environment::FreeSpace && deepestThetaDeg > 90) {
+            return reader.error(section, *at, "a direction below the horizon over a ground");
+        }
         output.patterns.push_back(std::move(table));
         at = reader.heading(section, next);
     }

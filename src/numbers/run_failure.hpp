@@ -69,6 +69,8 @@ enum class CheckSite : int {
     ModelTerminationWatts = 405,
     FeetToMetres = 406,
     MetresToFeet = 407,
+    OptimizeScreenLoad = 408,
+    OptimizeNeededLoad = 409,
 };
 
 // Whoever shows the report and ends the run; the Console binds itself while it exists.

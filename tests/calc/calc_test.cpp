@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <ostream>
@@ -176,9 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
     Usage, RefusedLine,
     testing::Values(
         RefusedCase{"NoCommand", {}, 2,
-                    "no command: design, termination, sweep, nec, plan, model or pattern (see --help)"},
+                    "no command: design, termination, sweep, nec, plan, model, pattern or "
+                    "optimize (see --help)"},
         RefusedCase{"UnknownCommand", {"size"}, 2,
-                    "'size' is not a command: design, termination, sweep, nec, plan, model or pattern"},
+                    "'size' is not a command: design, termination, sweep, nec, plan, model, "
+                    "pattern or optimize"},
         RefusedCase{"MissingOption", {"design", "--frequency", "14.2", "--max-width", "150"}, 2,
                     "design: --max-length is missing"},
         RefusedCase{"MissingValue", {"design", "--max-width", "150", "--frequency"}, 2,
@@ -199,6 +203,12 @@ INSTANTIATE_TEST_SUITE_P(
                     2, "nec: --terminated takes no value"},
         RefusedCase{"ExtraArgument", with(design("14.2"), {"400"}), 2,
                     "design: unexpected argument '400'"},
+        // the message stays one line, whatever the line holds
+        RefusedCase{"ControlCharactersShownAsEscapes", with(design("14.2"), {"a\nb\tc\x7f"}), 2,
+                    "design: unexpected argument 'a\\x0ab\\x09c\\x7f'"},
+        RefusedCase{"ControlCharacterInACommand", {"de\rsign"}, 2,
+                    "'de\\x0dsign' is not a command: design, termination, sweep, nec, plan, "
+                    "model or pattern"},
         RefusedCase{"EmptyOutputFileName", with(design("14.2"), {"--output="}), 2,
                     "--output: the file name is empty"},
         RefusedCase{"OutputFileInNoFolder",
@@ -280,6 +290,47 @@ INSTANTIATE_TEST_SUITE_P(
                     "--frequency: '1234567890123456789' has more than 18 digits"},
         RefusedCase{"PepZero", {"termination", "--pep", "0", "--resistor-watts", "10"}, 2,
                     "--pep: '0' is not greater than 0"}),
+    caseName<RefusedCase>);
+
+std::vector<std::string> optimize(std::initializer_list<std::string> more,
+                                  std::string frequency = "14.2") {
+    return with({"optimize", "--frequency", frequency, "--max-width", "150", "--max-length",
+                 "400"},
+                more);
+}
+
+// Refused before any engine runs: the lists, the goal's words, the counts, the pairs.
+INSTANTIATE_TEST_SUITE_P(
+    Optimize, RefusedLine,
+    testing::Values(
+        RefusedCase{"FrequencyListItem", optimize({}, "14.2,abc"), 2,
+                    "optimize: --frequency: 'abc' is not a decimal number"},
+        RefusedCase{"UnknownBand", optimize({}, "20m,11m"), 2,
+                    "optimize: --frequency: '11m' is not a decimal number"},
+        RefusedCase{"EmptyListItem", optimize({}, "14.2,"), 2,
+                    "optimize: --frequency: '' is not a decimal number"},
+        RefusedCase{"HeightListItem", optimize({"--height", "10,0"}), 2,
+                    "optimize: --height: '0' is not greater than 0"},
+        RefusedCase{"UnknownGoal", optimize({"--goal", "gain"}), 2,
+                    "optimize: --goal: 'gain' is not axis or peak"},
+        RefusedCase{"UnknownFold", optimize({"--over", "best"}), 2,
+                    "optimize: --over: 'best' is not worst or mean"},
+        RefusedCase{"NoJobs", optimize({"--jobs", "0"}), 2,
+                    "--jobs: '0' is not a whole number from 1 to 1000"},
+        RefusedCase{"FractionalJobs", optimize({"--jobs", "1.5"}), 2,
+                    "--jobs: '1.5' is not a whole number from 1 to 1000"},
+        RefusedCase{"ElevationOverhead", optimize({"--elevation", "90"}), 2,
+                    "optimize: --elevation: '90' reaches the zenith"},
+        RefusedCase{"PepAlone", optimize({"--pep", "1500"}), 2,
+                    "optimize: --pep and --resistor-watts go together"},
+        RefusedCase{"GoalOutsideOptimize", with(design("14.2"), {"--goal", "axis"}), 2,
+                    "design: --goal is not an option of design"},
+        RefusedCase{"NoEngine", optimize({"--engine", "/nonexistent/nec2c"}), 3,
+                    "optimize: /nonexistent/nec2c not found: install nec2c (apt-get install "
+                    "nec2c) or name it with --engine"},
+        RefusedCase{"NothingFits", optimize({"--engine", "/bin/true"}, "1"), 1,
+                    "optimize: no rhombus of a wavelength a side fits the site at any leg "
+                    "angle from 10 to 150 degrees"}),
     caseName<RefusedCase>);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -519,6 +570,53 @@ TEST(CalcModel, WithoutAnEngineOneLineSaysHowToInstallIt) {
               "rhombic-calc: model: the NEC-2 engine nec2c is not found; install it (Debian and "
               "Ubuntu: apt-get install nec2c), or name it with --engine PATH\n");
 }
+
+// The model command on an engine that is missing, fails, is killed, writes nothing or writes
+// what is not nec2c's output (the stand-in tests/hosts/fake_engine.sh): one line on standard
+// error, the status of its own, nothing on standard output, no file left in TMPDIR.
+struct EngineCase {
+    std::string_view name;
+    std::string engine;   // --engine
+    std::string does;     // what the stand-in does
+    int status;
+    std::string_view said;
+};
+
+void PrintTo(const EngineCase& c, std::ostream* out) { *out << c.name; }
+
+class CalcModelOnABrokenEngine : public testing::TestWithParam<EngineCase> {};
+
+TEST_P(CalcModelOnABrokenEngine, SaysSoInOneLineAndLeavesNoFile) {
+    const EngineCase& c = GetParam();
+    const std::filesystem::path temporary =
+        std::filesystem::path(testing::TempDir()) / ("rhombic-engine-" + std::string(c.name));
+    std::filesystem::remove_all(temporary);
+    std::filesystem::create_directories(temporary);
+    const ToolRun run = runTool(calcPath(),
+                                {"model", "--frequency", "14.2", "--max-width", "150",
+                                 "--max-length", "400", "--engine", c.engine},
+                                {"PATH=/usr/bin:/bin", "TMPDIR=" + temporary.string(),
+                                 "FAKE_ENGINE_DOES=" + c.does});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("rhombic-calc: model: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(temporary));
+    std::filesystem::remove_all(temporary);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachWayItGoesWrong, CalcModelOnABrokenEngine,
+    testing::Values(
+        EngineCase{"Missing", "/nonexistent/nec2c", "", 3, "is not found; install it"},
+        EngineCase{"Fails", RHOMBIC_FAKE_ENGINE, "fail", 4,
+                   "fake_engine.sh exited with status 3: deck error at card 3\n"},
+        EngineCase{"Killed", RHOMBIC_FAKE_ENGINE, "kill", 4, "killed by signal 9\n"},
+        EngineCase{"WritesNothing", RHOMBIC_FAKE_ENGINE, "nothing", 4, "wrote no output\n"},
+        EngineCase{"WritesWhatIsNotItsOutput", RHOMBIC_FAKE_ENGINE, "write", 4,
+                   "the engine's output could not be read: FREQUENCY: section missing"}),
+    caseName<EngineCase>);
 
 TEST(CalcDeck, ADesignOutsideItsSiteIsWrittenWithAWarning) {
     struct Case {

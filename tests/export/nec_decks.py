@@ -1,14 +1,16 @@
 #!/usr/bin/env python3
 """The NEC-2 decks of rhombic-calc at one frequency, run through nec2c.
 
-Usage: nec_decks.py RHOMBIC_CALC MHZ [--analyse]
+Usage: nec_decks.py RHOMBIC_CALC MHZ [--analyse] [--no-engine]
 
-For 9, 31 and 55 quarter waves a side, terminated and not: the deck's form (cards, fields,
-columns), its GW cards read back against the design, the segment and corner-wire lengths,
-and a run of nec2c with exit status 0 and no error. With --analyse, the terminated 31-quarter-wave model
-20 m over average ground is held to what a terminated rhombic does: input resistance
-700-900 ohm, 30-50 % of the input power in the termination, front-to-back 8 dB or more,
-the strongest lobe within 20 degrees of the direction from the feed to the termination.
+For 9, 31 and 55 quarter waves a side, terminated and not (the unterminated deck at a height
+and with a wire of its own): the deck's form (cards, fields, columns), its GW cards read back
+against the design, the height and the wire radius, the segment and corner-wire lengths, and
+a run of nec2c with exit status 0 and no error; --no-engine leaves nec2c out and checks the
+decks alone. With --analyse, the terminated 31-quarter-wave model 20 m over average ground
+is held to what a terminated rhombic does: input resistance 700-900 ohm, 30-50 % of the
+input power in the termination, front-to-back 8 dB or more, the strongest lobe within 20
+degrees of the direction from the feed to the termination.
 Exit status 0 when all holds, 1 on a failure, 77 when nec2c is not installed.
 """
 import math
@@ -78,14 +80,22 @@ def read_wires(deck):
     return wires
 
 
-def check_geometry(name, deck, expected, mhz, tolerance=0.01):
-    """The corners from the GW cards against the design; segments of lambda/20 at most."""
+def check_geometry(name, deck, expected, mhz, tolerance=0.01, height_m=20.0,
+                   wire_diameter_mm=2.0):
+    """The corners from the GW cards against the design; every wire at the height, of the
+    wire's radius, in segments of lambda/20 at most."""
     wires = read_wires(deck)
     check(sorted(wires) == [1, 2, 3, 4, 5, 6], f"{name}: tags {sorted(wires)}")
     wavelength = LIGHT_SPEED / float(mhz)
+    radius_m = wire_diameter_mm / 2000
     for tag, (segments, start, end, radius) in wires.items():
         check(math.dist(start, end) / segments <= wavelength / 20,
               f"{name}: tag {tag} has segments longer than lambda/20")
+        # the cards hold 7 digits
+        check(all(math.isclose(z, height_m, rel_tol=1e-6) for z in (start[2], end[2])),
+              f"{name}: tag {tag} at z {start[2]}, {end[2]}, not the height {height_m} m")
+        check(math.isclose(radius, radius_m, rel_tol=1e-6),
+              f"{name}: tag {tag} of radius {radius} m, not {radius_m} m")
     check(wires[1][0] == 1 and wires[4][0] == 1, f"{name}: the corner wires are not 1 segment")
     for tag in (1, 4):   # lambda/40: shorter ones overstate the gain of the wide rhombi
         corner = math.dist(wires[tag][1], wires[tag][2])
@@ -180,7 +190,8 @@ def run_engine(name, deck, work):
 def main():
     calc, mhz = sys.argv[1], sys.argv[2]
     analysing = "--analyse" in sys.argv[3:]
-    if shutil.which("nec2c") is None:
+    engine = "--no-engine" not in sys.argv[3:]
+    if engine and shutil.which("nec2c") is None:
         print("nec2c is not installed")
         return NOT_INSTALLED
     scale = 14.2 / float(mhz)
@@ -190,9 +201,12 @@ def main():
             expected = design_record(calc, mhz, *sizes)
             check(expected["quarter_waves"] == count,
                   f"{mhz} MHz {sizes}: {expected['quarter_waves']} quarter waves, not {count}")
-            for termination in ("--terminated", "--unterminated"):
+            for termination, height_m, wire_diameter_mm in (("--terminated", 20.0, 2.0),
+                                                            ("--unterminated", 7.5, 3.25)):
                 name = f"{mhz} MHz, {count} quarter waves, {termination[2:]}"
                 line = [calc, "nec"] + design_options(mhz, *sizes) + [termination]
+                if termination == "--unterminated":
+                    line += ["--height", str(height_m), "--wire-diameter", str(wire_diameter_mm)]
                 made = run(line)
                 if not check(made.returncode == 0 and made.stderr == "",
                              f"{name}: rhombic-calc: {made.returncode} {made.stderr}"):
@@ -200,10 +214,13 @@ def main():
                 deck = made.stdout
                 check(run(line).stdout == deck, f"{name}: a second run gives other bytes")
                 check_form(name, deck)
-                check_geometry(name, deck, expected, mhz)
+                check_geometry(name, deck, expected, mhz, height_m=height_m,
+                               wire_diameter_mm=wire_diameter_mm)
                 check(("LD 4 4 1 1 800.0 0.0" in deck) == (termination == "--terminated"),
                       f"{name}: the termination load")
                 check(GROUND_CARDS["average"] in deck, f"{name}: not over average ground")
+                if not engine:
+                    continue
                 out = run_engine(name, deck, work)
                 if analysing and count == 31 and termination == "--terminated":
                     figures = analyse(out)
@@ -226,7 +243,8 @@ def main():
                 check_form(name, made.stdout)
                 check(cards in made.stdout, f"{name}: not the cards {cards!r}")
                 check(f"CM ground {ground}: " in made.stdout, f"{name}: the ground's comment")
-                run_engine(name, made.stdout, work)
+                if engine:
+                    run_engine(name, made.stdout, work)
             # Far outside radio: the deck keeps its form, its lengths scaled by a GS card.
             for far_mhz, unit in (("1E30", "1.0E-27"), ("0.01", "1.0E3")):
                 name = f"{far_mhz} MHz"

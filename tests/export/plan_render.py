@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """The plan drawings of rhombic-calc: well-formed SVG 1.1, labelled with the results
 screen's own numbers, the four poles where the design record puts them, the site's outline
-(and a warning on standard error for the design too wide for it), and drawn by headless
-Chromium into a PNG that is not blank.
+(and a warning on standard error for the design too wide for it), the rhombus drawn to its
+scale bar with the design record's length, width and sides, and drawn by headless Chromium
+into a PNG that is not blank.
 
-Usage: plan_render.py RHOMBIC_CALC OUTPUT_DIR
-The PNGs are left in OUTPUT_DIR to look at. Exit status 0 when all holds, 1 on a failure,
-77 when xmllint or Chromium is not installed.
+Usage: plan_render.py RHOMBIC_CALC OUTPUT_DIR [--no-render]
+The PNGs are left in OUTPUT_DIR to look at; --no-render leaves Chromium out. Exit status 0
+when all holds, 1 on a failure, 77 when xmllint or Chromium is not installed.
 """
-import json
+import math
 import os
 import re
 import shutil
@@ -20,7 +21,7 @@ import tempfile
 import xml.etree.ElementTree as ElementTree
 import zlib
 
-from tool_checks import NOT_INSTALLED, check, design_options, finish, run
+from tool_checks import NOT_INSTALLED, check, design_options, design_record, finish, run
 
 CHROMIUM = "/usr/bin/chromium"
 SVG = "{http://www.w3.org/2000/svg}"
@@ -35,6 +36,55 @@ CASES = [
 LABELS = [("Wirelength on each side", "side {} m"), ("The antennas maximum with", "width {} m"),
           ("The antennas maximum length", "length {} m"),
           ("The antennas Leg Angle", "leg angle {} degrees")]
+
+def page_point(text):
+    x, y = text.split(",")
+    return float(x), float(y)
+
+
+def check_geometry(name, root, record):
+    """The rhombus read back from the drawing: its corners on the page, measured with the
+    scale bar, against the design record's length, width and side."""
+    polygons = list(root.iter(SVG + "polygon"))
+    if not check(len(polygons) == 1, f"{name}: {len(polygons)} polygons, not the one rhombus"):
+        return
+    corners = [page_point(p) for p in polygons[0].get("points").split()]
+    if not check(len(corners) == 4, f"{name}: a polygon of {len(corners)} corners"):
+        return
+    # Round the rhombus from the feed (left) over the upper corner.
+    feed, up, far, down = corners
+    bars = [e for e in root.iter(SVG + "line") if e.get("stroke-width") == "3"]
+    labels = [e.text for e in root.iter(SVG + "text") if re.fullmatch(r"[0-9.E-]+ m", e.text)]
+    if not check(len(bars) == 1 and len(labels) == 1, f"{name}: no one scale bar and label"):
+        return
+    bar = bars[0]
+    bar_px = float(bar.get("x2")) - float(bar.get("x1"))
+    px_per_m = bar_px / float(labels[0][:-2])
+    # Each page position is written to 0.01 px: the bar's rounding scales with the measure.
+    def near(measured_px, metres, what):
+        expected_px = metres * px_per_m
+        slack = 0.015 + expected_px * 0.01 / bar_px
+        check(abs(measured_px - expected_px) <= slack,
+              f"{name}: the drawn {what} is {measured_px / px_per_m:.6g} m, the design's "
+              f"{metres:.6g} m")
+    check(feed[0] < up[0] < far[0] and up[1] < feed[1] < down[1],
+          f"{name}: the corners are not feed, upper, far, lower: {corners}")
+    check(abs(feed[1] - far[1]) < 0.015 and abs(up[0] - down[0]) < 0.015,
+          f"{name}: the diagonals are not along the page's axes: {corners}")
+    check(abs(up[0] - (feed[0] + far[0]) / 2) < 0.015
+          and abs(feed[1] - (up[1] + down[1]) / 2) < 0.015,
+          f"{name}: the diagonals do not halve each other: {corners}")
+    near(far[0] - feed[0], record["length_m"], "length")
+    near(down[1] - up[1], record["width_m"], "width")
+    for at, to in ((feed, up), (up, far), (far, down), (down, feed)):
+        near(math.dist(at, to), record["side_m"], "side")
+    marks = {(float(c.get("cx")), float(c.get("cy"))) for c in root.iter(SVG + "circle")}
+    check(marks == set(corners), f"{name}: the marks {marks} are not on the corners")
+    sites = [e for e in root.iter(SVG + "rect") if e.get("fill") == "none"]
+    if check(len(sites) == 1, f"{name}: {len(sites)} site outlines"):
+        near(float(sites[0].get("width")), record["max_length_m"], "site length")
+        near(float(sites[0].get("height")), record["max_width_m"], "site width")
+
 
 def png_pixels(path):
     """Width, height and the rows of RGB(A) bytes of an 8-bit, non-interlaced PNG."""
@@ -114,7 +164,8 @@ def render(svg_path, png_path, work, window="1040,600"):
 
 def main():
     calc, output = sys.argv[1], sys.argv[2]
-    if shutil.which("xmllint") is None or not os.access(CHROMIUM, os.X_OK):
+    rendering = "--no-render" not in sys.argv[3:]
+    if shutil.which("xmllint") is None or (rendering and not os.access(CHROMIUM, os.X_OK)):
         print("xmllint or chromium is not installed")
         return NOT_INSTALLED
     os.makedirs(output, exist_ok=True)
@@ -144,7 +195,8 @@ def main():
                   f"{name}: no scale bar label")
             check("feed" in texts and "termination" in texts,
                   f"{name}: the feed and termination corners are not marked")
-            record = json.loads(run([calc, "design"] + sizes + ["--format", "json"]).stdout)
+            record = design_record(calc, mhz, width, length)
+            check_geometry(name, root, record)
             poles = [t for t in texts if t.startswith("(") and t.endswith(") m")]
             check(len(poles) == 4 and len(list(root.iter(SVG + "circle"))) == 4,
                   f"{name}: not four poles marked: {poles}")
@@ -156,7 +208,7 @@ def main():
             site = [t for t in texts if t.startswith("site ")]
             check(len(site) == 1 and len(list(root.iter(SVG + "rect"))) == 2,
                   f"{name}: no site outline and its size")
-            if drawn:
+            if drawn and rendering:
                 png_path = os.path.join(output, name + ".png")
                 if os.path.exists(png_path):
                     os.remove(png_path)

@@ -8,8 +8,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -20,7 +22,37 @@ namespace {
 
 const std::filesystem::path fakeEngine = RHOMBIC_FAKE_ENGINE;
 
+// TMPDIR set to a fresh folder for the scope, put back after it.
+class TemporaryFolderSet {
+public:
+    explicit TemporaryFolderSet(const std::string& name)
+        : path_(std::filesystem::path(testing::TempDir()) / name) {
+        if (const char* old = std::getenv("TMPDIR")) old_ = old;
+        std::filesystem::remove_all(path_);
+        std::filesystem::create_directories(path_);
+        setenv("TMPDIR", path_.c_str(), 1);
+    }
+    ~TemporaryFolderSet() {
+        if (old_) {
+            setenv("TMPDIR", old_->c_str(), 1);
+        } else {
+            unsetenv("TMPDIR");
+        }
+        std::filesystem::remove_all(path_);
+    }
+    TemporaryFolderSet(const TemporaryFolderSet&) = delete;
+    TemporaryFolderSet& operator=(const TemporaryFolderSet&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+    std::optional<std::string> old_;
+};
+
+// Each way it ends, its outcome and what it said, and nothing left in the temporary folder.
 TEST(EngineProcess, OutcomeOfEachWayTheEngineEnds) {
+    const TemporaryFolderSet temporary("rhombic-engine-outcomes");
+    EXPECT_EQ(ScratchFolder().path().parent_path(), temporary.path());   // where runs go
     NecProcessEngine engine(fakeEngine);
     struct Case {
         std::string_view deck;
@@ -39,15 +71,38 @@ TEST(EngineProcess, OutcomeOfEachWayTheEngineEnds) {
         EXPECT_EQ(result.outcome, test.outcome);
         const std::string& seen = result.outcome == EngineOutcome::Done ? result.text : result.message;
         EXPECT_NE(seen.find(test.found), std::string::npos) << seen;
+        EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
     }
 }
 
 TEST(EngineProcess, MissingEngineIsItsOwnOutcome) {
+    const TemporaryFolderSet temporary("rhombic-engine-missing");
     EXPECT_EQ(NecProcessEngine("/nonexistent/nec2c").run("write\n").outcome, EngineOutcome::Missing);
+    EXPECT_TRUE(std::filesystem::is_empty(temporary.path()));
     EXPECT_EQ(findEngine("/nonexistent/nec2c", "nec2c"), std::nullopt);
     EXPECT_EQ(findEngine("", "surely-no-such-engine-here"), std::nullopt);
     EXPECT_EQ(findEngine(fakeEngine.string(), "nec2c"), fakeEngine);
     EXPECT_EQ(findEngine("sh", "nec2c").value_or("").filename(), "sh");   // a bare name on PATH
+}
+
+TEST(EngineProcess, LogAsOneLine) {
+    struct Case {
+        std::string_view log;
+        std::string_view line;
+    };
+    const std::string longLog(300, 'x');
+    const std::string longLine = std::string(197, 'x') + "...";
+    const Case cases[] = {
+        {"", ""},
+        {"deck error at card 3\n", "deck error at card 3"},
+        {"  bad card\r\n\n   at 3 \n\n", "bad card; at 3"},
+        {"tab\there\x1b[0m", "tab here [0m"},
+        {longLog, longLine},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.log);
+        EXPECT_EQ(logLine(c.log), c.line);
+    }
 }
 
 TEST(ScratchFolder, RemovedWithItsFilesAtTheEndOfItsScope) {

@@ -1,8 +1,9 @@
 #!/bin/sh
-# A stand-in for nec2c: "-i DECK -o OUTPUT"; what it does is the deck's first line.
+# A stand-in for nec2c: "-i DECK -o OUTPUT"; what it does is $FAKE_ENGINE_DOES where that is
+# set (for decks the program writes itself), else the deck's first line.
 deck=$2
 out=$4
-case $(head -n 1 "$deck") in
+case ${FAKE_ENGINE_DOES:-$(head -n 1 "$deck")} in
   write) { echo "FAKE OUTPUT"; cat "$deck"; } > "$out" ;;
   fail) echo "deck error at card 3" >&2; exit 3 ;;
   kill) kill -9 $$ ;;

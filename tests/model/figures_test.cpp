@@ -133,6 +133,18 @@ TEST(ModelFigures, SplitBeamGivesBothLobesAndTheFinestTableWins) {
     EXPECT_LT(figures.axisAtPeakElevationDbi, figures.peak.gainDbi - 3);
 }
 
+// Tables that disagree (no nec2c run prints two gains for one direction): the finer one,
+// far below the coarse one's peak, decides the walk, which starts below the -3 dB level.
+TEST(ModelFigures, TablesThatDisagreeGiveNoNegativeBeamwidth) {
+    const NecOutput output =
+        madeOutput({madeTable(0, 1, 91, 0, 1, 360, madeLobe),
+                    madeTable(70, 0.5, 41, -10, 0.5, 41, [](double, double) { return -20.0; })});
+    const ModelFigures figures = figuresOf(output, terminated());
+    EXPECT_EQ(figures.peak.gainDbi, 10);
+    EXPECT_EQ(figures.azimuthBeamwidthDeg, 0);
+    EXPECT_EQ(figures.elevationBeamwidthDeg, 0);
+}
+
 TEST(ModelFigures, EachFailedCheckIsNamedWithARemedy) {
     struct Case {
         std::string_view name;

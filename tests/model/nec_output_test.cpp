@@ -180,6 +180,16 @@ TEST(NecOutputRead, TruncatedAndGarbledOutputsNameTheirFault) {
         std::string_view message;
         bool hasLine;
     };
+    std::string belowTheHorizon = terminated;   // the last table's theta 77..81 made 91..95
+    for (int theta = 77; theta <= 81; ++theta) {
+        const std::string from = "\n   " + std::to_string(theta) + ".00    1";
+        const std::string to = "\n   " + std::to_string(theta + 14) + ".00    1";
+        for (std::size_t at = belowTheHorizon.find(from, terminated.rfind("RADIATION PATTERNS"));
+             at != std::string::npos;
+             at = belowTheHorizon.find(from, at + 1)) {
+            belowTheHorizon.replace(at, from.size(), to);
+        }
+    }
     const Case cases[] = {
         {"empty", "", "FREQUENCY: section missing", false},
         {"cut before the budget", cutAfterLine(terminated, "CURRENTS AND LOCATION"),
@@ -189,6 +199,9 @@ TEST(NecOutputRead, TruncatedAndGarbledOutputsNameTheirFault) {
         {"garbled budget figure",
          replaced(terminated, "INPUT POWER   =  6.2433E-04", "INPUT POWER   =  6.24#3E-04"),
          "POWER BUDGET: no number after \"INPUT POWER\"", true},
+        {"budget that does not balance",
+         replaced(terminated, "RADIATED POWER=  3.3378E-04", "RADIATED POWER=  3.3378E-03"),
+         "POWER BUDGET: the input power is not the radiated power and the losses", true},
         {"no pattern", cutAfterLine(terminated, "EFFICIENCY    ="),
          "RADIATION PATTERNS: section missing", false},
         {"cut inside a pattern row", terminated.substr(0, terminated.find("   10.00    355.00")),
@@ -199,6 +212,8 @@ TEST(NecOutputRead, TruncatedAndGarbledOutputsNameTheirFault) {
          "RADIATION PATTERNS: a row that does not read as a pattern row", true},
         {"garbled averaging line", replaced(terminated, "(+1.9722)*PI", "(+1.9X22)*PI"),
          "RADIATION PATTERNS: an averaging line without its two figures", true},
+        {"pattern below the horizon over a ground", belowTheHorizon,
+         "RADIATION PATTERNS: a direction below the horizon over a ground", true},
         {"feed row short", replaced(terminated, "  6.2433E-04\n", "\n"),
          "ANTENNA INPUT PARAMETERS: a row without its 11 figures", true},
         {"two frequencies",

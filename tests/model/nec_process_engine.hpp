@@ -38,7 +38,7 @@ public:
         }
         if (ran.status != 0) {
             return {EngineOutcome::Failed, {}, program_.filename().string() + " exited with status " +
-                                                   std::to_string(ran.status) + ": " + textOf(log)};
+                                                   std::to_string(ran.status) + ": " + logLine(textOf(log))};
         }
         std::string text = textOf(output);
         if (text.empty()) {

@@ -174,6 +174,12 @@ def run_case(index, case, exe, tool, socket, folder):
         line = steps[:position] + ([("keys", extra_keys)] if extra_keys else [])
         return native_screens(tool, [as_tool_line(line)])[0]
 
+    def ends_here(position, typed):
+        """Whether the native run has ended after `typed` (only Enter or a letter ends one)."""
+        if not typed or typed[-1:] not in (">", "n", "N"):
+            return False
+        return beginning(position, typed)["ended"]
+
     result = None
     for number, run in enumerate(runs):
         status_path = os.path.join(folder, "status-%d-%d" % (index, number))
@@ -186,6 +192,11 @@ def run_case(index, case, exe, tool, socket, folder):
                     continue
                 typed = ""
                 for name, token in tokens(text):
+                    if ends_here(position, typed):
+                        # natively the rest is typed to a program that has ended; here it
+                        # would be the key the ended program waits for before its console
+                        # closes
+                        break
                     if name == "c-c":
                         # everything before it on the screen, and a gap, before the Ctrl-C
                         pane.wait_for(shown(beginning(position, typed)))

@@ -1,0 +1,713 @@
+// The optimize command: the search's batches as quick engine runs, the rating of the
+// termination at every frequency, the full model of the best and of the table's design, and
+// the report.
+//
+// A candidate of the search lies on a lattice of centimetres and hundredths of a degree; its
+// side and angle become Singles through their two-decimal text, as `model --side` reads them,
+// so the printed values give the same rhombus and the same figures.
+#include "calc/optimize.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include "calc/option_value.hpp"
+#include "calc/model_runs.hpp"
+#include "calc/search_runs.hpp"
+#include "calc/texts.hpp"
+#include "design/rhombus_geometry.hpp"
+#include "export/grounds.hpp"
+#include "export/plan_drawing.hpp"
+#include "export/real_text.hpp"
+#include "export/records.hpp"
+#include "model/pattern_plot.hpp"
+#include "model/rhombus_search.hpp"
+#include "termination/buildable_network.hpp"
+
+namespace rhombic {
+namespace {
+
+constexpr std::string_view commandWord = "optimize";
+constexpr int stoppedStatus = 130;   // as a shell reports a run that Ctrl-C ended
+constexpr int invalidStatus = 1;
+constexpr int missingEngineStatus = 3;
+constexpr int engineFailedStatus = 4;
+constexpr Single terminationOhm = 800;   // the deck's load
+
+// The front sector of the peak goal: 0 to 40 degrees up, 45 degrees either side of the axis.
+constexpr PatternGrid frontSector{50, 41, 1, -45, 61, 1.5};
+
+// A lattice value (two decimals) as the Single its text reads as.
+Single latticeSingle(double value) { return readOptionValue(fixedText(value, 2)).value; }
+
+// The rhombus of `sideM` and `legAngleDeg` on the site: Fitted, or TooWide before TooLong,
+// by the figures the report prints (an equal width or length fits, as in the search).
+DesignResult calculateRhombus(Single frequencyMHz, Single maxWidthM, Single maxLengthM,
+                              Single sideM, Single legAngleDeg) {
+    DesignResult result = calculateGivenRhombus(frequencyMHz, sideM, legAngleDeg);
+    Worksheet& sheet = result.sheet;
+    sheet.maxWidthM = maxWidthM;
+    sheet.maxLengthM = maxLengthM;
+    if (sheet.maxWidthM < sheet.antennaWidthM) {
+        result.outcome = SearchOutcome::TooWide;
+    } else if (sheet.maxLengthM < sheet.antennaLengthM) {
+        result.outcome = SearchOutcome::TooLong;
+    }
+    return result;
+}
+
+struct Options {
+    const Request& request;
+    std::vector<Single> frequencies;   // as given
+    Single lowestMHz;                  // the search's and the table's frequency
+    std::vector<Single> heights;       // as given, or the default
+    std::optional<ResistorRating> resistors;
+};
+
+ModelOptions deckOptions(const Options& options, Single heightM) {
+    ModelOptions model = options.request.model;
+    model.heightM = heightM;
+    return model;
+}
+
+bool terminated(const Options& options) { return options.request.model.terminated.value_or(true); }
+
+// What one quick run says of a candidate at one frequency: its goal, and the share of its
+// rating that each resistor takes (0 without --pep); the goal none for an invalid model.
+struct QuickFigures {
+    std::optional<double> goalDbi;
+    double ratingShare = 0;
+};
+
+QuickFigures readQuick(const Options& options, const NecOutput& output) {
+    const OptimizeRequest& optimize = options.request.optimize;
+    QuickFigures quick;
+    // the checks a quick run can make: the feed and the efficiency
+    if (output.feeds.empty() || !(output.feeds.front().impedanceOhm.real() > 0) ||
+        !(output.budget.efficiencyPercent > 0 && output.budget.efficiencyPercent <= 100)) {
+        return quick;
+    }
+    if (optimize.goal == OptimizeGoal::Axis) {
+        quick.goalDbi = gainAt(output, {static_cast<double>(optimize.elevationDeg), 0});
+    } else if (!output.patterns.empty()) {
+        double peak = -999.99;
+        for (const PatternGain& gain : output.patterns.front().gains)
+            peak = std::max(peak, gain.totalDb);
+        quick.goalDbi = peak;
+    }
+    if (options.resistors && terminated(options)) {
+        const std::optional<double> share = terminationShare(output, TerminationLoad{});
+        if (!share) return {};
+        quick.ratingShare = resistorLoad(*share, options.resistors->pepWatts,
+                                         options.resistors->count, options.resistors->ratingWatts)
+                                .shareOfRating;
+    }
+    return quick;
+}
+
+PatternGrid quickGrid(const OptimizeRequest& optimize) {
+    if (optimize.goal == OptimizeGoal::Peak) return frontSector;
+    return {90 - static_cast<double>(optimize.elevationDeg), 1, 0, 0, 1, 0};
+}
+
+// Every quick run of the search, to say what would qualify when nothing does.
+struct RatedCandidate {
+    RhombusCandidate candidate;
+    double goalDbi;       // over the frequencies, the rating aside
+    double ratingShare;   // the most any frequency asks of a resistor
+};
+
+class QuickEvaluator {
+public:
+    QuickEvaluator(const Options& options, const std::atomic<bool>* stop, Engine& engine, int jobs,
+                   std::string_view version)
+        : options_(options), stop_(stop), engine_(engine), jobs_(jobs), version_(version) {}
+
+    std::vector<std::optional<double>> operator()(std::span<const RhombusCandidate> batch) {
+        const std::size_t bands = options_.frequencies.size();
+        std::vector<std::optional<QuickFigures>> runs(batch.size() * bands);
+        const PatternGrid grid = quickGrid(options_.request.optimize);
+        runInParallel(jobs_, runs.size(), [&](std::size_t index) {
+            if (stopped()) return;
+            const RhombusCandidate& candidate = batch[index / bands];
+            const DesignResult design = rhombusAt(options_.frequencies[index % bands], candidate);
+            const std::string deck =
+                necDeck(design, deckOptions(options_, heightOf(candidate)), version_, grid);
+            try {
+                runs[index] = readQuick(options_, runDeck(engine_, deck));
+            } catch (const EngineProblem&) {
+                if (!stopped()) throw;   // a run Ctrl-C ended is no result
+            }
+        });
+        std::vector<std::optional<double>> values;
+        for (std::size_t c = 0; c < batch.size(); ++c) {
+            std::vector<std::optional<double>> goals;
+            double ratingShare = 0;
+            bool complete = true;
+            for (std::size_t band = 0; band < bands; ++band) {
+                const std::optional<QuickFigures>& run = runs[c * bands + band];
+                if (!run) complete = false;
+                goals.push_back(run ? run->goalDbi : std::nullopt);
+                if (run) ratingShare = std::max(ratingShare, run->ratingShare);
+            }
+            const std::optional<double> goal = foldGoal(goals, options_.request.optimize.over);
+            if (complete && goal) rated_.push_back({batch[c], *goal, ratingShare});
+            values.push_back(goal && ratingShare <= 1 ? goal : std::nullopt);
+        }
+        return values;
+    }
+
+    const std::vector<RatedCandidate>& rated() const { return rated_; }
+
+    DesignResult rhombusAt(Single frequencyMHz, const RhombusCandidate& candidate) const {
+        return calculateRhombus(frequencyMHz, options_.request.maxWidthM,
+                                options_.request.maxLengthM, latticeSingle(candidate.sideM),
+                                latticeSingle(candidate.legAngleDeg));
+    }
+
+    Single heightOf(const RhombusCandidate& candidate) const {
+        for (const Single height : options_.heights) {
+            if (static_cast<double>(height) == candidate.heightM) return height;
+        }
+        return options_.heights.front();
+    }
+
+private:
+    bool stopped() const { return stop_ != nullptr && stop_->load(); }
+
+    const Options& options_;
+    const std::atomic<bool>* stop_;
+    Engine& engine_;
+    int jobs_;
+    std::string_view version_;
+    std::vector<RatedCandidate> rated_;
+};
+
+// The full model of one design at each frequency.
+struct DesignModel {
+    std::string_view role;         // "best", "table"
+    std::optional<Single> sideM;   // none: refused
+    std::optional<Single> legAngleDeg;
+    Single heightM = 0;
+    std::string refusal;                   // "too wide", "too long"
+    std::vector<DesignResult> designs;     // at each frequency
+    std::vector<ModelRun> models;         // at each frequency, as model runs them
+};
+
+std::vector<double> figureElevations(const OptimizeRequest& optimize) {
+    std::vector<double> elevations{5, 10, 15, 20};
+    const double goal = static_cast<double>(optimize.elevationDeg);
+    if (optimize.goal == OptimizeGoal::Axis &&
+        std::find(elevations.begin(), elevations.end(), goal) == elevations.end()) {
+        elevations.push_back(goal);
+        std::sort(elevations.begin(), elevations.end());
+    }
+    return elevations;
+}
+
+std::string_view endWord(RhombusSearchEnd end) {
+    switch (end) {
+    case RhombusSearchEnd::Converged: return "converged";
+    case RhombusSearchEnd::BudgetUsed: return "budget_used";
+    case RhombusSearchEnd::Stopped: return "stopped";
+    case RhombusSearchEnd::NothingFits: return "nothing_fits";
+    case RhombusSearchEnd::NothingAccepted: return "nothing_accepted";
+    }
+    return {};
+}
+
+std::string mhzList(const std::vector<Single>& frequencies) {
+    std::string text;
+    for (const Single mhz : frequencies) text += (text.empty() ? "" : ", ") + shortestText(mhz);
+    return text + " MHz";
+}
+
+// The figures as a record: views of `fields`' names, which must outlive it.
+RecordField figureRecordField(const FigureField& field) {
+    if (field.record.empty()) return {field.name, RecordField::Kind::None, {}};
+    const bool flag = field.record == "true" || field.record == "false";
+    return {field.name, flag ? RecordField::Kind::Flag : RecordField::Kind::Number, field.record};
+}
+
+Record figureRecord(const std::vector<FigureField>& fields) {
+    Record record;
+    for (const FigureField& field : fields) record.push_back(figureRecordField(field));
+    return record;
+}
+
+struct Report {
+    const Options& options;
+    const RhombusSearchResult& search;
+    std::vector<DesignModel> designs;   // the best, then the table's
+    std::vector<double> elevations;
+};
+
+std::optional<ResistorRating> ratingOf(const Options& options) {
+    return terminated(options) ? options.resistors : std::nullopt;
+}
+
+// The fields of one design's model at one band; empty where it has no figures.
+std::vector<FigureField> fieldsAt(const Report& report, const DesignModel& design,
+                                  std::size_t band) {
+    if (design.models.empty()) return {};
+    const ModelFigures* figures = std::get_if<ModelFigures>(&design.models[band].result);
+    return figures ? figureFields(*figures, ratingOf(report.options)) : std::vector<FigureField>{};
+}
+
+// "invalid: feed resistance > 0 (feed resistance -10.2 ohm)", or "" for a good model.
+std::string invalidText(const DesignModel& design, std::size_t band) {
+    if (design.models.empty()) return "refused: " + design.refusal;
+    const auto& result = design.models[band].result;
+    if (const InvalidModel* invalid = std::get_if<InvalidModel>(&result)) {
+        return "invalid: " + std::string(checkName(invalid->check)) + " (" + invalid->detail +
+               "); " + invalid->remedy;
+    }
+    if (const RunTrouble* trouble = std::get_if<RunTrouble>(&result)) {
+        return "no figures: " + trouble->message;
+    }
+    return {};
+}
+
+Record designRecordOf(const DesignModel& design, const Options& options) {
+    Record record{{"design", RecordField::Kind::Word, std::string(design.role)}};
+    if (!design.sideM) {
+        record.push_back({"refused", RecordField::Kind::Word,
+                          design.refusal == "too wide" ? "too_wide" : "too_long"});
+        return record;
+    }
+    const Worksheet& sheet = design.designs.front().sheet;
+    const RhombusCorners poles = rhombusCorners(sheet);
+    const auto number = [](std::string_view name, std::string text) {
+        return RecordField{name, RecordField::Kind::Number, std::move(text)};
+    };
+    record.push_back(number("side_m", shortestText(sheet.sideLengthM)));
+    record.push_back(number("leg_angle_deg", shortestText(sheet.legAngleDeg)));
+    record.push_back(number("quarter_waves", shortestText(sheet.quarterWaves)));
+    record.push_back(number("quarter_waves_at_mhz", shortestText(options.lowestMHz)));
+    record.push_back(number("width_m", shortestText(sheet.antennaWidthM)));
+    record.push_back(number("length_m", shortestText(sheet.antennaLengthM)));
+    record.push_back(number("height_m", shortestText(design.heightM)));
+    record.push_back(number("pole_feed_x_m", fixedText(poles.feed.x, 2)));
+    record.push_back(number("pole_far_x_m", fixedText(poles.far.x, 2)));
+    record.push_back(number("pole_side_y_m", fixedText(poles.up.y, 2)));
+    return record;
+}
+
+Record searchRecordOf(const Report& report) {
+    const OptimizeRequest& optimize = report.options.request.optimize;
+    Record record{
+        {"end", RecordField::Kind::Word, std::string(endWord(report.search.end))},
+        {"evaluations", RecordField::Kind::Number, std::to_string(report.search.evaluations)},
+        {"batches", RecordField::Kind::Number, std::to_string(report.search.batches)},
+        {"goal", RecordField::Kind::Word, optimize.goal == OptimizeGoal::Axis ? "axis" : "peak"},
+        {"elevation_deg", RecordField::Kind::Number, shortestText(optimize.elevationDeg)},
+        {"over", RecordField::Kind::Word, optimize.over == GoalFold::Worst ? "worst" : "mean"},
+    };
+    record.push_back(report.search.best ? RecordField{"goal_dbi", RecordField::Kind::Number,
+                                                      fixedText(*report.search.best->value, 2)}
+                                        : RecordField{"goal_dbi", RecordField::Kind::None, {}});
+    return record;
+}
+
+std::string jsonReport(const Report& report) {
+    std::string text = "{\"search\":" + jsonObject(searchRecordOf(report));
+    for (const DesignModel& design : report.designs) {
+        std::string object = jsonObject(designRecordOf(design, report.options));
+        object.pop_back();
+        object += ",\"bands\":[";
+        for (std::size_t band = 0; band < report.options.frequencies.size(); ++band) {
+            const std::vector<FigureField> fields = fieldsAt(report, design, band);
+            Record record{{"frequency_mhz", RecordField::Kind::Number,
+                           shortestText(report.options.frequencies[band])}};
+            if (design.sideM) {
+                record.push_back({"quarter_waves", RecordField::Kind::Number,
+                                  shortestText(design.designs[band].sheet.quarterWaves)});
+            }
+            const std::string problem = invalidText(design, band);
+            if (!problem.empty() && design.sideM) {
+                record.push_back({"invalid", RecordField::Kind::Word, problem});
+            }
+            const Record figures = figureRecord(fields);
+            record.insert(record.end(), figures.begin(), figures.end());
+            object += (band == 0 ? "" : ",") + jsonObject(record);
+        }
+        text += ",\"" + std::string(design.role) + "\":" + object + "]}";
+    }
+    return text + "}\n";
+}
+
+// A header row, then a row for each design and band; the figures' columns from the first
+// model that has them.
+std::string csvReport(const Report& report) {
+    std::vector<FigureField> names;
+    for (const DesignModel& design : report.designs) {
+        for (std::size_t band = 0; band < report.options.frequencies.size() && names.empty();
+             ++band) {
+            names = fieldsAt(report, design, band);
+        }
+    }
+    std::string text;
+    for (const DesignModel& design : report.designs) {
+        for (std::size_t band = 0; band < report.options.frequencies.size(); ++band) {
+            const std::vector<FigureField> fields = fieldsAt(report, design, band);
+            const auto word = [](std::string_view name, std::string value) {
+                return RecordField{name, RecordField::Kind::Word, std::move(value)};
+            };
+            Record record{word("design", std::string(design.role)),
+                          {"frequency_mhz", RecordField::Kind::Number,
+                           shortestText(report.options.frequencies[band])}};
+            const auto optionalNumber = [&](std::string_view name, std::optional<Single> value) {
+                record.push_back(
+                    value ? RecordField{name, RecordField::Kind::Number, shortestText(*value)}
+                          : RecordField{name, RecordField::Kind::None, {}});
+            };
+            const Worksheet* sheet = design.sideM ? &design.designs[band].sheet : nullptr;
+            optionalNumber("side_m", design.sideM);
+            optionalNumber("leg_angle_deg", design.legAngleDeg);
+            optionalNumber("quarter_waves",
+                           sheet ? std::optional(sheet->quarterWaves) : std::nullopt);
+            optionalNumber("width_m", sheet ? std::optional(sheet->antennaWidthM) : std::nullopt);
+            optionalNumber("length_m", sheet ? std::optional(sheet->antennaLengthM) : std::nullopt);
+            optionalNumber("height_m", sheet ? std::optional(design.heightM) : std::nullopt);
+            std::string problem = invalidText(design, band);
+            std::replace(problem.begin(), problem.end(), ',', ';');
+            record.push_back(problem.empty() ? RecordField{"problem", RecordField::Kind::None, {}}
+                                             : word("problem", problem));
+            for (std::size_t n = 0; n < names.size(); ++n) {
+                record.push_back(n < fields.size()
+                                     ? figureRecordField(fields[n])
+                                     : RecordField{names[n].name, RecordField::Kind::None, {}});
+            }
+            if (text.empty()) text = csvHeader(record) + "\n";
+            text += csvRow(record) + "\n";
+        }
+    }
+    return text;
+}
+
+std::string padded(std::string text, std::size_t width) {
+    if (text.size() < width) text.resize(width, ' ');
+    return text;
+}
+
+std::string rightAligned(const std::string& text, std::size_t width) {
+    return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+// The design's lines: its side and angle, what the side is in quarter waves, its size and
+// its poles.
+std::string designText(const DesignModel& design, const Options& options, std::string_view title) {
+    if (!design.sideM) return std::string(title) + ": refused: " + design.refusal + "\n";
+    const Worksheet& sheet = design.designs.front().sheet;
+    const RhombusCorners poles = rhombusCorners(sheet);
+    return std::string(title) + ": side " + shortestText(sheet.sideLengthM) + " m, leg angle " +
+           shortestText(sheet.legAngleDeg) + " deg, height " + shortestText(design.heightM) +
+           " m\n" + "  " + shortestText(sheet.quarterWaves) + " quarter waves a side at " +
+           shortestText(options.lowestMHz) + " MHz\n" + "  width " +
+           shortestText(sheet.antennaWidthM) + " m, length " + shortestText(sheet.antennaLengthM) +
+           " m\n" + "  poles from the centre (m): feed x " + fixedText(poles.feed.x, 2) +
+           ", far x " + fixedText(poles.far.x, 2) + ", sides y +-" + fixedText(poles.up.y, 2) +
+           "\n";
+}
+
+std::string reproduceLine(const Report& report, const DesignModel& best, Single frequencyMHz) {
+    const ModelOptions& model = report.options.request.model;
+    std::string line = std::string(toolName) + " model --frequency " + shortestText(frequencyMHz) +
+                       " --side " + shortestText(*best.sideM) + " --leg-angle " +
+                       shortestText(*best.legAngleDeg) + " --height " + shortestText(best.heightM);
+    if (model.ground) line += " --ground " + std::string(groundModelOf(*model.ground).name);
+    if (model.wireDiameterMm) line += " --wire-diameter " + shortestText(*model.wireDiameterMm);
+    if (!terminated(report.options)) line += " --unterminated";
+    if (report.options.request.pepWatts > 0) {
+        line += " --pep " + shortestText(report.options.request.pepWatts) + " --resistor-watts " +
+                shortestText(report.options.request.resistorWatts);
+    }
+    return line + "\n";
+}
+
+std::string textReport(const Report& report) {
+    const Options& options = report.options;
+    const OptimizeRequest& optimize = options.request.optimize;
+    std::string text = "optimize: " + mhzList(options.frequencies) + " on a site " +
+                       shortestText(options.request.maxWidthM) + " m wide and " +
+                       shortestText(options.request.maxLengthM) + " m long\n";
+    text += "goal: ";
+    text +=
+        optimize.goal == OptimizeGoal::Axis
+            ? "the gain on the axis at " + shortestText(optimize.elevationDeg) + " deg elevation"
+            : std::string("the peak gain in the front sector");
+    if (options.frequencies.size() > 1) {
+        text += optimize.over == GoalFold::Worst ? ", the worst of the frequencies"
+                                                 : ", the mean of the frequencies";
+    }
+    text += "\nsearch: " + std::string(endWord(report.search.end)) + " after " +
+            std::to_string(report.search.evaluations) + " evaluations in " +
+            std::to_string(report.search.batches) + " batches, goal " +
+            fixedText(*report.search.best->value, 2) + " dBi\n\n";
+    text += designText(report.designs[0], options, "best design");
+    text += designText(report.designs[1], options, "table's design");
+    for (std::size_t band = 0; band < options.frequencies.size(); ++band) {
+        text += "\n" + padded(shortestText(options.frequencies[band]) + " MHz", 44) +
+                rightAligned("best", 10) + rightAligned("table", 10) + "\n";
+        const std::vector<FigureField> best = fieldsAt(report, report.designs[0], band);
+        const std::vector<FigureField> table = fieldsAt(report, report.designs[1], band);
+        const std::vector<FigureField>& rows = best.empty() ? table : best;
+        for (std::size_t n = 0; n < rows.size(); ++n) {
+            text += padded("  " + rows[n].label, 44) +
+                    rightAligned(n < best.size() ? best[n].text : "-", 10) +
+                    rightAligned(n < table.size() ? table[n].text : "-", 10) + "\n";
+        }
+        for (const DesignModel& design : report.designs) {
+            const std::string problem = invalidText(design, band);
+            if (!problem.empty()) text += "  " + std::string(design.role) + ": " + problem + "\n";
+        }
+    }
+    text += "\nthe same rhombus by itself:\n";
+    for (const Single frequency : options.frequencies)
+        text += "  " + reproduceLine(report, report.designs[0], frequency);
+    return text;
+}
+
+// The fewest resistors of `ratingWatts` that make the load within their rating while it
+// takes `loadWatts`: the termination screen's network where it has one, else the smallest
+// buildable one.
+double networkCount(const TerminationResult& screen, Single loadWatts, Single ratingWatts) {
+    if (screen.outcome == NetworkOutcome::Network) {
+        return static_cast<double>(screen.sheet.resistorCount);
+    }
+    const std::vector<BuildableNetwork> networks =
+        buildableNetworks(terminationOhm, loadWatts, ratingWatts, ResistorSeries::E24, 1);
+    return networks.empty() ? 0 : networks.front().count();
+}
+
+// Where the rating refused every design: what the best of them would need, bigger resistors
+// or more of them.
+std::string whatWouldQualify(const Options& options, const std::vector<RatedCandidate>& rated) {
+    const auto best =
+        std::max_element(rated.begin(), rated.end(),
+                         [](const auto& a, const auto& b) { return a.goalDbi < b.goalDbi; });
+    const ResistorRating& resistors = *options.resistors;
+    const double wattsNeeded = best->ratingShare * resistors.ratingWatts;
+    const Single loadWatts = storeSingle(
+        Extended::fromDouble(best->ratingShare * resistors.ratingWatts * resistors.count),
+        CheckSite::OptimizeNeededLoad);
+    const std::vector<BuildableNetwork> networks = buildableNetworks(
+        terminationOhm, loadWatts, options.request.resistorWatts, ResistorSeries::E24, 1);
+    std::string more;
+    if (!networks.empty()) {
+        const BuildableNetwork& network = networks.front();
+        more = ", or " + std::to_string(network.count()) + " resistors of " +
+               generalText(resistors.ratingWatts, 6) + " W (" + std::to_string(network.strings) +
+               (network.strings == 1 ? " string of " : " strings of ") +
+               std::to_string(network.inSeries) + " x " + shortestText(network.resistorOhms) +
+               " ohm)";
+    }
+    return std::string(commandWord) + ": no design keeps its " + generalText(resistors.count, 6) +
+           " resistors of " + generalText(resistors.ratingWatts, 6) +
+           " W within their rating at every frequency; the best (side " +
+           fixedText(best->candidate.sideM, 2) + " m, leg angle " +
+           fixedText(best->candidate.legAngleDeg, 2) + " deg, " + fixedText(best->goalDbi, 2) +
+           " dBi) needs resistors of at least " + fixedText(wattsNeeded, 1) + " W each" + more +
+           "\n";
+}
+
+CalcRun failed(int status, const std::string& message) {
+    return {status,
+            {},
+            std::string(toolName) + ": " + std::string(commandWord) + ": " + message + "\n",
+            {}};
+}
+
+}  // namespace
+
+CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view version) {
+    const OptimizeRequest& optimize = request.optimize;
+    if ((request.pepWatts > 0) != (request.resistorWatts > 0)) {
+        return failed(2, "--pep and --resistor-watts go together");
+    }
+    Options options{
+        request, optimize.frequenciesMHz,
+        *std::min_element(optimize.frequenciesMHz.begin(), optimize.frequenciesMHz.end()),
+        optimize.heightsM.empty()
+            ? std::vector<Single>{request.model.heightM.value_or(defaultHeightM)}
+            : optimize.heightsM,
+        std::nullopt};
+    if (request.pepWatts > 0) {
+        // the termination screen's network, sized for half the PEP
+        const TerminationResult screen =
+            calculateTermination(request.pepWatts, request.resistorWatts);
+        const Single halfPep =
+            storeSingle(widen(request.pepWatts) / 2, CheckSite::OptimizeScreenLoad);
+        options.resistors = ResistorRating{networkCount(screen, halfPep, request.resistorWatts),
+                                           static_cast<double>(request.pepWatts),
+                                           static_cast<double>(request.resistorWatts)};
+        if (options.resistors->count == 0)
+            return failed(2, "no network of these resistors takes half the PEP");
+    }
+    std::unique_ptr<Engine> engine = host != nullptr ? host->engine(request.enginePath) : nullptr;
+    if (!engine) {
+        return failed(
+            missingEngineStatus,
+            (request.enginePath.empty() ? std::string("nec2c") : request.enginePath) +
+                " not found: install nec2c (apt-get install nec2c) or name it with --engine");
+    }
+    const int jobs = request.jobs > 0
+                         ? request.jobs
+                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // before any thread starts: the host may block its signals for a thread of its own
+    const std::atomic<bool>* stop = host->stopRequest();
+
+    RhombusSearchSpace space;
+    space.frequencyMHz = static_cast<double>(options.lowestMHz);
+    space.maxWidthM = static_cast<double>(request.maxWidthM);
+    space.maxLengthM = static_cast<double>(request.maxLengthM);
+    for (const Single height : options.heights)
+        space.heightsM.push_back(static_cast<double>(height));
+    space.fits = [&](double sideM, double legAngleDeg) {
+        return calculateRhombus(options.lowestMHz, request.maxWidthM, request.maxLengthM,
+                                latticeSingle(sideM), latticeSingle(legAngleDeg))
+                   .outcome == SearchOutcome::Fitted;
+    };
+    RhombusSearchSettings settings;
+    settings.stop = stop;
+    {
+        settings.progress = [&](const RhombusSearchProgress& progress) {
+            std::string line = std::string(commandWord) + ": " +
+                               std::to_string(progress.evaluations) + " of at most " +
+                               std::to_string(progress.budget) + " evaluations";
+            if (progress.best) {
+                line += ", best " + fixedText(*progress.best->value, 2) + " dBi at side " +
+                        fixedText(progress.best->candidate.sideM, 2) + " m, " +
+                        fixedText(progress.best->candidate.legAngleDeg, 2) + " deg";
+            }
+            host->progress(line);
+        };
+    }
+    QuickEvaluator evaluator(options, stop, *engine, jobs, version);
+    RhombusSearchResult search;
+    try {
+        search = searchRhombus(space, settings, std::ref(evaluator));
+    } catch (const EngineProblem& problem) {
+        host->progress({});
+        return failed(engineFailedStatus, problem.message);
+    }
+    host->progress({});
+    if (search.end == RhombusSearchEnd::NothingFits) {
+        return failed(invalidStatus,
+                      "no rhombus of a wavelength a side fits the site at any leg angle from 10 to "
+                      "150 degrees");
+    }
+    if (!search.best) {
+        if (options.resistors && !evaluator.rated().empty()) {
+            return {invalidStatus,
+                    {},
+                    std::string(toolName) + ": " + whatWouldQualify(options, evaluator.rated()),
+                    {}};
+        }
+        if (search.end == RhombusSearchEnd::Stopped)
+            return failed(stoppedStatus, "stopped before any design was modelled");
+        return failed(invalidStatus,
+                      "every design tried was an invalid model: raise the antenna, or model it "
+                      "over the poor ground");
+    }
+
+    // The full models: the best design and the table's, at every frequency.
+    Report report{options, search, {}, figureElevations(optimize)};
+    const RhombusCandidate& winner = search.best->candidate;
+    DesignModel best{"best",
+                     latticeSingle(winner.sideM),
+                     latticeSingle(winner.legAngleDeg),
+                     evaluator.heightOf(winner),
+                     {},
+                     {},
+                     {}};
+    DesignModel table{"table", std::nullopt, std::nullopt, best.heightM, {}, {}, {}};
+    const DesignResult tableDesign =
+        calculateDesign(options.lowestMHz, request.maxWidthM, request.maxLengthM);
+    if (tableDesign.outcome == SearchOutcome::TooWide) table.refusal = "too wide";
+    if (tableDesign.outcome == SearchOutcome::TooLong) table.refusal = "too long";
+    if (table.refusal.empty()) {
+        table.sideM = tableDesign.sheet.sideLengthM;
+        table.legAngleDeg = tableDesign.sheet.legAngleDeg;
+    }
+    for (DesignModel* design : {&best, &table}) {
+        if (!design->sideM) continue;
+        for (const Single frequency : options.frequencies) {
+            design->designs.push_back(calculateRhombus(frequency, request.maxWidthM,
+                                                       request.maxLengthM, *design->sideM,
+                                                       *design->legAngleDeg));
+        }
+    }
+    // the decks and figure requests of model, so that its figures are these
+    FigureRequest figureRequest;
+    if (terminated(options)) figureRequest.termination = TerminationLoad{};
+    figureRequest.elevationsDeg = report.elevations;
+    std::vector<ModelDeck> decks;
+    for (const DesignModel* design : {&best, &table}) {
+        for (std::size_t band = 0; band < design->designs.size(); ++band) {
+            decks.push_back({options.frequencies[band],
+                             necDeck(design->designs[band], deckOptions(options, design->heightM),
+                                     version, DeckPurpose::Figures),
+                             figureRequest});
+        }
+    }
+    std::vector<ModelRun> runs = runModelDecks(*engine, decks, jobs, *host);
+    const auto firstTable = runs.begin() + static_cast<std::ptrdiff_t>(best.designs.size());
+    best.models.assign(std::make_move_iterator(runs.begin()), std::make_move_iterator(firstTable));
+    table.models.assign(std::make_move_iterator(firstTable), std::make_move_iterator(runs.end()));
+    for (const DesignModel* design : {&best, &table}) {
+        for (const ModelRun& model : design->models) {
+            if (!std::holds_alternative<RunTrouble>(model.result)) continue;
+            if (stop != nullptr && stop->load()) {   // Ctrl-C while the full models ran
+                return failed(stoppedStatus, "stopped while the best design was modelled");
+            }
+            return failed(engineFailedStatus, std::get<RunTrouble>(model.result).message);
+        }
+    }
+    report.designs = {std::move(best), std::move(table)};
+
+    CalcRun run;
+    run.outputPath = request.outputPath;
+    run.status = search.end == RhombusSearchEnd::Stopped ? stoppedStatus : 0;
+    for (std::size_t band = 0; band < options.frequencies.size(); ++band) {
+        // the full model refuses what the quick runs could not check: said, with status 1
+        if (!invalidText(report.designs[0], band).empty()) run.status = invalidStatus;
+    }
+    switch (request.format) {
+    case OutputFormat::Text: run.out = textReport(report); break;
+    case OutputFormat::Json: run.out = jsonReport(report); break;
+    case OutputFormat::Csv: run.out = csvReport(report); break;
+    }
+    const DesignModel& chosen = report.designs[0];
+    if (!optimize.deckFile.empty()) {
+        run.files.push_back(
+            {optimize.deckFile,
+             necDeck(chosen.designs.front(), deckOptions(options, chosen.heightM), version)});
+    }
+    if (!optimize.planFile.empty())
+        run.files.push_back({optimize.planFile, planDrawing(chosen.designs.front())});
+    if (!optimize.plotFile.empty()) {
+        const ModelRun& model = chosen.models.front();
+        const ModelFigures* figures = std::get_if<ModelFigures>(&model.result);
+        if (figures != nullptr && model.output) {
+            run.files.push_back(
+                {optimize.plotFile,
+                 patternSvg(*model.output, *figures, PlotCut::Azimuth,
+                            "best rhombus, side " + shortestText(*chosen.sideM) + " m, leg angle " +
+                                shortestText(*chosen.legAngleDeg) + " deg, " +
+                                shortestText(options.frequencies.front()) + " MHz")});
+        }
+    }
+    if (search.end == RhombusSearchEnd::Stopped) {
+        run.err = std::string(toolName) + ": optimize: stopped: the best design so far\n";
+    }
+    return run;
+}
+
+}  // namespace rhombic

@@ -1,0 +1,130 @@
+// optimize's runs in threads, one deck through the engine and the parser, and the figures
+// as fields. Figures are doubles (NEC's), written with a fixed count of decimals.
+#include "calc/search_runs.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "export/real_text.hpp"
+
+namespace rhombic {
+
+void runInParallel(int jobs, std::size_t count, const std::function<void(std::size_t)>& work) {
+    const std::size_t threads = std::min(count, static_cast<std::size_t>(std::max(jobs, 1)));
+    std::atomic<std::size_t> next = 0;
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    const auto worker = [&] {
+        for (std::size_t index = next++; index < count; index = next++) {
+            try {
+                work(index);
+            } catch (...) {
+                const std::lock_guard lock(failureLock);
+                if (!failure) failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> started;
+    for (std::size_t n = 1; n < threads; ++n) started.emplace_back(worker);
+    worker();
+    for (std::thread& thread : started) thread.join();
+    if (failure) std::rethrow_exception(failure);
+}
+
+NecOutput runDeck(Engine& engine, std::string_view deck) {
+    EngineResult run = engine.run(deck);
+    if (run.outcome != EngineOutcome::Done) throw EngineProblem{run.message};
+    std::variant<NecOutput, OutputError> parsed = parseNecOutput(run.text);
+    if (const OutputError* error = std::get_if<OutputError>(&parsed)) {
+        throw EngineProblem{"the engine's output cannot be read: " + error->message};
+    }
+    return std::get<NecOutput>(std::move(parsed));
+}
+
+namespace {
+
+// A figure's two texts: for the text report and for the records.
+struct Shown {
+    std::string text;
+    std::string record;
+};
+
+Shown withDecimals(double value, int decimals) {
+    if (!std::isfinite(value)) return {"inf", ""};
+    return {fixedText(value, decimals), generalText(value, 6)};
+}
+Shown gainText(double db) { return withDecimals(db, 2); }
+Shown angleText(double deg) { return withDecimals(deg, 1); }
+// A share: a percentage in the text, a fraction in the records (as model's).
+Shown shareText(double share) { return {fixedText(share * 100, 1), generalText(share, 6)}; }
+Shown swrText(double swr) { return withDecimals(swr, 2); }
+Shown yesOrNo(bool yes) { return {yes ? "yes" : "no", yes ? "true" : "false"}; }
+
+FigureField figure(std::string name, std::string label, Shown shown) {
+    return {std::move(name), std::move(label), std::move(shown.text), std::move(shown.record)};
+}
+
+// "10" for 10 degrees, "7.5" for 7.5: the elevation in a field's name.
+std::string elevationName(double deg) { return generalText(deg, 4); }
+
+}  // namespace
+
+std::vector<FigureField> figureFields(const ModelFigures& figures,
+                                      const std::optional<ResistorRating>& resistors) {
+    const Direction& peak = figures.peak.direction;
+    std::vector<FigureField> fields{
+        figure("peak_dbi", "peak gain (dBi)", gainText(figures.peak.gainDbi)),
+        figure("peak_elevation_deg", "  at elevation (deg)", angleText(peak.elevationDeg)),
+        figure("peak_azimuth_deg", "  at azimuth (deg)", angleText(peak.azimuthDeg)),
+        figure("split", "  beam split in two lobes", yesOrNo(figures.split)),
+        figure("axis_at_peak_elevation_dbi", "on the axis at the peak elevation (dBi)",
+               gainText(figures.axisAtPeakElevationDbi)),
+    };
+    for (const ElevationGain& at : figures.atElevations) {
+        const std::string deg = elevationName(at.elevationDeg);
+        fields.push_back(figure("axis_at_" + deg + "_dbi", "on the axis at " + deg + " deg (dBi)",
+                                gainText(at.axisDbi)));
+        fields.push_back(figure("best_at_" + deg + "_dbi", "  best at " + deg + " deg (dBi)",
+                                gainText(at.best.gainDbi)));
+        fields.push_back(figure("best_at_" + deg + "_azimuth_deg", "    at azimuth (deg)",
+                                angleText(at.best.direction.azimuthDeg)));
+    }
+    const FeedFigures& feed = figures.feed;
+    const PowerShares& power = figures.power;
+    const std::vector<FigureField> rest{
+        figure("front_to_back_db", "front-to-back (dB)", gainText(figures.frontToBackDb)),
+        figure("front_to_rear_db", "front-to-rear (dB)", gainText(figures.frontToRearDb)),
+        figure("beamwidth_azimuth_deg", "-3 dB beamwidth in azimuth (deg)",
+               angleText(figures.azimuthBeamwidthDeg)),
+        figure("beamwidth_elevation_deg", "-3 dB beamwidth in elevation (deg)",
+               angleText(figures.elevationBeamwidthDeg)),
+        figure("feed_resistance_ohm", "feed resistance (ohm)",
+               withDecimals(feed.impedanceOhm.real(), 1)),
+        figure("feed_reactance_ohm", "feed reactance (ohm)",
+               withDecimals(feed.impedanceOhm.imag(), 1)),
+        figure("swr_600", "SWR on 600 ohm", swrText(feed.swrOn600)),
+        figure("swr_800", "SWR on 800 ohm", swrText(feed.swrOn800)),
+        figure("swr_50_via_12_to_1", "SWR on 50 ohm via 12:1", swrText(feed.swrOn50Via12To1)),
+        figure("swr_50_via_16_to_1", "SWR on 50 ohm via 16:1", swrText(feed.swrOn50Via16To1)),
+        figure("sky_share", "radiated to the sky (%)", shareText(power.skyShare)),
+        figure("termination_share", "taken by the termination (%)",
+               shareText(power.terminationShare)),
+        figure("wire_loss_share", "wire loss (%)", shareText(power.wireLossShare)),
+        figure("ground_loss_share", "ground loss (%)", shareText(power.groundLossShare)),
+    };
+    fields.insert(fields.end(), rest.begin(), rest.end());
+    if (resistors) {
+        const ResistorLoad load = resistorLoad(power.terminationShare, resistors->pepWatts,
+                                               resistors->count, resistors->ratingWatts);
+        fields.push_back(figure("watts_each", "each resistor at full carrier (W)",
+                                withDecimals(load.wattsEach, 1)));
+        fields.push_back(figure("rating_share_each", "  of its rating (%)",
+                                shareText(load.shareOfRating)));
+    }
+    return fields;
+}
+
+}  // namespace rhombic

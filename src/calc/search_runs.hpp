@@ -1,0 +1,54 @@
+// What optimize's quick runs need, and its figures as named fields: runs in parallel that a
+// stop flag can cut short, one deck through the engine and read.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "export/calculation.hpp"
+#include "export/nec_deck.hpp"
+#include "model/engine.hpp"
+#include "model/figures.hpp"
+#include "model/nec_output.hpp"
+
+namespace rhombic {
+
+// Thrown where the engine cannot run or its output cannot be read: no figure is made up.
+struct EngineProblem {
+    std::string message;
+};
+
+// Calls work(0) .. work(count - 1) on `jobs` threads (at most count), each index once; the
+// caller keeps each result at its index, so the outcome never depends on `jobs`. The first
+// exception a call throws is thrown again once all have ended.
+void runInParallel(int jobs, std::size_t count, const std::function<void(std::size_t)>& work);
+
+// One run of the engine on `deck`, read: the output, or EngineProblem.
+NecOutput runDeck(Engine& engine, std::string_view deck);
+
+// One figure as a named field and as a line of the text: "peak_dbi", "peak gain (dBi)".
+struct FigureField {
+    std::string name;
+    std::string label;
+    std::string text;     // for the text: fixed decimals, "inf" for an infinite SWR
+    std::string record;   // for JSON and CSV, as model's records: 6 significant digits, a
+                          // share as a fraction, true or false; "" for a value that is not
+                          // finite
+};
+
+// Every figure a model reports, in the order the text shows them. With `resistors` (the
+// network's count, the PEP and each one's rating) also what each resistor takes.
+struct ResistorRating {
+    double count = 0;
+    double pepWatts = 0;
+    double ratingWatts = 0;
+};
+std::vector<FigureField> figureFields(const ModelFigures& figures,
+                                      const std::optional<ResistorRating>& resistors);
+
+}  // namespace rhombic
