@@ -7,6 +7,7 @@
 
 #include "export/nec_deck.hpp"
 #include "export/units.hpp"
+#include "model/rhombus_goal.hpp"
 #include "model/rhombus_search.hpp"
 #include "numbers/numbers.hpp"
 #include "termination/buildable_network.hpp"
@@ -18,7 +19,7 @@ enum class PatternPlot { None, Azimuth, Elevation };
 enum class OutputFormat { Text, Json, Csv };
 
 // What optimize maximises: the gain on the axis at one elevation, or the front's peak.
-enum class OptimizeGoal { Axis, Peak };
+using OptimizeGoal = GoalKind;
 
 // The options of optimize beyond the site, the deck, --jobs and --engine.
 struct OptimizeRequest {

@@ -17,7 +17,6 @@
 #include <variant>
 #include <vector>
 
-#include "calc/option_value.hpp"
 #include "calc/model_runs.hpp"
 #include "calc/search_runs.hpp"
 #include "calc/texts.hpp"
@@ -27,6 +26,7 @@
 #include "export/real_text.hpp"
 #include "export/records.hpp"
 #include "model/pattern_plot.hpp"
+#include "model/rhombus_goal.hpp"
 #include "model/rhombus_search.hpp"
 #include "termination/buildable_network.hpp"
 
@@ -39,28 +39,6 @@ constexpr int invalidStatus = 1;
 constexpr int missingEngineStatus = 3;
 constexpr int engineFailedStatus = 4;
 constexpr Single terminationOhm = 800;   // the deck's load
-
-// The front sector of the peak goal: 0 to 40 degrees up, 45 degrees either side of the axis.
-constexpr PatternGrid frontSector{50, 41, 1, -45, 61, 1.5};
-
-// A lattice value (two decimals) as the Single its text reads as.
-Single latticeSingle(double value) { return readOptionValue(fixedText(value, 2)).value; }
-
-// The rhombus of `sideM` and `legAngleDeg` on the site: Fitted, or TooWide before TooLong,
-// by the figures the report prints (an equal width or length fits, as in the search).
-DesignResult calculateRhombus(Single frequencyMHz, Single maxWidthM, Single maxLengthM,
-                              Single sideM, Single legAngleDeg) {
-    DesignResult result = calculateGivenRhombus(frequencyMHz, sideM, legAngleDeg);
-    Worksheet& sheet = result.sheet;
-    sheet.maxWidthM = maxWidthM;
-    sheet.maxLengthM = maxLengthM;
-    if (sheet.maxWidthM < sheet.antennaWidthM) {
-        result.outcome = SearchOutcome::TooWide;
-    } else if (sheet.maxLengthM < sheet.antennaLengthM) {
-        result.outcome = SearchOutcome::TooLong;
-    }
-    return result;
-}
 
 struct Options {
     const Request& request;
@@ -78,42 +56,8 @@ ModelOptions deckOptions(const Options& options, Single heightM) {
 
 bool terminated(const Options& options) { return options.request.model.terminated.value_or(true); }
 
-// What one quick run says of a candidate at one frequency: its goal, and the share of its
-// rating that each resistor takes (0 without --pep); the goal none for an invalid model.
-struct QuickFigures {
-    std::optional<double> goalDbi;
-    double ratingShare = 0;
-};
-
-QuickFigures readQuick(const Options& options, const NecOutput& output) {
-    const OptimizeRequest& optimize = options.request.optimize;
-    QuickFigures quick;
-    // the checks a quick run can make: the feed and the efficiency
-    if (output.feeds.empty() || !(output.feeds.front().impedanceOhm.real() > 0) ||
-        !(output.budget.efficiencyPercent > 0 && output.budget.efficiencyPercent <= 100)) {
-        return quick;
-    }
-    if (optimize.goal == OptimizeGoal::Axis) {
-        quick.goalDbi = gainAt(output, {static_cast<double>(optimize.elevationDeg), 0});
-    } else if (!output.patterns.empty()) {
-        double peak = -999.99;
-        for (const PatternGain& gain : output.patterns.front().gains)
-            peak = std::max(peak, gain.totalDb);
-        quick.goalDbi = peak;
-    }
-    if (options.resistors && terminated(options)) {
-        const std::optional<double> share = terminationShare(output, TerminationLoad{});
-        if (!share) return {};
-        quick.ratingShare = resistorLoad(*share, options.resistors->pepWatts,
-                                         options.resistors->count, options.resistors->ratingWatts)
-                                .shareOfRating;
-    }
-    return quick;
-}
-
-PatternGrid quickGrid(const OptimizeRequest& optimize) {
-    if (optimize.goal == OptimizeGoal::Peak) return frontSector;
-    return {90 - static_cast<double>(optimize.elevationDeg), 1, 0, 0, 1, 0};
+RhombusGoal goalOf(const OptimizeRequest& optimize) {
+    return {optimize.goal, static_cast<double>(optimize.elevationDeg), optimize.over};
 }
 
 // Every quick run of the search, to say what would qualify when nothing does.
@@ -132,33 +76,31 @@ public:
     std::vector<std::optional<double>> operator()(std::span<const RhombusCandidate> batch) {
         const std::size_t bands = options_.frequencies.size();
         std::vector<std::optional<QuickFigures>> runs(batch.size() * bands);
-        const PatternGrid grid = quickGrid(options_.request.optimize);
+        const RhombusGoal goal = goalOf(options_.request.optimize);
+        // the rating only where the deck has the termination
+        const std::optional<TerminationRating> rating =
+            terminated(options_) ? options_.resistors : std::nullopt;
         runInParallel(jobs_, runs.size(), [&](std::size_t index) {
             if (stopped()) return;
             const RhombusCandidate& candidate = batch[index / bands];
-            const DesignResult design = rhombusAt(options_.frequencies[index % bands], candidate);
-            const std::string deck =
-                necDeck(design, deckOptions(options_, heightOf(candidate)), version_, grid);
+            const std::string deck = quickDeck(
+                options_.frequencies[index % bands], options_.request.maxWidthM,
+                options_.request.maxLengthM, candidate,
+                deckOptions(options_, heightOf(candidate)), goal, version_);
             try {
-                runs[index] = readQuick(options_, runDeck(engine_, deck));
+                runs[index] = readQuick(runDeck(engine_, deck), goal, rating);
             } catch (const EngineProblem&) {
                 if (!stopped()) throw;   // a run Ctrl-C ended is no result
             }
         });
         std::vector<std::optional<double>> values;
         for (std::size_t c = 0; c < batch.size(); ++c) {
-            std::vector<std::optional<double>> goals;
-            double ratingShare = 0;
-            bool complete = true;
-            for (std::size_t band = 0; band < bands; ++band) {
-                const std::optional<QuickFigures>& run = runs[c * bands + band];
-                if (!run) complete = false;
-                goals.push_back(run ? run->goalDbi : std::nullopt);
-                if (run) ratingShare = std::max(ratingShare, run->ratingShare);
+            const CandidateGoal candidate = candidateGoal(
+                std::span(runs).subspan(c * bands, bands), options_.request.optimize.over);
+            if (candidate.goalDbi) {
+                rated_.push_back({batch[c], *candidate.goalDbi, candidate.ratingShare});
             }
-            const std::optional<double> goal = foldGoal(goals, options_.request.optimize.over);
-            if (complete && goal) rated_.push_back({batch[c], *goal, ratingShare});
-            values.push_back(goal && ratingShare <= 1 ? goal : std::nullopt);
+            values.push_back(candidate.value);
         }
         return values;
     }
@@ -166,9 +108,8 @@ public:
     const std::vector<RatedCandidate>& rated() const { return rated_; }
 
     DesignResult rhombusAt(Single frequencyMHz, const RhombusCandidate& candidate) const {
-        return calculateRhombus(frequencyMHz, options_.request.maxWidthM,
-                                options_.request.maxLengthM, latticeSingle(candidate.sideM),
-                                latticeSingle(candidate.legAngleDeg));
+        return siteRhombus(frequencyMHz, options_.request.maxWidthM, options_.request.maxLengthM,
+                           latticeSingle(candidate.sideM), latticeSingle(candidate.legAngleDeg));
     }
 
     Single heightOf(const RhombusCandidate& candidate) const {
@@ -563,17 +504,8 @@ CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view ve
     // before any thread starts: the host may block its signals for a thread of its own
     const std::atomic<bool>* stop = host->stopRequest();
 
-    RhombusSearchSpace space;
-    space.frequencyMHz = static_cast<double>(options.lowestMHz);
-    space.maxWidthM = static_cast<double>(request.maxWidthM);
-    space.maxLengthM = static_cast<double>(request.maxLengthM);
-    for (const Single height : options.heights)
-        space.heightsM.push_back(static_cast<double>(height));
-    space.fits = [&](double sideM, double legAngleDeg) {
-        return calculateRhombus(options.lowestMHz, request.maxWidthM, request.maxLengthM,
-                                latticeSingle(sideM), latticeSingle(legAngleDeg))
-                   .outcome == SearchOutcome::Fitted;
-    };
+    const RhombusSearchSpace space = siteSearchSpace(options.lowestMHz, request.maxWidthM,
+                                                     request.maxLengthM, options.heights);
     RhombusSearchSettings settings;
     settings.stop = stop;
     {
@@ -639,7 +571,7 @@ CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view ve
     for (DesignModel* design : {&best, &table}) {
         if (!design->sideM) continue;
         for (const Single frequency : options.frequencies) {
-            design->designs.push_back(calculateRhombus(frequency, request.maxWidthM,
+            design->designs.push_back(siteRhombus(frequency, request.maxWidthM,
                                                        request.maxLengthM, *design->sideM,
                                                        *design->legAngleDeg));
         }

@@ -15,6 +15,7 @@
 #include "model/engine.hpp"
 #include "model/figures.hpp"
 #include "model/nec_output.hpp"
+#include "model/rhombus_goal.hpp"
 
 namespace rhombic {
 
@@ -43,11 +44,7 @@ struct FigureField {
 
 // Every figure a model reports, in the order the text shows them. With `resistors` (the
 // network's count, the PEP and each one's rating) also what each resistor takes.
-struct ResistorRating {
-    double count = 0;
-    double pepWatts = 0;
-    double ratingWatts = 0;
-};
+using ResistorRating = TerminationRating;
 std::vector<FigureField> figureFields(const ModelFigures& figures,
                                       const std::optional<ResistorRating>& resistors);
 

@@ -1,7 +1,7 @@
 // The panel's optimizer in headless Chromium, on the worked case (14.2 MHz on 150 x 400 m,
 // 20 m over average ground, terminated, the gain on the axis at 10 degrees): it finds the
-// design that the same search finds natively with Debian's nec2c, and that
-// `rhombic-calc optimize` finds where the build has it; the best design's figures are
+// design that the same search finds natively with Debian's nec2c and that
+// `rhombic-calc optimize` finds, whose deck and plan it offers; the best design's figures are
 // `rhombic-calc model --side --leg-angle`'s; Cancel ends every worker of the search and gives
 // the button back; the page asks for nothing beyond its own files meanwhile. A screenshot of
 // the panel with the result goes to the artifacts.
@@ -15,8 +15,9 @@
 // and nec2c on PATH.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { execFileSync, spawnSync } from "node:child_process";
-import { mkdirSync, readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { beyondPageFiles, download, keyPresses, launchChromium, recordRequests,
@@ -48,16 +49,22 @@ async function openOnTheDesign(page, url) {
                              { timeout: 3 * patienceMs, polling: 20 });
 }
 
-// What rhombic-calc optimize finds, where the build has the command; else null.
+// What rhombic-calc optimize finds, and the deck and plan it writes of it.
 function calcOptimize() {
-  const run = spawnSync(calc, ["optimize", "--frequency", site[0], "--max-width", site[1],
-                               "--max-length", site[2], "--goal", "axis", "--elevation", "10",
-                               "--format", "json"]);
-  if (run.status !== 0) return null;
-  const report = JSON.parse(run.stdout.toString());
-  const best = report.designs ? report.designs[0] : report.best;
-  return { sideM: best.side_m, legAngleDeg: best.leg_angle_deg,
-           goalDbi: report.search.goal_dbi };
+  const folder = mkdtempSync(path.join(tmpdir(), "rhombic-optimize-"));
+  try {
+    const deckFile = path.join(folder, "best.nec");
+    const planFile = path.join(folder, "best.svg");
+    const report = JSON.parse(execFileSync(calc, [
+      "optimize", "--frequency", site[0], "--max-width", site[1], "--max-length", site[2],
+      "--goal", "axis", "--elevation", "10", "--format", "json", "--deck", deckFile,
+      "--plan", planFile]).toString());
+    return { sideM: report.best.side_m, legAngleDeg: report.best.leg_angle_deg,
+             goalDbi: report.search.goal_dbi, evaluations: report.search.evaluations,
+             deck: readFileSync(deckFile, "utf8"), plan: readFileSync(planFile, "utf8") };
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
 }
 
 function modelFigures(best) {
@@ -125,7 +132,7 @@ describe("the optimizer", () => {
     await page.waitForFunction(() => window.rhombicPage.panel.optimized !== null, null,
                                { timeout: searchPatienceMs, polling: 100 });
     const seconds = (Date.now() - started) / 1000;
-    const { state, texts, figures } = await page.evaluate(() => window.rhombicPage.panel.optimized);
+    const { state, figures } = await page.evaluate(() => window.rhombicPage.panel.optimized);
     t.diagnostic(`the page's search: ${state.evaluations} runs in ${state.batches} batches, ` +
                  `${seconds.toFixed(1)} s with the best design modelled`);
 
@@ -133,13 +140,10 @@ describe("the optimizer", () => {
     assert.deepEqual(state, native);
     assert.equal(state.end, "converged");
     const calcBest = calcOptimize();
-    if (calcBest === null) {
-      t.diagnostic("this rhombic-calc has no optimize: compared with the native search alone");
-    } else {
-      assert.equal(state.best.side_m, calcBest.sideM);
-      assert.equal(state.best.leg_angle_deg, calcBest.legAngleDeg);
-      assert.ok(Math.abs(state.best.goal_dbi - calcBest.goalDbi) <= 0.01);
-    }
+    assert.equal(state.best.side_m, calcBest.sideM);
+    assert.equal(state.best.leg_angle_deg, calcBest.legAngleDeg);
+    assert.ok(Math.abs(state.best.goal_dbi - calcBest.goalDbi) <= 0.01);
+    assert.equal(state.evaluations, calcBest.evaluations);
 
     // the best design's full model: rhombic-calc model's figures for the same rhombus
     const model = modelFigures(state.best);
@@ -149,8 +153,8 @@ describe("the optimizer", () => {
     }
     assert.ok(Math.abs(figures.feed_resistance_ohm - model.feed_resistance_ohm) <= 0.1);
     assert.equal(await download(page, "best-record"), JSON.stringify(model.design) + "\n");
-    assert.equal(await download(page, "best-deck"), texts.deck);
-    assert.match(texts.deck, /^CM /);
+    assert.equal(await download(page, "best-deck"), calcBest.deck);
+    assert.equal(await download(page, "best-plan-file"), calcBest.plan);
     assert.match(await page.locator("#best-summary").innerText(),
                  new RegExp(`Side ${state.best.side_m.toFixed(2)} m`));
     for (const id of ["best-plan", "best-azimuth-plot", "best-elevation-plot"]) {
