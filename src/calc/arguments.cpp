@@ -344,6 +344,43 @@ std::optional<std::string> readFrequencies(std::string_view list, std::vector<Si
     return std::nullopt;
 }
 
+// --elevation's list into `elevationsDeg`: the message for the first item that is no value,
+// or for the list when one reaches 90 degrees.
+std::optional<std::string> readElevations(std::string_view value,
+                                          std::vector<Single>& elevationsDeg) {
+    elevationsDeg.clear();
+    std::optional<std::string> problem = readList("--elevation", value, elevationsDeg);
+    for (const Single elevation : elevationsDeg) {
+        if (!problem && elevation >= 90) {
+            problem = "--elevation: " + quoted(value) + " reaches the zenith";
+        }
+    }
+    return problem;
+}
+
+// --jobs: a whole number from 1 to 1000 into `jobs`; else the message, `jobs` untouched.
+std::optional<std::string> readJobs(std::string_view value, int& jobs) {
+    const OptionValue read = readOptionValue(value);
+    if (read.problem != ValueProblem::None || read.value > 1000 ||
+        read.value != static_cast<Single>(static_cast<int>(read.value))) {
+        return "--jobs: " + quoted(value) + " is not a whole number from 1 to 1000";
+    }
+    jobs = static_cast<int>(read.value);
+    return std::nullopt;
+}
+
+// --plot: "azimuth" or "elevation" into `plot`; else the message, `plot` untouched.
+std::optional<std::string> readPlot(std::string_view value, PatternPlot& plot) {
+    if (value == "azimuth") {
+        plot = PatternPlot::Azimuth;
+    } else if (value == "elevation") {
+        plot = PatternPlot::Elevation;
+    } else {
+        return "--plot: " + quoted(value) + " is not azimuth or elevation";
+    }
+    return std::nullopt;
+}
+
 // The options of the model commands alone: sets what `option` gives in `request` and says
 // whether it was one of them; `problem` the message when its value is none it can take.
 bool applyModelOption(Request& request, const GivenOption& option,
@@ -355,23 +392,11 @@ bool applyModelOption(Request& request, const GivenOption& option,
         return true;
     }
     if (option.id == ElevationOption) {
-        request.elevationsDeg.clear();
-        problem = readList("--elevation", value, request.elevationsDeg);
-        for (const Single elevation : request.elevationsDeg) {
-            if (!problem && elevation >= 90) {
-                problem = "--elevation: " + quoted(value) + " reaches the zenith";
-            }
-        }
+        problem = readElevations(value, request.elevationsDeg);
         return true;
     }
     if (option.id == JobsOption) {
-        const OptionValue read = readOptionValue(value);
-        if (read.problem != ValueProblem::None || read.value > 1000 ||
-            read.value != static_cast<Single>(static_cast<int>(read.value))) {
-            problem = "--jobs: " + quoted(value) + " is not a whole number from 1 to 1000";
-        } else {
-            request.jobs = static_cast<int>(read.value);
-        }
+        problem = readJobs(value, request.jobs);
         return true;
     }
     if (option.id == EngineOption) {
@@ -387,13 +412,7 @@ bool applyModelOption(Request& request, const GivenOption& option,
         return true;
     }
     if (option.id == PlotOption) {
-        if (value == "azimuth") {
-            request.plot = PatternPlot::Azimuth;
-        } else if (value == "elevation") {
-            request.plot = PatternPlot::Elevation;
-        } else {
-            problem = "--plot: " + quoted(value) + " is not azimuth or elevation";
-        }
+        problem = readPlot(value, request.plot);
         return true;
     }
     return false;

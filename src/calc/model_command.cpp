@@ -5,12 +5,14 @@
 #include "calc/model_command.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <complex>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -282,22 +284,34 @@ RecordField figureField(std::string_view name, const ModelFigures* figures, doub
     return {name, RecordField::Kind::Number, generalText(value, 6)};
 }
 
-Record modelRecord(const Request& request, const DesignResult& design, const FrequencyRuns& row) {
-    const ModelFigures* f = std::get_if<ModelFigures>(&row.model->result);
-    const InvalidModel* invalid = std::get_if<InvalidModel>(&row.model->result);
-    const auto field = [f](std::string_view name, auto value) {
-        return figureField(name, f, f != nullptr ? value(*f) : 0.0);
-    };
-    Record record{
-        recordGroup("design",
-                    design.searched
-                        ? designRecord(designIn(design, request.unit), request.unit)
-                        : givenRhombusRecord(designIn(design, request.unit), request.unit)),
-        {"frequency_mhz", RecordField::Kind::Number, shortestText(row.frequencyMHz)},
+// The design the model was built from, as a group: the searched design's record, or the
+// given rhombus's.
+RecordField designField(const Request& request, const DesignResult& design) {
+    return recordGroup("design",
+                       design.searched
+                           ? designRecord(designIn(design, request.unit), request.unit)
+                           : givenRhombusRecord(designIn(design, request.unit), request.unit));
+}
+
+// The run's verdict: "valid", and the check that failed (none when the model is valid or
+// did not run).
+Record verdictFields(const ModelRun& run) {
+    const ModelFigures* f = std::get_if<ModelFigures>(&run.result);
+    const InvalidModel* invalid = std::get_if<InvalidModel>(&run.result);
+    return {
         {"valid", RecordField::Kind::Flag, f != nullptr ? "true" : "false"},
         invalid != nullptr ? RecordField{"failed_check", RecordField::Kind::Word,
                                          std::string(checkName(invalid->check))}
                            : noNumber("failed_check"),
+    };
+}
+
+// The figures of one frequency, from the peak to the power shares; each none without `f`.
+Record modelFigureFields(const ModelFigures* f) {
+    const auto field = [f](std::string_view name, auto value) {
+        return figureField(name, f, f != nullptr ? value(*f) : 0.0);
+    };
+    return {
         field("peak_dbi", [](const ModelFigures& m) { return m.peak.gainDbi; }),
         field("peak_elevation_deg",
               [](const ModelFigures& m) { return m.peak.direction.elevationDeg; }),
@@ -325,6 +339,10 @@ Record modelRecord(const Request& request, const DesignResult& design, const Fre
         field("wire_loss_share", [](const ModelFigures& m) { return m.power.wireLossShare; }),
         field("ground_loss_share", [](const ModelFigures& m) { return m.power.groundLossShare; }),
     };
+}
+
+// The gains at each elevation asked for, as a list; each gain none without `f`.
+RecordField elevationsField(const Request& request, const ModelFigures* f) {
     std::vector<Record> elevations;
     for (std::size_t at = 0; at < request.elevationsDeg.size(); ++at) {
         const auto gain = [&](auto value) {
@@ -338,14 +356,32 @@ Record modelRecord(const Request& request, const DesignResult& design, const Fre
                         gain([](const ElevationGain& e) { return e.best.direction.azimuthDeg; })),
         });
     }
-    record.push_back(recordList("elevations", elevations));
-    if (request.check) {
-        const std::optional<double> average =
-            row.test->output ? averageGainDb(*row.test->output) : std::nullopt;
-        record.push_back(average ? RecordField{"average_gain_test_db", RecordField::Kind::Number,
-                                               generalText(*average, 6)}
-                                 : noNumber("average_gain_test_db"));
-    }
+    return recordList("elevations", elevations);
+}
+
+// The average-gain test's figure, none when its run gave no output or no figure.
+// Precondition: the row has a test run (--check).
+RecordField averageGainField(const FrequencyRuns& row) {
+    assert(row.test != nullptr);
+    const std::optional<double> average =
+        row.test->output ? averageGainDb(*row.test->output) : std::nullopt;
+    return average ? RecordField{"average_gain_test_db", RecordField::Kind::Number,
+                                 generalText(*average, 6)}
+                   : noNumber("average_gain_test_db");
+}
+
+// One frequency's record for JSON and CSV: the design, the verdict, the figures, the gains at
+// the elevations asked for, and the average-gain test's figure with --check.
+Record modelRecord(const Request& request, const DesignResult& design, const FrequencyRuns& row) {
+    const ModelFigures* f = std::get_if<ModelFigures>(&row.model->result);
+    Record record{
+        designField(request, design),
+        {"frequency_mhz", RecordField::Kind::Number, shortestText(row.frequencyMHz)},
+    };
+    for (RecordField& field : verdictFields(*row.model)) record.push_back(std::move(field));
+    for (RecordField& field : modelFigureFields(f)) record.push_back(std::move(field));
+    record.push_back(elevationsField(request, f));
+    if (request.check) record.push_back(averageGainField(row));
     return record;
 }
 

@@ -8,7 +8,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <array>
 #include <cassert>
 #include <cerrno>
@@ -16,8 +15,8 @@
 #include <cstdlib>
 #include <initializer_list>
 #include <string_view>
-#include <vector>
 
+#include "hosts/window_notice.hpp"
 #include "vt/vt.hpp"
 
 namespace rhombic {
@@ -153,26 +152,6 @@ void setNonBlockingCloseOnExec(int fd) {
     ::fcntl(fd, F_SETFD, ::fcntl(fd, F_GETFD) | FD_CLOEXEC);
 }
 
-// Greedy word wrap of `text` into lines of at most `width` characters; longer words are cut.
-std::vector<std::string> wrapped(std::string_view text, std::size_t width) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t start = 0; start < text.size();) {
-        std::size_t end = text.find(' ', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view word = text.substr(start, std::min(end - start, width));
-        if (!line.empty() && line.size() + 1 + word.size() > width) {
-            lines.push_back(line);
-            line.clear();
-        }
-        if (!line.empty()) line += ' ';
-        line += word;
-        start = end + 1;
-    }
-    if (!line.empty()) lines.push_back(line);
-    return lines;
-}
-
 }  // namespace
 
 PosixTerminal::PosixTerminal() : PosixTerminal(STDIN_FILENO, STDOUT_FILENO) {}
@@ -262,13 +241,9 @@ bool PosixTerminal::serviceSignals() {
 }
 
 std::string PosixTerminal::notice() const {
-    const std::string text = "The window is " + std::to_string(windowColumns_) + " x " +
-                             std::to_string(windowRows_) +
-                             ". Please make it at least 80 columns wide and 24 rows high.";
     std::string bytes = std::string(vt::hideCursor) + std::string(vt::eraseDisplay);
     int row = 1;
-    for (const std::string& line : wrapped(text, static_cast<std::size_t>(windowColumns_))) {
-        if (row > windowRows_) break;
+    for (const std::string& line : windowNoticeLines(windowColumns_, windowRows_)) {
         bytes += vt::cursorTo(row++, 1) + line;
     }
     return bytes + std::string(vt::cursorHome);

@@ -208,7 +208,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "design: unexpected argument 'a\\x0ab\\x09c\\x7f'"},
         RefusedCase{"ControlCharacterInACommand", {"de\rsign"}, 2,
                     "'de\\x0dsign' is not a command: design, termination, sweep, nec, plan, "
-                    "model or pattern"},
+                    "model, pattern or optimize"},
         RefusedCase{"EmptyOutputFileName", with(design("14.2"), {"--output="}), 2,
                     "--output: the file name is empty"},
         RefusedCase{"OutputFileInNoFolder",
