@@ -153,6 +153,12 @@ class RefusedLine : public testing::TestWithParam<RefusedCase> {};
 
 TEST_P(RefusedLine, GetsItsMessageAndWritesNothingElse) {
     const RefusedCase& c = GetParam();
+#ifdef _WIN32
+    // Windows has no engine process: a line that gets as far as the engine stops there
+    if (std::find(c.arguments.begin(), c.arguments.end(), "/bin/true") != c.arguments.end()) {
+        GTEST_SKIP() << "the engine's process is POSIX: the Linux build runs this";
+    }
+#endif
     const ToolRun run = runTool(calcPath(), c.arguments);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out, "");
@@ -587,6 +593,9 @@ void PrintTo(const EngineCase& c, std::ostream* out) { *out << c.name; }
 class CalcModelOnABrokenEngine : public testing::TestWithParam<EngineCase> {};
 
 TEST_P(CalcModelOnABrokenEngine, SaysSoInOneLineAndLeavesNoFile) {
+#ifdef _WIN32
+    GTEST_SKIP() << "the stand-in engines are shell scripts: the Linux build runs these";
+#endif
     const EngineCase& c = GetParam();
     const std::filesystem::path temporary =
         std::filesystem::path(testing::TempDir()) / ("rhombic-engine-" + std::string(c.name));
