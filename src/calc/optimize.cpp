@@ -465,136 +465,153 @@ CalcRun failed(int status, const std::string& message) {
             {}};
 }
 
-}  // namespace
-
-CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view version) {
+// The request's frequencies and heights as the search takes them; no resistors yet.
+Options optionsOf(const Request& request) {
     const OptimizeRequest& optimize = request.optimize;
+    return {request, optimize.frequenciesMHz,
+            *std::min_element(optimize.frequenciesMHz.begin(), optimize.frequenciesMHz.end()),
+            optimize.heightsM.empty()
+                ? std::vector<Single>{request.model.heightM.value_or(defaultHeightM)}
+                : optimize.heightsM,
+            std::nullopt};
+}
+
+// Sizes `options`' resistors from --pep and --resistor-watts, where given; the usage failure
+// when only one of them is given or no network of them takes half the PEP.
+std::optional<CalcRun> rateResistors(Options& options) {
+    const Request& request = options.request;
     if ((request.pepWatts > 0) != (request.resistorWatts > 0)) {
         return failed(2, "--pep and --resistor-watts go together");
     }
-    Options options{
-        request, optimize.frequenciesMHz,
-        *std::min_element(optimize.frequenciesMHz.begin(), optimize.frequenciesMHz.end()),
-        optimize.heightsM.empty()
-            ? std::vector<Single>{request.model.heightM.value_or(defaultHeightM)}
-            : optimize.heightsM,
-        std::nullopt};
-    if (request.pepWatts > 0) {
-        // the termination screen's network, sized for half the PEP
-        const TerminationResult screen =
-            calculateTermination(request.pepWatts, request.resistorWatts);
-        const Single halfPep =
-            storeSingle(widen(request.pepWatts) / 2, CheckSite::OptimizeScreenLoad);
-        options.resistors = ResistorRating{networkCount(screen, halfPep, request.resistorWatts),
-                                           static_cast<double>(request.pepWatts),
-                                           static_cast<double>(request.resistorWatts)};
-        if (options.resistors->count == 0)
-            return failed(2, "no network of these resistors takes half the PEP");
-    }
-    std::unique_ptr<Engine> engine = host != nullptr ? host->engine(request.enginePath) : nullptr;
-    if (!engine) {
-        return failed(
-            missingEngineStatus,
-            (request.enginePath.empty() ? std::string("nec2c") : request.enginePath) +
-                " not found: install nec2c (apt-get install nec2c) or name it with --engine");
-    }
-    const int jobs = request.jobs > 0
-                         ? request.jobs
-                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    // before any thread starts: the host may block its signals for a thread of its own
-    const std::atomic<bool>* stop = host->stopRequest();
+    if (request.pepWatts <= 0) return std::nullopt;
+    // the termination screen's network, sized for half the PEP
+    const TerminationResult screen = calculateTermination(request.pepWatts, request.resistorWatts);
+    const Single halfPep = storeSingle(widen(request.pepWatts) / 2, CheckSite::OptimizeScreenLoad);
+    options.resistors = ResistorRating{networkCount(screen, halfPep, request.resistorWatts),
+                                       static_cast<double>(request.pepWatts),
+                                       static_cast<double>(request.resistorWatts)};
+    if (options.resistors->count == 0)
+        return failed(2, "no network of these resistors takes half the PEP");
+    return std::nullopt;
+}
 
-    const RhombusSearchSpace space = siteSearchSpace(options.lowestMHz, request.maxWidthM,
-                                                     request.maxLengthM, options.heights);
+// The failure that says how to get the engine `request` named, or the default one.
+CalcRun missingEngine(const Request& request) {
+    return failed(missingEngineStatus,
+                  (request.enginePath.empty() ? std::string("nec2c") : request.enginePath) +
+                      " not found: install nec2c (apt-get install nec2c) or name it with --engine");
+}
+
+// The engine runs at once: --jobs, or one for each hardware thread (at least one).
+int jobsOf(const Request& request) {
+    return request.jobs > 0 ? request.jobs
+                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+// The search's settings: it ends at `stop` and shows its progress on `host`, which must
+// outlive them.
+RhombusSearchSettings searchSettings(const std::atomic<bool>* stop, ModelHost& host) {
     RhombusSearchSettings settings;
     settings.stop = stop;
-    {
-        settings.progress = [&](const RhombusSearchProgress& progress) {
-            std::string line = std::string(commandWord) + ": " +
-                               std::to_string(progress.evaluations) + " of at most " +
-                               std::to_string(progress.budget) + " evaluations";
-            if (progress.best) {
-                line += ", best " + fixedText(*progress.best->value, 2) + " dBi at side " +
-                        fixedText(progress.best->candidate.sideM, 2) + " m, " +
-                        fixedText(progress.best->candidate.legAngleDeg, 2) + " deg";
-            }
-            host->progress(line);
-        };
-    }
-    QuickEvaluator evaluator(options, stop, *engine, jobs, version);
-    RhombusSearchResult search;
-    try {
-        search = searchRhombus(space, settings, std::ref(evaluator));
-    } catch (const EngineProblem& problem) {
-        host->progress({});
-        return failed(engineFailedStatus, problem.message);
-    }
-    host->progress({});
+    settings.progress = [&host](const RhombusSearchProgress& progress) {
+        std::string line = std::string(commandWord) + ": " + std::to_string(progress.evaluations) +
+                           " of at most " + std::to_string(progress.budget) + " evaluations";
+        if (progress.best) {
+            line += ", best " + fixedText(*progress.best->value, 2) + " dBi at side " +
+                    fixedText(progress.best->candidate.sideM, 2) + " m, " +
+                    fixedText(progress.best->candidate.legAngleDeg, 2) + " deg";
+        }
+        host.progress(line);
+    };
+    return settings;
+}
+
+// The failure of a search that found no best: nothing fits, the rating refused every design,
+// it was stopped, or every model was invalid; none where it found one.
+std::optional<CalcRun> searchRefusal(const RhombusSearchResult& search, const Options& options,
+                                     const std::vector<RatedCandidate>& rated) {
     if (search.end == RhombusSearchEnd::NothingFits) {
         return failed(invalidStatus,
                       "no rhombus of a wavelength a side fits the site at any leg angle from 10 to "
                       "150 degrees");
     }
-    if (!search.best) {
-        if (options.resistors && !evaluator.rated().empty()) {
-            return {invalidStatus,
-                    {},
-                    std::string(toolName) + ": " + whatWouldQualify(options, evaluator.rated()),
-                    {}};
-        }
-        if (search.end == RhombusSearchEnd::Stopped)
-            return failed(stoppedStatus, "stopped before any design was modelled");
-        return failed(invalidStatus,
-                      "every design tried was an invalid model: raise the antenna, or model it "
-                      "over the poor ground");
+    if (search.best) return std::nullopt;
+    if (options.resistors && !rated.empty()) {
+        return CalcRun{invalidStatus,
+                       {},
+                       std::string(toolName) + ": " + whatWouldQualify(options, rated),
+                       {}};
     }
+    if (search.end == RhombusSearchEnd::Stopped)
+        return failed(stoppedStatus, "stopped before any design was modelled");
+    return failed(invalidStatus,
+                  "every design tried was an invalid model: raise the antenna, or model it "
+                  "over the poor ground");
+}
 
-    // The full models: the best design and the table's, at every frequency.
-    Report report{options, search, {}, figureElevations(optimize)};
-    const RhombusCandidate& winner = search.best->candidate;
-    DesignModel best{"best",
-                     latticeSingle(winner.sideM),
-                     latticeSingle(winner.legAngleDeg),
-                     evaluator.heightOf(winner),
-                     {},
-                     {},
-                     {}};
-    DesignModel table{"table", std::nullopt, std::nullopt, best.heightM, {}, {}, {}};
-    const DesignResult tableDesign =
-        calculateDesign(options.lowestMHz, request.maxWidthM, request.maxLengthM);
+// Gives `design` its rhombus at each of `options`' frequencies; none where it was refused.
+void placeAtEveryFrequency(DesignModel& design, const Options& options) {
+    if (!design.sideM) return;
+    for (const Single frequency : options.frequencies) {
+        design.designs.push_back(siteRhombus(frequency, options.request.maxWidthM,
+                                             options.request.maxLengthM, *design.sideM,
+                                             *design.legAngleDeg));
+    }
+}
+
+// The design table's own design at the lowest frequency, at `heightM`, or its refusal.
+DesignModel tableModel(const Options& options, Single heightM) {
+    DesignModel table{"table", std::nullopt, std::nullopt, heightM, {}, {}, {}};
+    const DesignResult tableDesign = calculateDesign(options.lowestMHz, options.request.maxWidthM,
+                                                     options.request.maxLengthM);
     if (tableDesign.outcome == SearchOutcome::TooWide) table.refusal = "too wide";
     if (tableDesign.outcome == SearchOutcome::TooLong) table.refusal = "too long";
     if (table.refusal.empty()) {
         table.sideM = tableDesign.sheet.sideLengthM;
         table.legAngleDeg = tableDesign.sheet.legAngleDeg;
     }
-    for (DesignModel* design : {&best, &table}) {
-        if (!design->sideM) continue;
-        for (const Single frequency : options.frequencies) {
-            design->designs.push_back(siteRhombus(frequency, request.maxWidthM,
-                                                       request.maxLengthM, *design->sideM,
-                                                       *design->legAngleDeg));
-        }
-    }
-    // the decks and figure requests of model, so that its figures are these
+    return table;
+}
+
+// What the full models need: the engine, how many run at once, and where progress shows.
+struct ModelSetting {
+    Engine& engine;
+    int jobs;
+    ModelHost& host;
+    std::string_view version;
+};
+
+// Runs the full model of each placed design of `designs` at every frequency, with the decks
+// and figure requests of model so that its figures are these; fills their `models`.
+void runFullModels(const std::vector<DesignModel*>& designs, const Options& options,
+                   const std::vector<double>& elevations, const ModelSetting& setting) {
     FigureRequest figureRequest;
     if (terminated(options)) figureRequest.termination = TerminationLoad{};
-    figureRequest.elevationsDeg = report.elevations;
+    figureRequest.elevationsDeg = elevations;
     std::vector<ModelDeck> decks;
-    for (const DesignModel* design : {&best, &table}) {
+    for (const DesignModel* design : designs) {
         for (std::size_t band = 0; band < design->designs.size(); ++band) {
             decks.push_back({options.frequencies[band],
                              necDeck(design->designs[band], deckOptions(options, design->heightM),
-                                     version, DeckPurpose::Figures),
+                                     setting.version, DeckPurpose::Figures),
                              figureRequest});
         }
     }
-    std::vector<ModelRun> runs = runModelDecks(*engine, decks, jobs, *host);
-    const auto firstTable = runs.begin() + static_cast<std::ptrdiff_t>(best.designs.size());
-    best.models.assign(std::make_move_iterator(runs.begin()), std::make_move_iterator(firstTable));
-    table.models.assign(std::make_move_iterator(firstTable), std::make_move_iterator(runs.end()));
-    for (const DesignModel* design : {&best, &table}) {
-        for (const ModelRun& model : design->models) {
+    std::vector<ModelRun> runs = runModelDecks(setting.engine, decks, setting.jobs, setting.host);
+    auto next = runs.begin();
+    for (DesignModel* design : designs) {
+        const auto end = next + static_cast<std::ptrdiff_t>(design->designs.size());
+        design->models.assign(std::make_move_iterator(next), std::make_move_iterator(end));
+        next = end;
+    }
+}
+
+// The failure of the first full model that gave no figures: stopped where Ctrl-C ended it,
+// else the engine's trouble; none where every model ran.
+std::optional<CalcRun> modelTrouble(const std::vector<DesignModel>& designs,
+                                    const std::atomic<bool>* stop) {
+    for (const DesignModel& design : designs) {
+        for (const ModelRun& model : design.models) {
             if (!std::holds_alternative<RunTrouble>(model.result)) continue;
             if (stop != nullptr && stop->load()) {   // Ctrl-C while the full models ran
                 return failed(stoppedStatus, "stopped while the best design was modelled");
@@ -602,40 +619,98 @@ CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view ve
             return failed(engineFailedStatus, std::get<RunTrouble>(model.result).message);
         }
     }
-    report.designs = {std::move(best), std::move(table)};
+    return std::nullopt;
+}
 
-    CalcRun run;
-    run.outputPath = request.outputPath;
-    run.status = search.end == RhombusSearchEnd::Stopped ? stoppedStatus : 0;
-    for (std::size_t band = 0; band < options.frequencies.size(); ++band) {
-        // the full model refuses what the quick runs could not check: said, with status 1
-        if (!invalidText(report.designs[0], band).empty()) run.status = invalidStatus;
+// 130 for a stopped search, else 1 where the best's full model is invalid at a frequency
+// (what the quick runs could not check), else 0.
+int exitStatus(const Report& report) {
+    int status = report.search.end == RhombusSearchEnd::Stopped ? stoppedStatus : 0;
+    for (std::size_t band = 0; band < report.options.frequencies.size(); ++band) {
+        if (!invalidText(report.designs[0], band).empty()) status = invalidStatus;
     }
-    switch (request.format) {
-    case OutputFormat::Text: run.out = textReport(report); break;
-    case OutputFormat::Json: run.out = jsonReport(report); break;
-    case OutputFormat::Csv: run.out = csvReport(report); break;
+    return status;
+}
+
+// The report in the requested format.
+std::string reportIn(OutputFormat format, const Report& report) {
+    switch (format) {
+    case OutputFormat::Text: return textReport(report);
+    case OutputFormat::Json: return jsonReport(report);
+    case OutputFormat::Csv: return csvReport(report);
     }
+    return {};
+}
+
+// The best design's deck, plan and azimuth plot at the first frequency, as far as asked for;
+// no plot where its model has no figures or no output.
+std::vector<OutputFile> designFiles(const Report& report, std::string_view version) {
+    const OptimizeRequest& optimize = report.options.request.optimize;
     const DesignModel& chosen = report.designs[0];
+    std::vector<OutputFile> files;
     if (!optimize.deckFile.empty()) {
-        run.files.push_back(
-            {optimize.deckFile,
-             necDeck(chosen.designs.front(), deckOptions(options, chosen.heightM), version)});
+        files.push_back({optimize.deckFile,
+                         necDeck(chosen.designs.front(),
+                                 deckOptions(report.options, chosen.heightM), version)});
     }
     if (!optimize.planFile.empty())
-        run.files.push_back({optimize.planFile, planDrawing(chosen.designs.front())});
-    if (!optimize.plotFile.empty()) {
-        const ModelRun& model = chosen.models.front();
-        const ModelFigures* figures = std::get_if<ModelFigures>(&model.result);
-        if (figures != nullptr && model.output) {
-            run.files.push_back(
-                {optimize.plotFile,
-                 patternSvg(*model.output, *figures, PlotCut::Azimuth,
-                            "best rhombus, side " + shortestText(*chosen.sideM) + " m, leg angle " +
-                                shortestText(*chosen.legAngleDeg) + " deg, " +
-                                shortestText(options.frequencies.front()) + " MHz")});
-        }
+        files.push_back({optimize.planFile, planDrawing(chosen.designs.front())});
+    if (optimize.plotFile.empty()) return files;
+    const ModelRun& model = chosen.models.front();
+    const ModelFigures* figures = std::get_if<ModelFigures>(&model.result);
+    if (figures != nullptr && model.output) {
+        files.push_back(
+            {optimize.plotFile,
+             patternSvg(*model.output, *figures, PlotCut::Azimuth,
+                        "best rhombus, side " + shortestText(*chosen.sideM) + " m, leg angle " +
+                            shortestText(*chosen.legAngleDeg) + " deg, " +
+                            shortestText(report.options.frequencies.front()) + " MHz")});
     }
+    return files;
+}
+
+}  // namespace
+
+CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view version) {
+    // the request: the resistors' rating and the engine
+    Options options = optionsOf(request);
+    if (std::optional<CalcRun> refused = rateResistors(options)) return *refused;
+    std::unique_ptr<Engine> engine = host != nullptr ? host->engine(request.enginePath) : nullptr;
+    if (!engine) return missingEngine(request);
+    const int jobs = jobsOf(request);
+    // before any thread starts: the host may block its signals for a thread of its own
+    const std::atomic<bool>* stop = host->stopRequest();
+
+    // the search over the site, its progress shown until it ends
+    const RhombusSearchSpace space = siteSearchSpace(options.lowestMHz, request.maxWidthM,
+                                                     request.maxLengthM, options.heights);
+    QuickEvaluator evaluator(options, stop, *engine, jobs, version);
+    RhombusSearchResult search;
+    try {
+        search = searchRhombus(space, searchSettings(stop, *host), std::ref(evaluator));
+    } catch (const EngineProblem& problem) {
+        host->progress({});
+        return failed(engineFailedStatus, problem.message);
+    }
+    host->progress({});
+    if (std::optional<CalcRun> refused = searchRefusal(search, options, evaluator.rated()))
+        return *refused;
+
+    // the full models: the best design and the table's, at every frequency
+    Report report{options, search, {}, figureElevations(request.optimize)};
+    const RhombusCandidate& winner = search.best->candidate;
+    DesignModel best{"best", latticeSingle(winner.sideM), latticeSingle(winner.legAngleDeg),
+                     evaluator.heightOf(winner), {}, {}, {}};
+    DesignModel table = tableModel(options, best.heightM);
+    placeAtEveryFrequency(best, options);
+    placeAtEveryFrequency(table, options);
+    runFullModels({&best, &table}, options, report.elevations, {*engine, jobs, *host, version});
+    report.designs = {std::move(best), std::move(table)};
+    if (std::optional<CalcRun> trouble = modelTrouble(report.designs, stop)) return *trouble;
+
+    // the report, the files and the status
+    CalcRun run{exitStatus(report), reportIn(request.format, report), {}, request.outputPath,
+                designFiles(report, version)};
     if (search.end == RhombusSearchEnd::Stopped) {
         run.err = std::string(toolName) + ": optimize: stopped: the best design so far\n";
     }

@@ -70,12 +70,10 @@ FigureField figure(std::string name, std::string label, Shown shown) {
 // "10" for 10 degrees, "7.5" for 7.5: the elevation in a field's name.
 std::string elevationName(double deg) { return generalText(deg, 4); }
 
-}  // namespace
-
-std::vector<FigureField> figureFields(const ModelFigures& figures,
-                                      const std::optional<ResistorRating>& resistors) {
+// The peak's gain and direction, and the gain on the axis at the peak's elevation.
+std::vector<FigureField> peakFields(const ModelFigures& figures) {
     const Direction& peak = figures.peak.direction;
-    std::vector<FigureField> fields{
+    return {
         figure("peak_dbi", "peak gain (dBi)", gainText(figures.peak.gainDbi)),
         figure("peak_elevation_deg", "  at elevation (deg)", angleText(peak.elevationDeg)),
         figure("peak_azimuth_deg", "  at azimuth (deg)", angleText(peak.azimuthDeg)),
@@ -83,6 +81,11 @@ std::vector<FigureField> figureFields(const ModelFigures& figures,
         figure("axis_at_peak_elevation_dbi", "on the axis at the peak elevation (dBi)",
                gainText(figures.axisAtPeakElevationDbi)),
     };
+}
+
+// Adds to `fields`, for each elevation asked for, the gain on the axis and the best gain
+// with its azimuth.
+void addElevationFields(std::vector<FigureField>& fields, const ModelFigures& figures) {
     for (const ElevationGain& at : figures.atElevations) {
         const std::string deg = elevationName(at.elevationDeg);
         fields.push_back(figure("axis_at_" + deg + "_dbi", "on the axis at " + deg + " deg (dBi)",
@@ -92,9 +95,14 @@ std::vector<FigureField> figureFields(const ModelFigures& figures,
         fields.push_back(figure("best_at_" + deg + "_azimuth_deg", "    at azimuth (deg)",
                                 angleText(at.best.direction.azimuthDeg)));
     }
+}
+
+// The ratios and beamwidths of the pattern, the feed's impedance and SWRs, and where the
+// power goes.
+std::vector<FigureField> patternFeedAndPowerFields(const ModelFigures& figures) {
     const FeedFigures& feed = figures.feed;
     const PowerShares& power = figures.power;
-    const std::vector<FigureField> rest{
+    return {
         figure("front_to_back_db", "front-to-back (dB)", gainText(figures.frontToBackDb)),
         figure("front_to_rear_db", "front-to-rear (dB)", gainText(figures.frontToRearDb)),
         figure("beamwidth_azimuth_deg", "-3 dB beamwidth in azimuth (deg)",
@@ -115,14 +123,29 @@ std::vector<FigureField> figureFields(const ModelFigures& figures,
         figure("wire_loss_share", "wire loss (%)", shareText(power.wireLossShare)),
         figure("ground_loss_share", "ground loss (%)", shareText(power.groundLossShare)),
     };
+}
+
+// What each of `resistors` takes at full carrier, in watts and as a share of its rating.
+std::vector<FigureField> resistorFields(const PowerShares& power, const ResistorRating& resistors) {
+    const ResistorLoad load = resistorLoad(power.terminationShare, resistors.pepWatts,
+                                           resistors.count, resistors.ratingWatts);
+    return {
+        figure("watts_each", "each resistor at full carrier (W)", withDecimals(load.wattsEach, 1)),
+        figure("rating_share_each", "  of its rating (%)", shareText(load.shareOfRating)),
+    };
+}
+
+}  // namespace
+
+std::vector<FigureField> figureFields(const ModelFigures& figures,
+                                      const std::optional<ResistorRating>& resistors) {
+    std::vector<FigureField> fields = peakFields(figures);
+    addElevationFields(fields, figures);
+    const std::vector<FigureField> rest = patternFeedAndPowerFields(figures);
     fields.insert(fields.end(), rest.begin(), rest.end());
     if (resistors) {
-        const ResistorLoad load = resistorLoad(power.terminationShare, resistors->pepWatts,
-                                               resistors->count, resistors->ratingWatts);
-        fields.push_back(figure("watts_each", "each resistor at full carrier (W)",
-                                withDecimals(load.wattsEach, 1)));
-        fields.push_back(figure("rating_share_each", "  of its rating (%)",
-                                shareText(load.shareOfRating)));
+        const std::vector<FigureField> load = resistorFields(figures.power, *resistors);
+        fields.insert(fields.end(), load.begin(), load.end());
     }
     return fields;
 }
