@@ -152,17 +152,6 @@ std::vector<double> figureElevations(const OptimizeRequest& optimize) {
     return elevations;
 }
 
-std::string_view endWord(RhombusSearchEnd end) {
-    switch (end) {
-    case RhombusSearchEnd::Converged: return "converged";
-    case RhombusSearchEnd::BudgetUsed: return "budget_used";
-    case RhombusSearchEnd::Stopped: return "stopped";
-    case RhombusSearchEnd::NothingFits: return "nothing_fits";
-    case RhombusSearchEnd::NothingAccepted: return "nothing_accepted";
-    }
-    return {};
-}
-
 std::string mhzList(const std::vector<Single>& frequencies) {
     std::string text;
     for (const Single mhz : frequencies) text += (text.empty() ? "" : ", ") + shortestText(mhz);
@@ -243,7 +232,7 @@ Record designRecordOf(const DesignModel& design, const Options& options) {
 Record searchRecordOf(const Report& report) {
     const OptimizeRequest& optimize = report.options.request.optimize;
     Record record{
-        {"end", RecordField::Kind::Word, std::string(endWord(report.search.end))},
+        {"end", RecordField::Kind::Word, std::string(searchEndWord(report.search.end))},
         {"evaluations", RecordField::Kind::Number, std::to_string(report.search.evaluations)},
         {"batches", RecordField::Kind::Number, std::to_string(report.search.batches)},
         {"goal", RecordField::Kind::Word, optimize.goal == OptimizeGoal::Axis ? "axis" : "peak"},
@@ -387,7 +376,7 @@ std::string textReport(const Report& report) {
         text += optimize.over == GoalFold::Worst ? ", the worst of the frequencies"
                                                  : ", the mean of the frequencies";
     }
-    text += "\nsearch: " + std::string(endWord(report.search.end)) + " after " +
+    text += "\nsearch: " + std::string(searchEndWord(report.search.end)) + " after " +
             std::to_string(report.search.evaluations) + " evaluations in " +
             std::to_string(report.search.batches) + " batches, goal " +
             fixedText(*report.search.best->value, 2) + " dBi\n\n";

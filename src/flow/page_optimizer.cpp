@@ -20,17 +20,6 @@ std::string evaluationJson(const RhombusEvaluation& best) {
            ",\"goal_dbi\":" + number(*best.value) + "}";
 }
 
-std::string_view endWord(RhombusSearchEnd end) {
-    switch (end) {
-    case RhombusSearchEnd::Converged: return "converged";
-    case RhombusSearchEnd::BudgetUsed: return "budget_used";
-    case RhombusSearchEnd::Stopped: return "stopped";
-    case RhombusSearchEnd::NothingFits: return "nothing_fits";
-    case RhombusSearchEnd::NothingAccepted: return "nothing_accepted";
-    }
-    return {};
-}
-
 Single heightOf(const ModelOptions& options) { return options.heightM.value_or(defaultHeightM); }
 
 }  // namespace
@@ -105,7 +94,7 @@ std::string PageOptimizer::stateJson() const {
                        ",\"budget\":" + std::to_string(budget_) +
                        ",\"best\":" + (best_ ? evaluationJson(*best_) : std::string("null"));
     if (result_) {
-        json += ",\"end\":\"" + std::string(endWord(result_->end)) +
+        json += ",\"end\":\"" + std::string(searchEndWord(result_->end)) +
                 "\",\"batches\":" + std::to_string(result_->batches);
     }
     return json + "}";

@@ -454,4 +454,15 @@ std::optional<double> foldGoal(std::span<const std::optional<double>> values, Go
     return fold == GoalFold::Worst ? worst : sum / static_cast<double>(values.size());
 }
 
+std::string_view searchEndWord(RhombusSearchEnd end) {
+    switch (end) {
+    case RhombusSearchEnd::Converged: return "converged";
+    case RhombusSearchEnd::BudgetUsed: return "budget_used";
+    case RhombusSearchEnd::Stopped: return "stopped";
+    case RhombusSearchEnd::NothingFits: return "nothing_fits";
+    case RhombusSearchEnd::NothingAccepted: return "nothing_accepted";
+    }
+    return {};
+}
+
 }  // namespace rhombic

@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace rhombic {
@@ -86,6 +87,10 @@ enum class RhombusSearchEnd {
     NothingFits,       // no rhombus of the shortest side fits the site at any angle allowed
     NothingAccepted,   // every candidate evaluated was rejected
 };
+
+// The end as one word for records: "converged", "budget_used", "stopped", "nothing_fits",
+// "nothing_accepted".
+std::string_view searchEndWord(RhombusSearchEnd end);
 
 struct RhombusSearchResult {
     RhombusSearchEnd end;
