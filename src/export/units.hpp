@@ -1,6 +1,6 @@
 // Feet at the edges: what the user gives in feet becomes metres before any calculation, and
-// what is shown in feet is the stored metres converted. The international foot, exactly
-// 0.3048 m (381/1250).
+// what is shown in feet is the stored metres converted. The foot is the international
+// one, exactly 0.3048 m (381/1250).
 #pragma once
 
 #include <string_view>
