@@ -18,7 +18,7 @@
 //   panel.optimizer            the RhombicOptimizer that the button runs (optimizer.js)
 "use strict";
 (function () {
-  const pageText = { record: 0, deck: 1, plan: 2 };
+  const pageText = { record: 0, deck: 1, plan: 2, figuresDeck: 3 };
   // rhombic-calc's defaults: controls left at them give its output with no option.
   const defaultHeightM = 20;
   const defaultGround = "average";
@@ -160,6 +160,8 @@
       const texts = {
         record: text(pageText.record),
         deck: heightM !== null ? text(pageText.deck) : null,
+        // the deck rhombic-calc model runs for its figures: the same figures as it prints
+        figuresDeck: heightM !== null ? text(pageText.figuresDeck) : null,
         plan: text(pageText.plan),
       };
       this.shown.texts = texts;
@@ -168,7 +170,7 @@
       this.showPlan_(texts.plan);
       this.offerFiles_(site, texts);
       element("panel-design").hidden = false;
-      this.model_(site, texts.deck, terminated, heightM, ground);
+      this.model_(site, texts.figuresDeck, terminated, heightM, ground);
       this.offerOptimize_(texts.deck === null ? null : {
         frequencyMHz: site.frequency_mhz, maxWidthM: site.max_width_m,
         maxLengthM: site.max_length_m, heightM: options.heightM ?? 0,

@@ -1,21 +1,19 @@
 // The page's panel in headless Chromium: it follows the design that the results screen
 // shows, each of its downloads is byte for byte what rhombic-calc writes for the same site,
-// height and ground, its figures are those the same model code gives natively on the native
-// nec2c's output of the same deck, the whole terminal shows on a narrow window, and a file of
+// height and ground, its figures are those rhombic-calc model prints for the same design,
+// height and ground, the whole terminal shows on a narrow window, and a file of
 // the page that does not load is reported where the program would be. Screenshots of the
 // panel (the worked case) and of a 400 px wide window go to the artifacts.
 //
 // node --test tests/web/panel_test.mjs, with
 //   RHOMBIC_PAGE_DIR       the built page
 //   RHOMBIC_CALC           the native rhombic-calc (build/default/rhombic-calc)
-//   RHOMBIC_MODEL_FIGURES  the native figures (build/default/tests/rhombic_page_model_figures)
 //   RHOMBIC_ARTIFACTS      where the screenshots go
 // and nec2c on PATH.
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
-import { tmpdir } from "node:os";
+import { mkdirSync, readFileSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 import { beyondPageFiles, download, keyPresses, launchChromium, recordRequests,
@@ -24,10 +22,9 @@ import { beyondPageFiles, download, keyPresses, launchChromium, recordRequests,
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageDir = process.env.RHOMBIC_PAGE_DIR;
 const calc = process.env.RHOMBIC_CALC;
-const modelFigures = process.env.RHOMBIC_MODEL_FIGURES;
 const artifacts = process.env.RHOMBIC_ARTIFACTS;
-assert.ok(pageDir && calc && modelFigures && artifacts,
-          "set RHOMBIC_PAGE_DIR, RHOMBIC_CALC, RHOMBIC_MODEL_FIGURES and RHOMBIC_ARTIFACTS");
+assert.ok(pageDir && calc && artifacts,
+          "set RHOMBIC_PAGE_DIR, RHOMBIC_CALC and RHOMBIC_ARTIFACTS");
 const patienceMs = 20000;   // generous: a slow machine may be busy with other builds
 
 const scripts = Object.fromEntries(JSON.parse(readFileSync(path.join(here, "key_scripts.json"),
@@ -70,19 +67,6 @@ async function panelShows(page, frequency) {
   }, frequency, { timeout: patienceMs, polling: 10 });
 }
 
-// The figures of `deck` from the native nec2c and the same model code, run natively.
-function nativeFigures(deck, terminated) {
-  const folder = mkdtempSync(path.join(tmpdir(), "rhombic-panel-"));
-  try {
-    writeFileSync(path.join(folder, "deck.nec"), deck);
-    execFileSync("nec2c", ["-i", path.join(folder, "deck.nec"), "-o", path.join(folder, "deck.out")]);
-    return JSON.parse(execFileSync(modelFigures, [terminated ? "terminated" : "unterminated"],
-                                   { input: readFileSync(path.join(folder, "deck.out")) }));
-  } finally {
-    rmSync(folder, { recursive: true, force: true });
-  }
-}
-
 // The same engine on the same deck: within 0.01 dB, 0.01 degree, 0.1 ohm and 0.001 of SWR.
 const tolerances = {
   peak_dbi: 0.01, axis_at_peak_elevation_dbi: 0.01, front_to_back_db: 0.01,
@@ -90,15 +74,17 @@ const tolerances = {
   feed_reactance_ohm: 0.1, swr_600: 0.001, swr_50_via_12_to_1: 0.001,
 };
 
-async function expectNativeFigures(page, terminated) {
+// The page's figures are those rhombic-calc model prints for the same site, height, ground
+// and termination: the same deck through the same engine and the same model code.
+async function expectModelFigures(page, site, options = []) {
   await page.waitForFunction(() => window.rhombicPage.panel.figures !== null, null,
                              { timeout: 3 * patienceMs, polling: 20 });
   const shown = await page.evaluate(() => window.rhombicPage.panel.figures);
-  const native = nativeFigures(await download(page, "download-deck"), terminated);
-  assert.equal(shown.split, native.split);
+  const model = JSON.parse(calcOutput("model", site, [...options, "--format", "json"]));
+  assert.equal(shown.split, model.split);
   for (const [name, tolerance] of Object.entries(tolerances)) {
-    assert.ok(Math.abs(shown[name] - native[name]) <= tolerance,
-              `${name}: the page ${shown[name]}, natively ${native[name]}`);
+    assert.ok(Math.abs(shown[name] - model[name]) <= tolerance,
+              `${name}: the page ${shown[name]}, rhombic-calc model ${model[name]}`);
   }
   assert.equal(await page.locator("#azimuth-plot svg").count(), 1);
   assert.equal(await page.locator("#elevation-plot svg").count(), 1);
@@ -135,7 +121,7 @@ describe("the panel", () => {
                    calcOutput("design", entry.site, ["--format", "json"]));
       assert.equal(await download(page, "download-deck"), calcOutput("nec", entry.site));
       assert.equal(await download(page, "download-plan"), calcOutput("plan", entry.site));
-      if (entry.model) await expectNativeFigures(page, true);
+      if (entry.model) await expectModelFigures(page, entry.site);
       if (entry.script === "AntennaFitted") {
         mkdirSync(artifacts, { recursive: true });
         await page.locator("#panel").screenshot({ path: path.join(artifacts, "panel.png") });
@@ -172,7 +158,7 @@ describe("the panel", () => {
     await page.fill("#height", "12.5");
     await page.selectOption("#ground", { label: "poor" });
     await page.uncheck("#terminated");
-    await expectNativeFigures(page, false);
+    await expectModelFigures(page, site, ["--height", "12.5", "--ground", "poor", "--unterminated"]);
     // a height that is no number of metres: no deck, and a note says why
     await page.fill("#height", "0");
     assert.equal(await page.locator("#height-note").isVisible(), true);
