@@ -210,12 +210,21 @@ std::optional<OutputError> readFeeds(const Reader& reader, NecOutput& output) {
     return std::nullopt;
 }
 
-// The first segment of each tag, from the wire table of "STRUCTURE SPECIFICATION": WIRE,
-// X1 Y1 Z1 X2 Y2 Z2, RADIUS, then SEG, FIRST SEG, LAST SEG and TAG. Indexed by tag; 0 where
-// no wire has the tag.
+// The index of the wire table's first column head: "WIRE" through "SEG FIRST  LAST  TAG".
+std::optional<std::size_t> wireTableHead(const Reader& reader) {
+    for (std::size_t index = 0; index < reader.size(); ++index) {
+        const std::string_view text = trimmed(reader.line(index).text);
+        if (text.starts_with("WIRE ") && text.ends_with(" TAG")) return index;
+    }
+    return std::nullopt;
+}
+
+// The first segment of each tag, from the wire table of the structure: WIRE, X1 Y1 Z1 X2 Y2
+// Z2, RADIUS, then SEG, FIRST SEG, LAST SEG and TAG. Indexed by tag; 0 where no wire has the
+// tag.
 std::variant<std::vector<int>, OutputError> firstSegments(const Reader& reader) {
-    constexpr std::string_view section = "STRUCTURE SPECIFICATION";
-    const std::optional<std::size_t> at = reader.heading(section);
+    constexpr std::string_view section = "WIRE TABLE";
+    const std::optional<std::size_t> at = wireTableHead(reader);
     if (!at) return Reader::missing(section);
     std::vector<int> first;
     for (std::size_t index = firstRow(reader, *at + 1); index < reader.size(); ++index) {

@@ -1,5 +1,7 @@
 // nec2c's output read from stored runs of the project's decks (tests/model/data/*.nec beside
-// them): every section read, and the errors of truncated and garbled outputs.
+// them): every section read, and the errors of truncated and garbled outputs. In the stored
+// runs the one heading line above the wire table is blank: the reader finds that table by its
+// column heads, and the end-to-end tests give it nec2c's whole output.
 #include "model/nec_output.hpp"
 
 #include <gtest/gtest.h>
