@@ -219,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "--output: the file name is empty"},
         RefusedCase{"OutputFileInNoFolder",
                     with(design("14.2"), {"--output", "/nonexistent-folder/design.txt"}), 1,
-                    "/nonexistent-folder/design.txt could not be written"},
+                    "/nonexistent-folder/design.txt could not be written: its folder does not "
+                    "exist"},
         RefusedCase{"UnknownFormat", with(design("14.2"), {"--format", "xml"}), 2,
                     "--format: 'xml' is not text, json or csv"},
         RefusedCase{"UnknownSeries",
