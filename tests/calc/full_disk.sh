@@ -20,6 +20,8 @@ if ! mount -t tmpfs -o size=64k,mode=0755 tmpfs "$folder" 2>/dev/null; then
   exit 77
 fi
 mounted=yes
+# the filler below writes into the tmpfs alone, and never more than its size
+[ "$(stat -f -c %T "$folder")" = tmpfs ] || { echo "full_disk: $folder is not the tmpfs" >&2; exit 1; }
 fail() {
   echo "full_disk: $*" >&2
   exit 1
@@ -39,7 +41,7 @@ for entry in "${cases[@]}"; do
   old=$(mktemp)
   cp "$target" "$old"
   # fill all but room_kib (tmpfs counts in 4 KiB pages)
-  dd if=/dev/zero of="$folder/filler" bs=4k 2>/dev/null || true
+  dd if=/dev/zero of="$folder/filler" bs=4k count=16 2>/dev/null || true
   if [ "$room_kib" -gt 0 ]; then
     truncate -s "-${room_kib}K" "$folder/filler"
   fi
