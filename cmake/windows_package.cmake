@@ -17,7 +17,7 @@ function(rhombic_windows_text source name)
   set(rhombic_windows_texts ${rhombic_windows_texts} ${text} PARENT_SCOPE)
 endfunction()
 rhombic_windows_text(${rhombic_doc_dir}/README-windows.txt README.txt)
-rhombic_windows_text(${rhombic_doc_dir}/copyright LICENCE.txt)
+rhombic_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENCE.txt)
 foreach(page rhombic rhombic-calc)
   set(formatted ${rhombic_pack_dir}/${page}.ascii)
   add_custom_command(OUTPUT ${formatted}

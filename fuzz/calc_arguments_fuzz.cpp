@@ -4,7 +4,7 @@
 // each line on standard error starts with the program's name, and besides the site warnings
 // there is one at most, and one whenever the status is not 0; a file is named for the output
 // only on status 0 (runCalc writes none); a second run of the same line gives the same result
-// (getopt_long's global state is reset between lines).
+// (the reading of a line keeps nothing for the next).
 #include <cstddef>
 #include <cstdint>
 #include <string>

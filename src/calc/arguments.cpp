@@ -1,5 +1,6 @@
-// The command line through getopt_long: which options each command takes, which it
-// needs, and the message for each way a line can be wrong.
+// The command line: which options each command takes, which it needs, how a name on the line
+// finds its option, and the message for each way a line can be wrong. getopt.h gives the
+// table's row type; the reading is the program's own, so that it is the same everywhere.
 #include "calc/arguments.hpp"
 
 #include <getopt.h>
@@ -15,7 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "calc/escaped_text.hpp"
 #include "calc/option_value.hpp"
+#include "calc/same_file.hpp"
 #include "export/grounds.hpp"
 #include "export/real_text.hpp"
 
@@ -195,50 +198,107 @@ ParsedArguments refuse(std::string message) {
     return {ParsedArguments::Action::Refuse, Request{}, std::move(message)};
 }
 
-// The text between single quotes, each control character as \x and two hex digits, so that
-// the message stays one line: "14\n2" -> '14\x0a2'.
-std::string quoted(std::string_view text) {
-    constexpr std::string_view hexDigits = "0123456789abcdef";
-    std::string result(1, '\'');
-    for (const char c : text) {
-        const auto code = static_cast<unsigned char>(c);
-        if (code < 32 || code == 127) {
-            result += "\\x";
-            result += hexDigits[code / 16];
-            result += hexDigits[code % 16];
-        } else {
-            result += c;
-        }
+// The text between single quotes, each byte that would not show as a character as \x and two
+// hex digits, so that the message stays one line: "14\n2" -> '14\x0a2'.
+std::string quoted(std::string_view text) { return "'" + escapedText(text) + "'"; }
+
+// Every option of longOptions.
+constexpr OptionSet allOptions = [] {
+    OptionSet all = 0;
+    for (const option& entry : longOptions) {
+        if (entry.name != nullptr) all |= bit(static_cast<OptionId>(entry.val));
     }
-    result += '\'';
-    return result;
+    return all;
+}();
+
+// The options every command takes beside its own: every command writes its output to a file
+// when asked, and shows the help or the version.
+constexpr OptionSet everyCommandsOptions =
+    bit(OutputOption) | bit(HelpOption) | bit(VersionOption);
+
+// The options of `command` that take a list and may be given again: what each giving says
+// is added to the list ("--frequencies 7.1 --frequencies 14.2" is "--frequencies 7.1,14.2").
+// Every other option is given once.
+constexpr OptionSet listOptions(Command command) {
+    switch (command) {
+    case Command::Model: return bit(FrequenciesOption) | bit(ElevationOption);
+    case Command::Optimize: return bit(FrequencyOption) | bit(HeightOption);
+    default: return 0;
+    }
 }
 
-// What getopt_long could not read, when it gives back `id` '?' or ':' after `word`; uses
-// its optopt.
-std::string unreadOption(int id, std::string_view word) {
-    if (id == ':') {
-        // mingw-w64's getopt_long gives ':' for "--terminated=yes" as well
-        const bool flag = std::any_of(longOptions.begin(), longOptions.end(),
-                                      [](const option& entry) {
-                                          return entry.val == optopt && entry.has_arg == no_argument;
-                                      });
-        return optionName(optopt) + (flag ? " takes no value" : " needs a value");
+const option& longOption(OptionId id) {
+    const auto entry = std::find_if(longOptions.begin(), longOptions.end(),
+                                    [id](const option& row) { return row.val == id; });
+    assert(entry != longOptions.end());   // every id has its row
+    return *entry;
+}
+
+std::string_view nameOf(OptionId id) { return longOption(id).name; }
+
+// "--feet, --format or --frequency"; `last` joins the last two.
+std::string optionNames(const std::vector<OptionId>& ids, std::string_view last) {
+    std::string names;
+    for (std::size_t at = 0; at < ids.size(); ++at) {
+        if (at > 0) names += at + 1 == ids.size() ? std::string(last) : std::string(", ");
+        names += optionName(ids[at]);
     }
-    if (optopt >= FrequencyOption) {   // "--terminated=yes"
-        return optionName(optopt) + " takes no value";
+    return names;
+}
+
+std::vector<OptionId> optionsIn(OptionSet set) {
+    std::vector<OptionId> ids;
+    for (const option& entry : longOptions) {
+        if (entry.name != nullptr && (set & bit(static_cast<OptionId>(entry.val))) != 0) {
+            ids.push_back(static_cast<OptionId>(entry.val));
+        }
     }
-    if (optopt != 0) {   // "-x", alone or in a cluster
-        return "unknown option " + quoted(std::string{'-', static_cast<char>(optopt)});
+    return ids;
+}
+
+// What a name on the line (without its "--") stands for among some options.
+struct OptionMatch {
+    std::optional<OptionId> option;   // the option it names
+    std::vector<OptionId> begun;      // else the options whose names it begins
+};
+
+// The option that `name` stands for among `among`: the one so named; else the one whose
+// name it begins; else, of several it begins, the one with the shortest name when each of
+// the others begins with that name, or with that name less a final "y": "eng" is --engine
+// beside --engine-timeout, "freq" --frequency beside --frequencies, "f" none of --feet,
+// --format and --frequency.
+OptionMatch matchOption(std::string_view name, OptionSet among) {
+    OptionMatch match;
+    if (name.empty()) return match;
+    for (const OptionId id : optionsIn(among)) {
+        if (nameOf(id) == name) return {id, {}};
+        if (nameOf(id).substr(0, name.size()) == name) match.begun.push_back(id);
     }
-    return "unknown or ambiguous option " + quoted(word);
+    if (match.begun.empty()) return match;
+    const OptionId shortest = *std::min_element(
+        match.begun.begin(), match.begun.end(),
+        [](OptionId a, OptionId b) { return nameOf(a).size() < nameOf(b).size(); });
+    std::string_view stem = nameOf(shortest);
+    if (stem.size() > 1 && stem.back() == 'y') stem.remove_suffix(1);
+    const bool stemOfAll = std::all_of(match.begun.begin(), match.begun.end(), [&](OptionId id) {
+        return id == shortest || (nameOf(id).size() > nameOf(shortest).size() &&
+                                  nameOf(id).substr(0, stem.size()) == stem);
+    });
+    if (stemOfAll) match.option = shortest;
+    return match;
 }
 
 // One option as the line gives it, in its place among the others.
 struct GivenOption {
     OptionId id;
-    std::string value;   // empty for the options that take none
+    std::string value;   // empty for the options that take none; a list's items joined
 };
+
+// What --help (`id` HelpOption) or --version asks for.
+ParsedArguments shown(OptionId id) {
+    return {id == HelpOption ? ParsedArguments::Action::Help : ParsedArguments::Action::Version,
+            Request{}, {}};
+}
 
 // The options of a line in their order, up to what ends the reading: a problem with the
 // line's form, --help or --version; none when the whole line was read.
@@ -247,43 +307,75 @@ struct CollectedLine {
     std::optional<ParsedArguments> end;
 };
 
-// Reads the options after the command through getopt_long; `words` starts with the
-// command's name. An option the command does not take ends the reading as a problem.
-CollectedLine collectOptions(const CommandForm& form, std::vector<std::string> words) {
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const int argc = static_cast<int>(words.size());
+// The message for `word`, a long option whose `name` stands for no option of `command`.
+std::string unmatchedOption(std::string_view word, std::string_view name,
+                            const OptionMatch& match, const std::string& command) {
+    const std::string typed = quoted(word.substr(0, word.find('=')));
+    if (!match.begun.empty()) {
+        std::vector<OptionId> begun = match.begun;
+        std::sort(begun.begin(), begun.end(),
+                  [](OptionId a, OptionId b) { return nameOf(a) < nameOf(b); });
+        return "ambiguous option " + typed + ": " + optionNames(begun, " or ");
+    }
+    if (const std::optional<OptionId> other = matchOption(name, allOptions).option) {
+        return optionName(*other) + " is not an option of " + command;
+    }
+    return "unknown option " + typed;
+}
+
+// Reads the options after the command; `words` starts with the command's name. A long option
+// may be given by a beginning of its name (matchOption), its value after "=" or as the next
+// word; "--" ends the options. An option the command does not take, or one given twice that
+// takes no list, ends the reading as a problem; so do --help and --version, which stand alone.
+CollectedLine collectOptions(const CommandForm& form, const std::vector<std::string>& words) {
     const std::string command(form.name);
+    const OptionSet among = form.needed | form.allowed | everyCommandsOptions;
     CollectedLine line;
-    const auto endWith = [&line](ParsedArguments end) {
-        line.end = std::move(end);
+    const auto endWith = [&line, &command](std::string message) {
+        line.end = refuse(command + ": " + message);
         return line;
     };
-    opterr = 0;   // every message is ours
-    optind = 0;   // a fresh scan, even after an earlier one
-    for (;;) {
-        const int id = getopt_long(argc, argv.data(), ":", longOptions.data(), nullptr);
-        if (id == -1) break;
-        if (id == '?' || id == ':') {
-            const char* word = argv[static_cast<std::size_t>(optind - 1)];
-            return endWith(refuse(command + ": " + unreadOption(id, word)));
+    bool optionsEnded = false;
+    for (std::size_t at = 1; at < words.size(); ++at) {
+        const std::string_view word = words[at];
+        if (word == "--" && !optionsEnded) {
+            optionsEnded = true;
+            continue;
         }
-        if (id == HelpOption) return endWith({ParsedArguments::Action::Help, Request{}, {}});
-        if (id == VersionOption) {
-            return endWith({ParsedArguments::Action::Version, Request{}, {}});
+        if (optionsEnded || word.size() < 2 || word[0] != '-') {
+            return endWith("unexpected argument " + quoted(word));
         }
-        const auto option = static_cast<OptionId>(id);
-        // every command writes its output to a file when asked
-        if ((bit(option) & (form.needed | form.allowed | bit(OutputOption))) == 0) {
-            return endWith(
-                refuse(command + ": " + optionName(id) + " is not an option of " + command));
+        if (word[1] != '-') return endWith("unknown option " + quoted(word.substr(0, 2)));  // "-x"
+        const std::size_t equals = word.find('=');
+        const std::string_view name = word.substr(2, equals == word.npos ? word.npos : equals - 2);
+        const OptionMatch match = matchOption(name, among);
+        if (!match.option) return endWith(unmatchedOption(word, name, match, command));
+        const OptionId id = *match.option;
+        std::string value;
+        if (longOption(id).has_arg == no_argument) {
+            if (equals != word.npos) return endWith(optionName(id) + " takes no value");
+        } else if (equals != word.npos) {
+            value = word.substr(equals + 1);
+        } else if (at + 1 < words.size()) {
+            value = words[++at];
+        } else {
+            return endWith(optionName(id) + " needs a value");
         }
-        line.options.push_back({option, optarg != nullptr ? optarg : ""});
-    }
-    if (optind < argc) {
-        return endWith(refuse(command + ": unexpected argument " +
-                              quoted(argv[static_cast<std::size_t>(optind)])));
+        if (id == HelpOption || id == VersionOption) {
+            if (words.size() > 2) return endWith(optionName(id) + " takes no other arguments");
+            line.end = shown(id);
+            return line;
+        }
+        const auto earlier =
+            std::find_if(line.options.begin(), line.options.end(),
+                         [id](const GivenOption& given) { return given.id == id; });
+        if (earlier == line.options.end()) {
+            line.options.push_back({id, std::move(value)});
+        } else if ((listOptions(form.command) & bit(id)) != 0) {
+            earlier->value += "," + value;
+        } else {
+            return endWith(optionName(id) + " is given more than once");
+        }
     }
     return line;
 }
@@ -400,6 +492,7 @@ bool applyModelOption(Request& request, const GivenOption& option,
         return true;
     }
     if (option.id == EngineOption) {
+        if (value.empty()) problem = "--engine: the program name is empty";
         request.enginePath = value;
         return true;
     }
@@ -513,6 +606,64 @@ std::optional<std::string> applyOption(Request& request, const GivenOption& opti
     return std::nullopt;
 }
 
+// An option that changes nothing without others: `option` needs every one of `needs`, on
+// each command that takes them all; `reason` says what it does with them.
+struct OptionNeed {
+    OptionId option;
+    OptionSet needs;
+    std::string_view reason;
+};
+constexpr std::array<OptionNeed, 2> optionNeeds{{
+    {SeriesOption, bit(BuildableOption), "it chooses the resistors of the buildable networks"},
+    {SeriesOption, bit(PepOption) | bit(ResistorWattsOption),
+     "it chooses the resistors of the termination they size"},
+}};
+
+// Options that say opposite things: at most one of each set may be given.
+constexpr std::array<OptionSet, 1> exclusiveOptions{{
+    bit(TerminatedOption) | bit(UnterminatedOption),
+}};
+
+// The first problem with the options `given` together: an option given without one it
+// needs, or two that exclude each other.
+std::optional<std::string> optionsTogether(const CommandForm& form, OptionSet given) {
+    const OptionSet taken = form.needed | form.allowed | everyCommandsOptions;
+    for (const OptionNeed& need : optionNeeds) {
+        if ((given & bit(need.option)) == 0 || (taken & need.needs) != need.needs) continue;
+        if ((given & need.needs) != need.needs) {
+            return optionName(need.option) + " needs " +
+                   optionNames(optionsIn(need.needs), " and ") + " (" + std::string(need.reason) +
+                   ")";
+        }
+    }
+    for (const OptionSet exclusive : exclusiveOptions) {
+        const std::vector<OptionId> both = optionsIn(given & exclusive);
+        if (both.size() > 1) return optionNames(both, " and ") + " exclude each other";
+    }
+    return std::nullopt;
+}
+
+// The files that the run writes, by their options; two naming one file are a problem.
+std::optional<std::string> outputsApart(const Request& request) {
+    const std::array<std::pair<std::string_view, const std::string*>, 4> outputs{{
+        {"--output", &request.outputPath},
+        {"--deck", &request.optimize.deckFile},
+        {"--plan", &request.optimize.planFile},
+        {"--plot", &request.optimize.plotFile},
+    }};
+    for (std::size_t first = 0; first < outputs.size(); ++first) {
+        for (std::size_t second = first + 1; second < outputs.size(); ++second) {
+            const std::string& a = *outputs[first].second;
+            const std::string& b = *outputs[second].second;
+            if (!a.empty() && !b.empty() && namesOneFile(a, b)) {
+                return std::string(outputs[first].first) + " " + quoted(a) + " and " +
+                       std::string(outputs[second].first) + " " + quoted(b) + " name one file";
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 // The first option the command needs and `given` lacks, in the order of longOptions.
 std::optional<int> missingOption(const CommandForm& form, OptionSet given) {
     for (const option& entry : longOptions) {
@@ -524,8 +675,8 @@ std::optional<int> missingOption(const CommandForm& form, OptionSet given) {
 }
 
 // The options after the command, collected, applied in their order and checked complete.
-ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> words) {
-    const CollectedLine line = collectOptions(form, std::move(words));
+ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::string>& words) {
+    const CollectedLine line = collectOptions(form, words);
     Request request;
     request.command = form.command;
     request.format = form.defaultFormat;
@@ -557,13 +708,26 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
             return refuse("--leg-angle: " + quoted(shortestText(request.legAngleDeg)) +
                           " is not below 180");
         }
-        if ((given & bit(SeriesOption)) != 0 && (given & bit(PepOption)) == 0) {
-            return refuse(command + ": --series needs --pep and --resistor-watts");
-        }
         if (((given & bit(PepOption)) != 0) != ((given & bit(ResistorWattsOption)) != 0)) {
             return refuse(command + ": --pep and --resistor-watts go together");
         }
         request.resistorsGiven = (given & bit(PepOption)) != 0;
+    }
+    if (std::optional<std::string> problem = optionsTogether(form, given)) {
+        return refuse(std::string(form.name) + ": " + *problem);
+    }
+    if (form.command == Command::Optimize) {   // options that a value of another makes idle
+        if ((given & bit(ElevationOption)) != 0 && request.optimize.goal == OptimizeGoal::Peak) {
+            return refuse("optimize: --elevation needs --goal axis (the peak is sought at every "
+                          "elevation)");
+        }
+        if ((given & bit(OverOption)) != 0 && request.optimize.frequenciesMHz.size() < 2) {
+            return refuse("optimize: --over needs more than one frequency (it folds the gains "
+                          "at several into one)");
+        }
+    }
+    if (std::optional<std::string> problem = outputsApart(request)) {
+        return refuse(std::string(form.name) + ": " + *problem);
     }
     return {ParsedArguments::Action::Run, request, {}};
 }
@@ -576,8 +740,14 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
                       "optimize (see --help)");
     }
     const std::string& first = arguments[1];
-    if (first == "--help") return {ParsedArguments::Action::Help, Request{}, {}};
-    if (first == "--version") return {ParsedArguments::Action::Version, Request{}, {}};
+    if (first.size() > 2 && first.compare(0, 2, "--") == 0) {   // "--help", "--vers"
+        const std::optional<OptionId> asked =
+            matchOption(first.substr(2), bit(HelpOption) | bit(VersionOption)).option;
+        if (asked && arguments.size() > 2) {
+            return refuse(optionName(*asked) + " takes no other arguments");
+        }
+        if (asked) return shown(*asked);
+    }
     for (const CommandForm& form : commands) {
         if (form.name == first) {
             return parseOptions(form, std::vector<std::string>(arguments.begin() + 1,

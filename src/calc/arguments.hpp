@@ -73,8 +73,8 @@ struct ParsedArguments {
 };
 
 // `arguments` as main receives them, the program's name first. The first problem found,
-// in the order of the command line, refuses the whole line. Uses getopt_long and its
-// global state: one call at a time.
+// in the order of the command line, refuses the whole line. Looks at the file system only
+// to tell whether two outputs name one file.
 ParsedArguments parseArguments(const std::vector<std::string>& arguments);
 
 }  // namespace rhombic

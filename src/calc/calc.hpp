@@ -25,8 +25,8 @@ struct CalcRun {
     std::vector<OutputFile> files = {};
 };
 
-// `arguments` as main receives them, the program's name first. Uses getopt_long and the
-// bound failure reporter: one call at a time, with no Console alive. The model commands run
+// `arguments` as main receives them, the program's name first. Uses the bound failure
+// reporter: one call at a time, with no Console alive. The model commands run
 // on `host`'s engine; without a host they find none.
 CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host = nullptr);
 

@@ -4,6 +4,7 @@
 // on a signal (POSIX; elsewhere the model commands find no engine).
 #include <atomic>
 #include <clocale>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -16,7 +17,9 @@
 #include <vector>
 
 #include "calc/calc.hpp"
+#include "calc/escaped_text.hpp"
 #include "calc/model_host.hpp"
+#include "hosts/atomic_file.hpp"
 #include "hosts/binary_streams.hpp"
 #include "model/engine.hpp"
 #ifndef _WIN32
@@ -102,15 +105,33 @@ private:
 };
 #endif
 
-// Writes `bytes` to a new file at `path`; a line on standard error when it cannot.
-bool writeFile(const std::string& path, const std::string& bytes) {
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    const bool written = file != nullptr && writeAll(file, bytes);
-    if (file == nullptr || std::fclose(file) != 0 || !written) {
-        std::fprintf(stderr, "rhombic-calc: %s could not be written\n", path.c_str());
-        return false;
+// Puts each of `files` in place whole, or none of them: each is written to a temporary file
+// beside its target first, and only when all are complete are they renamed over their
+// targets. A line on standard error for each that could not be written; false then.
+bool writeFiles(const std::vector<rhombic::OutputFile>& files) {
+    const auto report = [](const std::string& path, const std::string& problem) {
+        const std::string line = "rhombic-calc: " + rhombic::escapedText(path) +
+                                 " could not be written: " + rhombic::escapedText(problem) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+    };
+    std::vector<rhombic::FileReplacement> replacements;
+    bool ready = true;
+    for (const rhombic::OutputFile& file : files) {
+        replacements.emplace_back(file.path, file.text);
+        if (!replacements.back().ready()) {
+            report(file.path, replacements.back().problem());
+            ready = false;
+        }
     }
-    return true;
+    if (!ready) return false;   // the temporary files go with the replacements
+    bool written = true;
+    for (std::size_t at = 0; at < files.size(); ++at) {
+        if (!replacements[at].commit()) {
+            report(files[at].path, replacements[at].problem());
+            written = false;
+        }
+    }
+    return written;
 }
 
 }  // namespace
@@ -128,15 +149,14 @@ int main(int argc, char** argv) {
 #endif
     const rhombic::CalcRun run =
         rhombic::runCalc(std::vector<std::string>(argv, argv + argc), host);
-    std::fwrite(run.err.data(), 1, run.err.size(), stderr);
-    int status = run.status;
-    for (const rhombic::OutputFile& file : run.files) {   // optimize's --deck, --plan, --plot
-        if (!writeFile(file.path, file.text)) status = 1;
-    }
+    const std::string err = rhombic::escapedLines(run.err);   // whatever a message quotes
+    std::fwrite(err.data(), 1, err.size(), stderr);
+    std::vector<rhombic::OutputFile> files = run.files;   // optimize's --deck, --plan, --plot
     // --output: nothing on standard output; a band view with a refused row is written too
-    if (!run.outputPath.empty() && (run.status == 0 || !run.out.empty())) {
-        return writeFile(run.outputPath, run.out) ? status : 1;
-    }
+    const bool outputToFile = !run.outputPath.empty() && (run.status == 0 || !run.out.empty());
+    if (outputToFile) files.push_back({run.outputPath, run.out});
+    const int status = writeFiles(files) ? run.status : 1;
+    if (outputToFile) return status;
     if (!writeAll(stdout, run.out)) {
         std::fputs("rhombic-calc: standard output could not be written\n", stderr);
         return 1;

@@ -194,9 +194,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"MissingValue", {"design", "--max-width", "150", "--frequency"}, 2,
                     "design: --frequency needs a value"},
         RefusedCase{"UnknownOption", with(design("14.2"), {"--colour"}), 2,
-                    "design: unknown or ambiguous option '--colour'"},
+                    "design: unknown option '--colour'"},
         RefusedCase{"AmbiguousOption", with(design("14.2"), {"--f", "json"}), 2,
-                    "design: unknown or ambiguous option '--f'"},
+                    "design: ambiguous option '--f': --feet, --format or --frequency"},
         RefusedCase{"ShortOption", with(design("14.2"), {"-x"}), 2,
                     "design: unknown option '-x'"},
         RefusedCase{"OptionOfAnotherCommand", with(design("14.2"), {"--pep", "100"}), 2,
@@ -219,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "--output: the file name is empty"},
         RefusedCase{"OutputFileInNoFolder",
                     with(design("14.2"), {"--output", "/nonexistent-folder/design.txt"}), 1,
-                    "/nonexistent-folder/design.txt could not be written"},
+                    "/nonexistent-folder/design.txt could not be written: its folder does not "
+                    "exist"},
         RefusedCase{"UnknownFormat", with(design("14.2"), {"--format", "xml"}), 2,
                     "--format: 'xml' is not text, json or csv"},
         RefusedCase{"UnknownSeries",
@@ -339,6 +340,130 @@ INSTANTIATE_TEST_SUITE_P(
                     "angle from 10 to 150 degrees"}),
     caseName<RefusedCase>);
 
+std::vector<std::string> termination(std::initializer_list<std::string> more) {
+    return with({"termination", "--pep", "1000", "--resistor-watts", "30"}, more);
+}
+
+// A beginning of a name picks one option or is refused; a whole name always picks its own.
+INSTANTIATE_TEST_SUITE_P(
+    Abbreviations, RefusedLine,
+    testing::Values(
+        RefusedCase{"SharedByTwoOfTheCommand", with(design("14.2"), {"--max", "1"}), 2,
+                    "design: ambiguous option '--max': --max-length or --max-width"},
+        RefusedCase{"NoStemOfTheOthers", with(model14(), {"--f", "7.1"}), 2,
+                    "model: ambiguous option '--f': --feet, --format, --frequencies or "
+                    "--frequency"},
+        RefusedCase{"OnlyAnotherCommandsOption", with(design("14.2"), {"--termin"}), 2,
+                    "design: --terminated is not an option of design"},
+        RefusedCase{"EmptyName", with(design("14.2"), {"--=1"}), 2,
+                    "design: unknown option '--'"},
+        RefusedCase{"StemPicksTheShorterGivenTwice", with(model14(), {"--frequenc", "7.1"}), 2,
+                    "model: --frequency is given more than once"}),
+    caseName<RefusedCase>);
+
+// An option is given once, unless it takes a list; two that say opposite things are refused.
+INSTANTIATE_TEST_SUITE_P(
+    Repeated, RefusedLine,
+    testing::Values(
+        RefusedCase{"NumberTwice", with(design("14.2"), {"--frequency", "7.1"}), 2,
+                    "design: --frequency is given more than once"},
+        RefusedCase{"AbbreviatedTwice", with(design("14.2"), {"--freq", "7.1"}), 2,
+                    "design: --frequency is given more than once"},
+        RefusedCase{"FormatTwice", with(design("14.2"), {"--format", "json", "--format=csv"}),
+                    2, "design: --format is given more than once"},
+        RefusedCase{"OutputTwice", with(design("14.2"), {"--output", "a", "--output", "b"}), 2,
+                    "design: --output is given more than once"},
+        RefusedCase{"FlagTwice",
+                    {"nec", "--frequency", "14.2", "--max-width", "150", "--max-length", "400",
+                     "--feet", "--feet"},
+                    2, "nec: --feet is given more than once"},
+        RefusedCase{"OppositeFlags",
+                    {"nec", "--frequency", "14.2", "--max-width", "150", "--max-length", "400",
+                     "--unterminated", "--terminated"},
+                    2, "nec: --terminated and --unterminated exclude each other"},
+        // a list given again is one list: its second part is read too
+        RefusedCase{"ListGivenAgain",
+                    with(model14(), {"--frequencies", "7.1", "--frequencie", "2m"}), 2,
+                    "--frequencies: '2m' is not a decimal number"},
+        RefusedCase{"ListGivenAgainReachesTheZenith",
+                    with(model14(), {"--elevation", "10", "--elevation", "90"}), 2,
+                    "--elevation: '10,90' reaches the zenith"},
+        RefusedCase{"ListOfOptimizeGivenAgain",
+                    optimize({"--height", "10", "--height", "0"}), 2,
+                    "optimize: --height: '0' is not greater than 0"},
+        RefusedCase{"OneValueOfOptimizeTwice",
+                    optimize({"--elevation", "10", "--elevation", "15"}), 2,
+                    "optimize: --elevation is given more than once"}),
+    caseName<RefusedCase>);
+
+// --help and --version stand alone, at the start or after the command.
+INSTANTIATE_TEST_SUITE_P(
+    StandAlone, RefusedLine,
+    testing::Values(
+        RefusedCase{"VersionAndAWord", {"--version", "extra"}, 2,
+                    "--version takes no other arguments"},
+        RefusedCase{"HelpAndAWord", {"--help", "design"}, 2, "--help takes no other arguments"},
+        RefusedCase{"AbbreviatedVersionAndAWord", {"--vers", "x"}, 2,
+                    "--version takes no other arguments"},
+        RefusedCase{"HelpAmongOptions", with(design("14.2"), {"--help"}), 2,
+                    "design: --help takes no other arguments"},
+        RefusedCase{"VersionBeforeOptions", {"nec", "--version", "--frequency", "14.2"}, 2,
+                    "nec: --version takes no other arguments"}),
+    caseName<RefusedCase>);
+
+// An option that would change nothing is refused, with what it needs and why.
+INSTANTIATE_TEST_SUITE_P(
+    ChangesNothing, RefusedLine,
+    testing::Values(
+        RefusedCase{"SeriesWithoutBuildable", termination({"--series", "e12"}), 2,
+                    "termination: --series needs --buildable (it chooses the resistors of the "
+                    "buildable networks)"},
+        RefusedCase{"SeriesWithoutTheTermination", with(model14(), {"--series", "e12"}), 2,
+                    "model: --series needs --pep and --resistor-watts (it chooses the "
+                    "resistors of the termination they size)"},
+        RefusedCase{"ElevationOfThePeakGoal", optimize({"--goal", "peak", "--elevation", "15"}),
+                    2, "optimize: --elevation needs --goal axis (the peak is sought at every "
+                       "elevation)"},
+        RefusedCase{"FoldOfOneFrequency", optimize({"--over", "mean"}), 2,
+                    "optimize: --over needs more than one frequency (it folds the gains at "
+                    "several into one)"},
+        RefusedCase{"EmptyEngine", with(model14(), {"--engine="}), 2,
+                    "--engine: the program name is empty"},
+        RefusedCase{"EmptyEngineOfOptimize", optimize({"--engine", ""}), 2,
+                    "--engine: the program name is empty"}),
+    caseName<RefusedCase>);
+
+// Two outputs naming one file, however the names are spelt, are refused before any runs.
+INSTANTIATE_TEST_SUITE_P(
+    OneFileTwice, RefusedLine,
+    testing::Values(
+        RefusedCase{"DeckAndOutput", optimize({"--deck", "same.txt", "--output", "same.txt"}), 2,
+                    "optimize: --output 'same.txt' and --deck 'same.txt' name one file"},
+        RefusedCase{"DotSlash", optimize({"--deck", "same.txt", "--output", "./same.txt"}), 2,
+                    "optimize: --output './same.txt' and --deck 'same.txt' name one file"},
+        RefusedCase{"DotDot", optimize({"--plan", "same.svg", "--plot", "x/../same.svg"}), 2,
+                    "optimize: --plan 'same.svg' and --plot 'x/../same.svg' name one file"}),
+    caseName<RefusedCase>);
+
+#ifndef _WIN32   // the bytes of a Windows command line pass through its code page
+// Whatever the line holds, the message shows it as printable UTF-8 on one line.
+INSTANTIATE_TEST_SUITE_P(
+    Escaped, RefusedLine,
+    testing::Values(
+        RefusedCase{"C1Control", with(design("14.2"), {"a\xc2\x9b" "2J"}), 2,
+                    "design: unexpected argument 'a\\xc2\\x9b2J'"},
+        RefusedCase{"NotUtf8", with(design("14.2"), {"\xff\xc0\xaf\xed\xa0\x80\xe2\x82"}), 2,
+                    "design: unexpected argument "
+                    "'\\xff\\xc0\\xaf\\xed\\xa0\\x80\\xe2\\x82'"},
+        RefusedCase{"Utf8Kept", with(design("14.2"), {"H\xc3\xb6he"}), 2,
+                    "design: unexpected argument 'H\xc3\xb6he'"},
+        RefusedCase{"InAFileName",
+                    with(design("14.2"), {"--output", "/nonexistent-folder/\x1b[2J\xc2\x9b"}), 1,
+                    "/nonexistent-folder/\\x1b[2J\\xc2\\x9b could not be written: its folder "
+                    "does not exist"}),
+    caseName<RefusedCase>);
+#endif
+
 INSTANTIATE_TEST_SUITE_P(
     ArithmeticFailures, RefusedLine,
     testing::Values(
@@ -367,6 +492,42 @@ TEST(CalcLine, HelpAndVersionGoToStandardOutput) {
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.out.rfind("rhombic-calc ", 0), 0u);
     EXPECT_EQ(version.err, "");
+}
+
+// A beginning of an option's name runs as the whole name does: one option's, or the shortest
+// of several when each of the others begins with it (less a final "y").
+TEST(CalcLine, AbbreviationsRunAsTheWholeNames) {
+    struct Abbreviated {
+        std::vector<std::string> line;
+        std::vector<std::string> whole;
+    };
+    const std::vector<Abbreviated> cases{
+        {{"design", "--freq", "14.2", "--max-w", "150", "--max-l=400", "--fo", "json"},
+         with(design("14.2"), {"--format", "json"})},
+        // beside --frequencies, which model takes too; the engine is missing either way
+        {{"model", "--freq", "14.2", "--max-width", "150", "--max-length", "400",
+          "--frequencie", "7.1,14.2", "--eng", "/nonexistent/nec2c"},
+         with(model14(), {"--frequencies", "7.1,14.2", "--engine", "/nonexistent/nec2c"})},
+        {{"termination", "--p", "1000", "--r", "30", "--b", "--s", "e12"},
+         {"termination", "--pep", "1000", "--resistor-watts", "30", "--buildable", "--series",
+          "e12"}},
+        {{"nec", "--freq", "14.2", "--max-width", "150", "--max-length", "400", "--unt",
+          "--g", "poor"},
+         {"nec", "--frequency", "14.2", "--max-width", "150", "--max-length", "400",
+          "--unterminated", "--ground", "poor"}},
+        {{"--he"}, {"--help"}},
+        {{"sweep", "--h"}, {"--help"}},
+        {{"--v"}, {"--version"}},
+    };
+    for (const Abbreviated& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.line));
+        const ToolRun abbreviated = runTool(calcPath(), c.line);
+        const ToolRun whole = runTool(calcPath(), c.whole);
+        EXPECT_NE(whole.status, 2) << whole.err;
+        EXPECT_EQ(abbreviated.status, whole.status);
+        EXPECT_EQ(abbreviated.out, whole.out);
+        EXPECT_EQ(abbreviated.err, whole.err);
+    }
 }
 
 TEST(CalcLine, OutputIntoAFileIsWhatStandardOutputGets) {
@@ -500,10 +661,9 @@ TEST(CalcBuildable, NetworksFollowTheScreensLines) {
                      std::string(c.series));
         const std::vector<std::string> line{"rhombic-calc", "termination", "--pep",
                                             std::string(c.pep), "--resistor-watts",
-                                            std::string(c.watts), "--series",
-                                            std::string(c.series)};
+                                            std::string(c.watts)};
         const CalcRun screen = runCalc(line);
-        const CalcRun run = runCalc(with(line, {"--buildable"}));
+        const CalcRun run = runCalc(with(line, {"--buildable", "--series", std::string(c.series)}));
         ASSERT_EQ(run.status, 0) << run.err;
         ASSERT_EQ(run.out.rfind(screen.out + "\n", 0), 0u);   // the screen's lines first
         const std::vector<std::string> lines = linesOf(run.out.substr(screen.out.size() + 1));
