@@ -2,6 +2,7 @@
 // or to the file --output names, and the host's part of the model commands: nec2c run as a
 // process through the platform's runner, the progress line on a terminal (POSIX; elsewhere
 // the model commands find no engine).
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -35,9 +36,14 @@ public:
         return runner_.get();
     }
     void progress(std::string_view line) override { progress_.show(line); }
+    const std::atomic<bool>* stopRequest() override {
+        runner()->stopOnInterrupt(interrupted_);
+        return &interrupted_;
+    }
 
 private:
     rhombic::ProgressLine progress_;
+    std::atomic<bool> interrupted_ = false;   // declared first: it goes after the runner
     std::unique_ptr<rhombic::PosixProcessRunner> runner_;
 };
 #endif

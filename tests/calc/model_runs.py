@@ -356,8 +356,10 @@ def flood(calc, work):
     import resource
     scratch = os.path.join(work, "tmp")
     os.makedirs(scratch)
+    def bounded():   # should the program's own limit fail, the disk still does not fill
+        resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 30, 1 << 30))
     made = subprocess.run([calc, "model"] + SITE_14 + ["--engine", FAKE_ENGINE],
-                          capture_output=True, text=True, timeout=300,
+                          capture_output=True, text=True, timeout=120, preexec_fn=bounded,
                           env=dict(os.environ, TMPDIR=scratch, FAKE_ENGINE_DOES="flood"))
     check(made.returncode == 4 and "more than the 64 MB of output the program reads" in made.stderr,
           f"status {made.returncode}: {made.stderr}")
