@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "calc/option_value.hpp"
+#include "calc/path_command.hpp"
 #include "export/grounds.hpp"
 #include "export/real_text.hpp"
 
@@ -53,6 +54,9 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     OverOption,
     DeckOption,
     PlanOption,
+    LongPathOption,
+    LayerHeightsOption,
+    MinElevationOption,
     HelpOption,
     VersionOption,
 };
@@ -62,7 +66,7 @@ using OptionSet = std::uint64_t;
 
 constexpr OptionSet bit(OptionId id) { return OptionSet{1} << (id - FrequencyOption); }
 
-constexpr std::array<option, 33> longOptions{{
+constexpr std::array<option, 36> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -93,6 +97,9 @@ constexpr std::array<option, 33> longOptions{{
     {"over", required_argument, nullptr, OverOption},
     {"deck", required_argument, nullptr, DeckOption},
     {"plan", required_argument, nullptr, PlanOption},
+    {"long-path", no_argument, nullptr, LongPathOption},
+    {"layer-heights", required_argument, nullptr, LayerHeightsOption},
+    {"min-elevation", required_argument, nullptr, MinElevationOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
@@ -128,7 +135,18 @@ constexpr OptionSet optimizeOptions =
     bit(GoalOption) | bit(ElevationOption) | bit(OverOption) | bit(JobsOption) |
     bit(DeckOption) | bit(PlanOption) | bit(PlotOption) | bit(EngineOption);
 
-constexpr std::array<CommandForm, 8> commands{{
+constexpr OptionSet pathOptions = bit(LongPathOption) | bit(LayerHeightsOption) |
+                                 bit(MinElevationOption) | bit(FormatOption);
+
+constexpr std::array<std::pair<OptionId, PathOption>, 5> pathOptionIds{{
+    {FromOption, PathOption::From},
+    {ToOption, PathOption::To},
+    {LongPathOption, PathOption::LongPath},
+    {LayerHeightsOption, PathOption::LayerHeights},
+    {MinElevationOption, PathOption::MinElevation},
+}};
+
+constexpr std::array<CommandForm, 9> commands{{
     {Command::Design, "design", designOptions, bit(FormatOption) | bit(FeetOption),
      OutputFormat::Text},
     {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
@@ -145,6 +163,7 @@ constexpr std::array<CommandForm, 8> commands{{
     {Command::Pattern, "pattern", bit(FrequencyOption), engineOptions | bit(PlotOption),
      OutputFormat::Csv},
     {Command::Optimize, "optimize", designOptions, optimizeOptions, OutputFormat::Text},
+    {Command::Path, "path", bit(FromOption) | bit(ToOption), pathOptions, OutputFormat::Text},
 }};
 
 constexpr OptionSet numberOptions = bit(FrequencyOption) | bit(MaxWidthOption) |
@@ -472,6 +491,14 @@ bool applyOptimizeOption(Request& request, const GivenOption& option,
 std::optional<std::string> applyOption(Request& request, const GivenOption& option) {
     const std::string_view value = option.value;
     std::optional<std::string> problem;
+    if (request.command == Command::Path) {   // path_command.cpp reads its own options
+        for (const auto& [id, pathOption] : pathOptionIds) {
+            if (option.id != id) continue;
+            const std::optional<std::string> reason = readPathOption(request.path, pathOption, value);
+            if (!reason) return std::nullopt;
+            return "path: " + optionName(id) + ": " + quoted(value) + " " + *reason;
+        }
+    }
     if (request.command == Command::Optimize && applyOptimizeOption(request, option, problem)) {
         if (problem) problem = "optimize: " + *problem;
         return problem;
@@ -572,8 +599,8 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
 
 ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     if (arguments.size() < 2) {
-        return refuse("no command: design, termination, sweep, nec, plan, model, pattern or "
-                      "optimize (see --help)");
+        return refuse("no command: design, termination, sweep, nec, plan, model, pattern, "
+                      "optimize or path (see --help)");
     }
     const std::string& first = arguments[1];
     if (first == "--help") return {ParsedArguments::Action::Help, Request{}, {}};
@@ -585,7 +612,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
         }
     }
     return refuse(quoted(first) + " is not a command: design, termination, sweep, nec, plan, "
-                                  "model, pattern or optimize");
+                                  "model, pattern, optimize or path");
 }
 
 }  // namespace rhombic
