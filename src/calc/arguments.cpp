@@ -158,7 +158,8 @@ constexpr std::array<CommandForm, 9> commands{{
     // a site or a given rhombus: parseOptions checks which
     {Command::Model, "model", bit(FrequencyOption),
      engineOptions | bit(FrequenciesOption) | bit(JobsOption) | bit(ElevationOption) |
-         bit(CheckOption) | bit(PepOption) | bit(ResistorWattsOption) | bit(SeriesOption),
+         bit(CheckOption) | bit(PepOption) | bit(ResistorWattsOption) | bit(SeriesOption) |
+         bit(FromOption) | bit(ToOption) | pathOptions,
      OutputFormat::Text},
     {Command::Pattern, "pattern", bit(FrequencyOption), engineOptions | bit(PlotOption),
      OutputFormat::Csv},
@@ -491,7 +492,8 @@ bool applyOptimizeOption(Request& request, const GivenOption& option,
 std::optional<std::string> applyOption(Request& request, const GivenOption& option) {
     const std::string_view value = option.value;
     std::optional<std::string> problem;
-    if (request.command == Command::Path) {   // path_command.cpp reads its own options
+    // path_command.cpp reads path's options, which model takes too
+    if (request.command == Command::Path || request.command == Command::Model) {
         for (const auto& [id, pathOption] : pathOptionIds) {
             if (option.id != id) continue;
             const std::optional<std::string> reason = readPathOption(request.path, pathOption, value);
@@ -591,6 +593,12 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
             return refuse(command + ": --pep and --resistor-watts go together");
         }
         request.resistorsGiven = (given & bit(PepOption)) != 0;
+        const OptionSet ends = bit(FromOption) | bit(ToOption);
+        const OptionSet pathGiven = given & (ends | pathOptions) & ~bit(FormatOption);
+        if (pathGiven != 0 && (given & ends) != ends) {
+            return refuse(command + ": the path needs --from and --to");
+        }
+        request.pathGiven = pathGiven != 0;
     }
     return {ParsedArguments::Action::Run, request, {}};
 }

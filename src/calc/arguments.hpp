@@ -66,6 +66,7 @@ struct Request {
     OptimizeRequest optimize;
     PathRequest path;   // path: --from, --to (places here), --long-path, --layer-heights,
                         // --min-elevation
+    bool pathGiven = false;   // model: --from and --to, the gains at the path's modes
 };
 
 struct ParsedArguments {

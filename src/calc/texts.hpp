@@ -34,6 +34,8 @@ inline constexpr std::string_view helpBeforeGrounds =
     "                 the design options, the deck options,\n"
     "                 [--frequencies LIST] [--jobs N] [--elevation LIST] [--check]\n"
     "                 [--pep W --resistor-watts W [--series e12|e24]]\n"
+    "                 [--from POS --to POS [the path's options]]: also the gain\n"
+    "                 on the axis at the elevations of each of the path's modes\n"
     "                 [--engine PATH] [--format text|json|csv]\n"
     "  pattern      the pattern of the design through nec2c, as CSV, or as an SVG\n"
     "               polar plot: the options of model's single run, [--plot\n"

@@ -20,6 +20,13 @@ std::string modeName(const HopMode& mode) {
     return std::to_string(mode.hops) + std::string(layerName(mode.layer));
 }
 
+HopMode clippedToWindow(const HopMode& mode, const ElevationWindow& window) {
+    HopMode clipped = mode;
+    clipped.lowElevationDeg = std::max(mode.lowElevationDeg, window.lowestDeg);
+    clipped.highElevationDeg = std::min(mode.highElevationDeg, window.highestDeg);
+    return clipped;
+}
+
 Single hopElevationDeg(Single groundKm, int hops, Single heightKm) {
     // Precondition: a positive distance and height, at least one hop.
     assert(groundKm > 0 && heightKm > 0 && hops >= 1);

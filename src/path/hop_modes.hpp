@@ -53,6 +53,10 @@ Single hopElevationDeg(Single groundKm, int hops, Single heightKm);
 std::vector<HopMode> hopModes(Single groundKm, const LayerHeights& heights,
                               const ElevationWindow& window = {});
 
+// The part of `mode`'s range that lies within `window`: its ends moved in to the window's.
+// Precondition: the mode is one that hopModes lists for `window`.
+HopMode clippedToWindow(const HopMode& mode, const ElevationWindow& window);
+
 // "3F2".
 std::string modeName(const HopMode& mode);
 

@@ -221,6 +221,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "latitude,longitude in degrees (51.5,-0.12) or degrees, minutes and seconds "
                     "with N/S and E/W (51 30 N 0 7 12 W, with or without the marks of degrees, "
                     "minutes and seconds)"},
+        RefusedCase{"ModelPathWithoutItsEnd",
+                    with(model14(), {"--from", "JO31"}), 2,
+                    "model: the path needs --from and --to"},
         RefusedCase{"PathSamePlace", {"path", "--from", "JO31", "--to", "51.5,7"}, 2,
                     "path: --from and --to are the same place"},
         RefusedCase{"PathLayerHeightsReversed",

@@ -52,6 +52,9 @@ TEST(HopModes, AnF2RangeListsAModeWhosePartLiesInTheWindow) {
     ASSERT_NE(twoF2, modes.end());
     EXPECT_LT(twoF2->lowElevationDeg, 1);
     EXPECT_GT(twoF2->highElevationDeg, 1);
+    const HopMode inWindow = clippedToWindow(*twoF2, ElevationWindow{});   // what model samples
+    EXPECT_EQ(inWindow.lowElevationDeg, 1);
+    EXPECT_EQ(inWindow.highElevationDeg, twoF2->highElevationDeg);
     // and none whose whole range lies below 1 degree or above 35
     for (const HopMode& mode : modes) {
         SCOPED_TRACE(modeName(mode));
