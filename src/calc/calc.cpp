@@ -9,6 +9,7 @@
 #include "calc/arguments.hpp"
 #include "calc/model_command.hpp"
 #include "calc/optimize.hpp"
+#include "calc/site_command.hpp"
 #include "design/quarter_wave_search.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
@@ -250,6 +251,10 @@ CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host) {
             return runModelCommand(request, host, versionText, failures);
         }
         if (request.command == Command::Optimize) return runOptimize(request, host, versionText);
+        if (request.site.given &&
+            (request.command == Command::Design || request.command == Command::Plan)) {
+            return runSiteCommand(request, failures);
+        }
         if (request.command == Command::Nec || request.command == Command::Plan) {
             const DesignResult design =
                 calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM);

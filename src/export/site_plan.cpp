@@ -1,0 +1,202 @@
+// The site plan: the page's frame on the site's box, then each part drawn over the last.
+//
+// Positions on the page are worked out in double from the site's metres: a drawing lies
+// outside the calculator's own arithmetic. The design's numbers are the results screen's.
+#include "export/site_plan.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string_view>
+
+#include "export/plan_parts.hpp"
+#include "export/real_text.hpp"
+#include "export/svg_element.hpp"
+#include "site/placement.hpp"
+
+namespace rhombic {
+namespace {
+
+constexpr double pageWidth = 1120;
+constexpr double pageHeight = 800;
+constexpr double boxLeft = 40;     // the site is drawn in this box, centred
+constexpr double boxTop = 70;
+constexpr double boxWidth = 820;
+constexpr double boxHeight = 640;
+constexpr double columnX = 900;    // the north arrow and the notes
+constexpr double scaleBarY = 760;
+
+// Site metres to the page: x east to the right, y north up.
+struct PageFrame {
+    double scale;   // px per m
+    double originX;
+    double originY;
+    Spot at(PlanPoint point) const { return {originX + point.x * scale, originY - point.y * scale}; }
+};
+
+PageFrame frameFor(const SitePlan& plan) {
+    PlanPoint low{0, 0};   // the reference corner is always shown
+    PlanPoint high{0, 0};
+    std::vector<PlanPoint> shown = plan.outline;
+    for (const PlanPoint pole : {plan.poles.feed, plan.poles.far, plan.poles.up, plan.poles.down}) {
+        shown.push_back(pole);
+    }
+    for (const PlanPoint point : shown) {
+        low = {std::fmin(low.x, point.x), std::fmin(low.y, point.y)};
+        high = {std::fmax(high.x, point.x), std::fmax(high.y, point.y)};
+    }
+    const double width = std::fmax(high.x - low.x, 1e-9);
+    const double height = std::fmax(high.y - low.y, 1e-9);
+    const double scale = std::fmin(boxWidth / width, boxHeight / height);
+    return {scale, boxLeft + (boxWidth - width * scale) / 2 - low.x * scale,
+            boxTop + (boxHeight - height * scale) / 2 + high.y * scale};
+}
+
+std::string shown(Single value) { return resultText(widen(value)); }
+
+// A length or a bearing for a label, with two decimals: 12.3456 -> "12.35".
+std::string twoDecimals(double value) { return pagePx(value); }
+
+std::string polygon(const std::vector<Spot>& corners, std::string_view kind,
+                    std::string_view fill, std::string_view stroke, std::string_view width) {
+    std::string points;
+    for (const Spot corner : corners) points += (points.empty() ? "" : " ") + pointText(corner);
+    return SvgElement("polygon")
+        .set("class", kind).set("points", points).set("fill", fill).set("stroke", stroke)
+        .set("stroke-width", width)
+        .empty();
+}
+
+std::string outlineShape(const SitePlan& plan, const PageFrame& frame) {
+    std::vector<Spot> corners;
+    for (const PlanPoint corner : plan.outline) corners.push_back(frame.at(corner));
+    return polygon(corners, "site-outline", "#eef6ee", "green", "2");
+}
+
+// The margin: no edge of the site may come inside a pole's circle.
+std::string marginShapes(const SitePlan& plan, const PageFrame& frame) {
+    if (plan.marginM <= 0) return {};
+    std::string shapes;
+    for (const StakeoutPole& pole : plan.stakeout) {
+        const Spot at = frame.at(pole.siteM);
+        shapes += SvgElement("circle")
+                      .set("class", "margin").set("cx", at.x).set("cy", at.y)
+                      .set("r", plan.marginM * frame.scale).set("fill", "none")
+                      .set("stroke", "darkorange").set("stroke-dasharray", "5 3")
+                      .empty();
+    }
+    return shapes;
+}
+
+std::string rhombusShape(const SitePlan& plan, const PageFrame& frame) {
+    const RhombusCorners& poles = plan.poles;
+    return polygon({frame.at(poles.feed), frame.at(poles.up), frame.at(poles.far),
+                    frame.at(poles.down)},
+                   "rhombus", "none", "black", "2");
+}
+
+// From the corner to each pole, dotted; each pole's mark and its label beside it, away from
+// the rhombus's centre.
+std::string polesAndDistances(const SitePlan& plan, const PageFrame& frame) {
+    const Spot corner = frame.at({0, 0});
+    const RhombusCorners& poles = plan.poles;
+    const Spot centre = frame.at({(poles.feed.x + poles.far.x) / 2, (poles.feed.y + poles.far.y) / 2});
+    std::string shapes;
+    for (const StakeoutPole& pole : plan.stakeout) {
+        shapes += line(corner, frame.at(pole.siteM),
+                       {{"class", "corner-distance"}, {"stroke", "grey"},
+                        {"stroke-dasharray", "2 3"}});
+    }
+    for (const StakeoutPole& pole : plan.stakeout) {
+        const Spot at = frame.at(pole.siteM);
+        const bool right = at.x >= centre.x;
+        const double below = at.y >= centre.y ? 20 : -30;
+        const Spot label{at.x + (right ? 10 : -10), at.y + below};
+        const std::string_view anchor = right ? "start" : "end";
+        shapes += SvgElement("circle")
+                      .set("class", "pole").set("cx", at.x).set("cy", at.y).set("r", "5")
+                      .set("fill", "black")
+                      .empty() +
+                  textAt(label, anchor,
+                         std::string(pole.name) + " (" + twoDecimals(pole.siteM.x) + ", " +
+                             twoDecimals(pole.siteM.y) + ") m") +
+                  textAt({label.x, label.y + 17}, anchor,
+                         twoDecimals(pole.fromCornerM) + " m from the corner");
+    }
+    return shapes;
+}
+
+std::string referenceCorner(const PageFrame& frame) {
+    const Spot at = frame.at({0, 0});
+    return SvgElement("rect")
+               .set("class", "reference-corner").set("x", at.x - 6).set("y", at.y - 6)
+               .set("width", "12").set("height", "12").set("fill", "green")
+               .empty() +
+           textAt({at.x + 10, at.y + 20}, "start", "reference corner (0, 0)");
+}
+
+// The axis from the rhombus's centre out past the termination, toward the target.
+std::string bearingLine(const SitePlan& plan, const PageFrame& frame) {
+    const RhombusCorners& poles = plan.poles;
+    const PlanPoint centre{(poles.feed.x + poles.far.x) / 2, (poles.feed.y + poles.far.y) / 2};
+    const double halfLength = std::sqrt((poles.far.x - centre.x) * (poles.far.x - centre.x) +
+                                        (poles.far.y - centre.y) * (poles.far.y - centre.y));
+    const PlanPoint direction = bearingDirection(plan.axisBearingDeg);
+    const double reach = halfLength * 1.6;
+    const Spot from = frame.at(centre);
+    const Spot to = frame.at({centre.x + direction.x * reach, centre.y + direction.y * reach});
+    // the arrowhead: two short strokes back from the tip, 25 degrees either side
+    const Spot back = toward(to, from, 16);
+    const double sideX = (back.y - to.y) * 0.47;
+    const double sideY = (to.x - back.x) * 0.47;
+    std::string label = "to the target, bearing " + twoDecimals(plan.targetBearingDeg) + " deg";
+    if (plan.axisBearingDeg != plan.targetBearingDeg) {
+        label += "; axis " + twoDecimals(plan.axisBearingDeg) + " deg";
+    }
+    return line(from, to, {{"class", "bearing"}, {"stroke", "firebrick"}, {"stroke-width", "2"},
+                           {"stroke-dasharray", "10 4"}}) +
+           polygon({to, {back.x + sideX, back.y + sideY}, {back.x - sideX, back.y - sideY}},
+                   "bearing-head", "firebrick", "firebrick", "1") +
+           textAt({to.x, to.y + (to.y > from.y ? 22 : -10)}, "middle", label);
+}
+
+std::string northArrow() {
+    const Spot tail{columnX + 60, 180};
+    const Spot tip{columnX + 60, 100};
+    return line(tail, tip, {{"class", "north-arrow"}, {"stroke", "black"}, {"stroke-width", "2"}}) +
+           polygon({tip, {tip.x - 9, tip.y + 20}, {tip.x + 9, tip.y + 20}}, "north-head",
+                   "black", "black", "1") +
+           textAt({tip.x, tip.y - 8}, "middle", "N");
+}
+
+std::string notes(const SitePlan& plan) {
+    const Worksheet& sheet = plan.sheet;
+    const double x = columnX;
+    return textAt({x, 240}, "start", shown(sheet.quarterWaves) + " quarter waves a side") +
+           textAt({x, 262}, "start", "side " + shown(sheet.sideLengthM) + " m") +
+           textAt({x, 284}, "start", "leg angle " + shown(sheet.legAngleDeg) + " deg") +
+           textAt({x, 306}, "start", "length " + shown(sheet.antennaLengthM) + " m") +
+           textAt({x, 328}, "start", "width " + shown(sheet.antennaWidthM) + " m") +
+           textAt({x, 362}, "start", "margin " + twoDecimals(plan.marginM) + " m") +
+           textAt({x, 380}, "start", "round each pole") +
+           textAt({x, 414}, "start", "feed at the back,") +
+           textAt({x, 432}, "start", "termination toward") +
+           textAt({x, 450}, "start", "the target");
+}
+
+}  // namespace
+
+std::string sitePlanDrawing(const SitePlan& plan) {
+    const PageFrame frame = frameFor(plan);
+    const std::string title = "Rhombic antenna for " + shortestText(plan.sheet.frequencyMHz) +
+                              " MHz on the site, plan to scale, north up";
+    const double visibleM = boxWidth / frame.scale;
+    return pageStart(title, pageWidth, pageHeight) +
+           textAt({pageWidth / 2, 36}, "middle", title) + outlineShape(plan, frame) +
+           marginShapes(plan, frame) + polesAndDistances(plan, frame) +
+           rhombusShape(plan, frame) + referenceCorner(frame) + bearingLine(plan, frame) +
+           northArrow() + notes(plan) +
+           scaleBarShape(scaleBar(visibleM / 4, "m"), frame.scale, {boxLeft, scaleBarY}) +
+           SvgElement("svg").end();
+}
+
+}  // namespace rhombic
