@@ -16,13 +16,13 @@
 namespace rhombic {
 namespace {
 
-constexpr double pageWidth = 1120;
+constexpr double pageWidth = 1160;
 constexpr double pageHeight = 800;
-constexpr double boxLeft = 40;     // the site is drawn in this box, centred
-constexpr double boxTop = 70;
-constexpr double boxWidth = 820;
-constexpr double boxHeight = 640;
-constexpr double columnX = 900;    // the north arrow and the notes
+constexpr double boxLeft = 60;     // the site is drawn in this box, centred, with room
+constexpr double boxTop = 80;      // around it for the labels
+constexpr double boxWidth = 740;
+constexpr double boxHeight = 620;
+constexpr double columnX = 950;    // the north arrow and the notes
 constexpr double scaleBarY = 760;
 
 // Site metres to the page: x east to the right, y north up.
@@ -125,13 +125,35 @@ std::string polesAndDistances(const SitePlan& plan, const PageFrame& frame) {
     return shapes;
 }
 
-std::string referenceCorner(const PageFrame& frame) {
+// The text anchor and the place of a label `gap` px beyond `at`, away from `from`.
+struct LabelPlace {
+    Spot at;
+    std::string_view anchor;
+};
+
+LabelPlace beyond(Spot from, Spot at, double gap) {
+    const Spot past = toward(from, at, std::sqrt((at.x - from.x) * (at.x - from.x) +
+                                                 (at.y - from.y) * (at.y - from.y)) + gap);
+    const double dx = at.x - from.x;
+    const double dy = at.y - from.y;
+    const double length = std::sqrt(dx * dx + dy * dy);
+    const std::string_view anchor =
+        length == 0 || std::fabs(dx) < 0.3 * length ? "middle" : (dx > 0 ? "start" : "end");
+    return {{past.x, past.y + (dy > 0 ? 14 : -4)}, anchor};
+}
+
+// The corner's mark, its label on the side away from the rhombus.
+std::string referenceCorner(const SitePlan& plan, const PageFrame& frame) {
     const Spot at = frame.at({0, 0});
+    const RhombusCorners& poles = plan.poles;
+    const Spot centre =
+        frame.at({(poles.feed.x + poles.far.x) / 2, (poles.feed.y + poles.far.y) / 2});
+    const LabelPlace label = beyond(centre, at, 14);
     return SvgElement("rect")
                .set("class", "reference-corner").set("x", at.x - 6).set("y", at.y - 6)
                .set("width", "12").set("height", "12").set("fill", "green")
                .empty() +
-           textAt({at.x + 10, at.y + 20}, "start", "reference corner (0, 0)");
+           textAt(label.at, label.anchor, "(0, 0)");
 }
 
 // The axis from the rhombus's centre out past the termination, toward the target.
@@ -148,15 +170,16 @@ std::string bearingLine(const SitePlan& plan, const PageFrame& frame) {
     const Spot back = toward(to, from, 16);
     const double sideX = (back.y - to.y) * 0.47;
     const double sideY = (to.x - back.x) * 0.47;
-    std::string label = "to the target, bearing " + twoDecimals(plan.targetBearingDeg) + " deg";
+    std::string label = "bearing " + twoDecimals(plan.targetBearingDeg) + " deg";
     if (plan.axisBearingDeg != plan.targetBearingDeg) {
         label += "; axis " + twoDecimals(plan.axisBearingDeg) + " deg";
     }
+    const LabelPlace place = beyond(from, to, 10);
     return line(from, to, {{"class", "bearing"}, {"stroke", "firebrick"}, {"stroke-width", "2"},
                            {"stroke-dasharray", "10 4"}}) +
            polygon({to, {back.x + sideX, back.y + sideY}, {back.x - sideX, back.y - sideY}},
                    "bearing-head", "firebrick", "firebrick", "1") +
-           textAt({to.x, to.y + (to.y > from.y ? 22 : -10)}, "middle", label);
+           textAt(place.at, place.anchor, label);
 }
 
 std::string northArrow() {
@@ -180,7 +203,11 @@ std::string notes(const SitePlan& plan) {
            textAt({x, 380}, "start", "round each pole") +
            textAt({x, 414}, "start", "feed at the back,") +
            textAt({x, 432}, "start", "termination toward") +
-           textAt({x, 450}, "start", "the target");
+           textAt({x, 450}, "start", "the target (red)") +
+           textAt({x, 484}, "start", "green square: the") +
+           textAt({x, 502}, "start", "reference corner (0, 0),") +
+           textAt({x, 520}, "start", "dotted: from it to") +
+           textAt({x, 538}, "start", "each pole");
 }
 
 }  // namespace
@@ -193,7 +220,7 @@ std::string sitePlanDrawing(const SitePlan& plan) {
     return pageStart(title, pageWidth, pageHeight) +
            textAt({pageWidth / 2, 36}, "middle", title) + outlineShape(plan, frame) +
            marginShapes(plan, frame) + polesAndDistances(plan, frame) +
-           rhombusShape(plan, frame) + referenceCorner(frame) + bearingLine(plan, frame) +
+           rhombusShape(plan, frame) + referenceCorner(plan, frame) + bearingLine(plan, frame) +
            northArrow() + notes(plan) +
            scaleBarShape(scaleBar(visibleM / 4, "m"), frame.scale, {boxLeft, scaleBarY}) +
            SvgElement("svg").end();

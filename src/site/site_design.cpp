@@ -11,6 +11,11 @@ RhombusSize rhombusSize(const Worksheet& sheet) {
     return {corners.far.x, corners.up.y};
 }
 
+std::optional<Placement> placeOnSite(const Worksheet& sheet, const SiteOutline& outline,
+                                     const SiteRules& rules, PlacementGoal goal) {
+    return findPlacement(outline, rhombusSize(sheet), rules.orientation, rules.marginM, goal);
+}
+
 SiteDesign designOnSite(Single frequencyMHz, const SiteOutline& outline, const SiteRules& rules) {
     Worksheet sheet;
     sheet.frequencyMHz = frequencyMHz;
@@ -19,15 +24,14 @@ SiteDesign designOnSite(Single frequencyMHz, const SiteOutline& outline, const S
     // The walk asks only whether each count fits; the design's count is then placed where
     // it has the most room.
     const auto placeBest = [&](SiteDesign& fitted) {
-        fitted.placement = findPlacement(outline, rhombusSize(fitted.sheet), rules.orientation,
-                                         rules.marginM, PlacementGoal::MostRoom);
+        fitted.placement = placeOnSite(fitted.sheet, outline, rules, PlacementGoal::MostRoom);
         return fitted;
     };
     for (const DesignRow& row : designTable) {
         sheet.quarterWaves = static_cast<Single>(row.quarterWaves);   // 9 to 55: exact
         computeDesign(sheet);
-        const std::optional<Placement> placement = findPlacement(
-            outline, rhombusSize(sheet), rules.orientation, rules.marginM, PlacementGoal::AnyFit);
+        const std::optional<Placement> placement =
+            placeOnSite(sheet, outline, rules, PlacementGoal::AnyFit);
         if (!placement) {
             if (design.outcome == SiteOutcome::NoRoom) {
                 design.sheet = sheet;

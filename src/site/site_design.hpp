@@ -31,6 +31,12 @@ struct SiteDesign {
 // The rhombus of the sheet's stored width and length, halved.
 RhombusSize rhombusSize(const Worksheet& sheet);
 
+// Where the rhombus of the sheet's stored width and length stands on the outline under
+// `rules`: for AnyFit whether it fits anywhere, for MostRoom where it fits best (as
+// findPlacement). The test any search over rhombi (the optimizer's) asks of a candidate.
+std::optional<Placement> placeOnSite(const Worksheet& sheet, const SiteOutline& outline,
+                                     const SiteRules& rules, PlacementGoal goal);
+
 // From 9 quarter waves up by 2, each count's pass as the quarter-wave search stores it, while
 // findPlacement finds room for its rhombus: the last that fits is the design (a count that
 // does not fit ends the walk, as on the plain site). The sheet holds `frequencyMHz` and the
