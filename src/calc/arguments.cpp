@@ -517,7 +517,7 @@ bool applySiteOption(Request& request, const GivenOption& option,
     case BearingToleranceOption:
         problem = readSiteValue(option.id, value, 0, 90, site.toleranceDeg);
         break;
-    case MarginOption: problem = readSiteValue(option.id, value, 0, 1e6, site.marginM); break;
+    case MarginOption: problem = readSiteValue(option.id, value, 0, 10000, site.marginM); break;
     case OriginOption: problem = readOrigin(value, site.originLatLonDeg); break;
     case StakeoutOption:
         if (value.empty()) problem = "--stakeout: the file name is empty";

@@ -54,7 +54,7 @@ SourceRead readSource(const Request& request) {
     const bool json = endsWith(site.file, ".geojson") || endsWith(site.file, ".json") ||
                       (first != std::string::npos && text[first] == '{');
     const SiteRead read = json ? readGeoJsonSite(text) : readCsvSite(text);
-    if (!read.site) return {std::nullopt, "--site: '" + site.file + "' " + read.fault};
+    if (!read.site) return {std::nullopt, "--site: '" + site.file + "': " + read.fault};
     return {read.site, {}};
 }
 
@@ -112,9 +112,9 @@ CalcRun runSiteCommand(const Request& request, FailureReporter& failures) {
     if (!read.source) return refusedRun(read.problem);
     SiteSource source = *read.source;
     const std::string named =
-        options.file.empty() ? std::string("the site") : "--site: '" + options.file + "'";
+        options.file.empty() ? std::string("the site") : "'" + options.file + "'";
     if (const std::optional<OutlineFault> fault = outlineFault(source.corners)) {
-        return refusedRun(named + " " + std::string(outlineFaultText(*fault)));
+        return refusedRun("--site: " + named + ": " + std::string(outlineFaultText(*fault)));
     }
     if (options.originLatLonDeg) {
         if (source.origin) {
@@ -149,9 +149,9 @@ CalcRun runSiteCommand(const Request& request, FailureReporter& failures) {
     const SiteRules rules{{askedDeg, static_cast<double>(options.toleranceDeg)}, marginM};
     const SiteDesign design = designOnSite(request.frequencyMHz, outline, rules);
     if (design.outcome == SiteOutcome::NoRoom) {
-        return refusedRun(command + ": " + named + " leaves no room for the rhombus of 9 quarter "
-                          "waves with the poles " + shortestText(options.marginM) +
-                          " m inside it");
+        return refusedRun(command + ": " + (options.file.empty() ? named : "the site " + named) +
+                          " leaves no room for the rhombus of 9 quarter waves with the poles " +
+                          shortestText(options.marginM) + " m inside it");
     }
     DesignResult result{design.sheet,
                         design.outcome == SiteOutcome::Fitted ? SearchOutcome::Fitted

@@ -62,8 +62,8 @@ double turn(PlanPoint a, PlanPoint b, PlanPoint c) {
 
 std::string_view outlineFaultText(OutlineFault fault) {
     switch (fault) {
-    case OutlineFault::TooFewCorners: return "has fewer than 3 corners";
-    case OutlineFault::CrossesItself: return "crosses itself";
+    case OutlineFault::TooFewCorners: return "the outline has fewer than 3 corners";
+    case OutlineFault::CrossesItself: return "the outline crosses itself";
     }
     return {};
 }

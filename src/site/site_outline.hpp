@@ -13,7 +13,7 @@ namespace rhombic {
 // What makes a list of corners no outline.
 enum class OutlineFault { TooFewCorners, CrossesItself };
 
-// "has fewer than 3 corners", "crosses itself".
+// "the outline has fewer than 3 corners", "the outline crosses itself".
 std::string_view outlineFaultText(OutlineFault fault);
 
 // The fault of `corners` (not closed: the last corner is not the first again), or none.
