@@ -655,6 +655,11 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
         given |= bit(option.id);
     }
     if (line.end) return *line.end;
+    if ((form.command == Command::Design || form.command == Command::Plan) &&
+        (given & bit(HeightOption)) != 0 && (given & realSiteOptions) == 0) {
+        return refuse(std::string(form.name) + ": --height is the poles' on the real site: it "
+                                               "goes with --site, --site-bearing or --margin");
+    }
     if ((given & bit(SiteOption)) != 0) {
         if ((given & (siteOptions | bit(SiteBearingOption))) != 0) {
             return refuse(std::string(form.name) +

@@ -53,6 +53,9 @@ TEST(SiteCommand, RefusesWhatItCannotUseInOneLineAndWritesNothing) {
          "--site: cannot read '/nonexistent/field.csv'"},
         {"a GeoJSON site with an origin", {"--site", field, "--axis-bearing", "0", "--origin", "1,2"},
          "design: a GeoJSON site has its reference corner on the map: no --origin"},
+        {"a height with no site", {"--max-width", "150", "--max-length", "400", "--height", "9"},
+         "design: --height is the poles' on the real site: it goes with --site, --site-bearing "
+         "or --margin"},
         {"a file site with no bearing", {"--site", field},
          "design: --site needs --axis-bearing, the bearing to the target"},
     };
