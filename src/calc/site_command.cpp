@@ -79,27 +79,6 @@ std::string joined(const std::vector<std::string>& lines) {
     return text;
 }
 
-// The text after the design's lines: where the rhombus sits and each pole from the corner.
-std::string placementText(const Record& placement) {
-    std::string text = "\n";
-    const auto value = [&](std::string_view name) {
-        for (const RecordField& field : placement) {
-            if (field.name == name) return field.text;
-        }
-        return std::string();
-    };
-    text += "Axis at bearing " + value("axis_bearing_deg") + " degrees (turned " +
-            value("turn_deg") + "), margin " + value("margin_m") + " m.\n";
-    text += "Centre at x " + value("centre_x_m") + " m, y " + value("centre_y_m") +
-            " m from the reference corner.\n";
-    for (const RecordField& pole : placement.back().parts) {
-        std::string line = std::string(pole.name) + ":";
-        for (const RecordField& part : pole.parts) line += " " + std::string(part.name) + " " + part.text;
-        text += line + "\n";
-    }
-    return text;
-}
-
 }  // namespace
 
 CalcRun runSiteCommand(const Request& request, FailureReporter& failures) {

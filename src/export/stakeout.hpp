@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "design/rhombus_geometry.hpp"
+#include "export/records.hpp"
 #include "site/geo_point.hpp"
 #include "site/stakeout_points.hpp"
 
@@ -36,16 +38,15 @@ struct Stakeout {
 // Precondition: for every format but CSV each pole has its geo.
 std::string stakeoutText(const Stakeout& stakeout, StakeoutFormat format);
 
-}  // namespace rhombic
-
-#include "export/records.hpp"
-
-namespace rhombic {
-
 // The placement for the design's record: axis_bearing_deg, turn_deg (from the bearing
 // asked), margin_m, centre_x_m, centre_y_m, and poles: a group for each pole (x_m, y_m,
 // along_m, across_m, from_corner_m, height_m, and latitude_deg, longitude_deg on the map).
 Record placementRecord(double axisBearingDeg, double turnDeg, double marginM,
                        PlanPoint centre, const std::vector<StakeoutPole>& poles);
+
+// The placement record in words, after the design's lines: an empty line, the axis and the
+// margin, the centre, and a line for each pole with its fields:
+// "feed: x_m 112.251 y_m 88.388 along_m 141.873 ...".
+std::string placementText(const Record& placement);
 
 }  // namespace rhombic
