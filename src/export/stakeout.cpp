@@ -1,31 +1,26 @@
-// The stake-out writers. Numbers by to_chars, so no locale reaches them.
+// The stake-out writers. Numbers by fixedText, so no locale reaches them.
 #include "export/stakeout.hpp"
 
-#include <array>
-#include <cassert>
 #include <cctype>
-#include <charconv>
-#include <cmath>
 #include <string_view>
 #include <utility>
+
+#include "export/real_text.hpp"
 
 namespace rhombic {
 namespace {
 
-// `value` in fixed form with `decimals` decimals: 51.5 -> "51.500000000"; -0 as "0...".
+// `value` in fixed form with `decimals` decimals, no "-0.000".
 std::string fixed(double value, int decimals) {
-    std::array<char, 64> buffer{};
-    if (value == 0) value = 0;   // no "-0.000"
-    const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                            std::chars_format::fixed, decimals);
-    assert(error == std::errc{});   // 64 characters hold any site's figures
-    return std::string(buffer.data(), end);
+    if (value == 0) value = 0;
+    return fixedText(value, decimals);
 }
 
 std::string degrees(double value) { return fixed(value, 9); }
 std::string metres(double value) { return fixed(value, 3); }
 
-// The pole's measures in words, for a waypoint's description: "x 12.345 m east, ...".
+// The pole's measures in words, for a waypoint's description: "141.873 m along the first
+// edge, 16.873 m across it, ...".
 std::string poleWords(const StakeoutPole& pole) {
     return metres(pole.alongM) + " m along the first edge, " + metres(pole.acrossM) +
            " m across it, " + metres(pole.fromCornerM) + " m from the reference corner; " +

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <limits>
 
 #include "extended/extended_trig.hpp"
 
@@ -82,7 +83,7 @@ RhombusCorners placedCorners(RhombusSize size, const Placement& placement) {
 }
 
 double poleRoom(const SiteOutline& outline, double marginM, const RhombusCorners& poles) {
-    double room = INFINITY;
+    double room = std::numeric_limits<double>::infinity();
     for (const PlanPoint pole : {poles.feed, poles.far, poles.up, poles.down}) {
         const double distance = outline.edgeDistance(pole);
         room = std::fmin(room, (outline.holds(pole) ? distance : -distance) - marginM);

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 namespace rhombic {
@@ -97,6 +98,9 @@ SiteOutline::SiteOutline(std::vector<PlanPoint> corners) : corners_(std::move(co
         lowest_ = {std::fmin(lowest_.x, corner.x), std::fmin(lowest_.y, corner.y)};
         highest_ = {std::fmax(highest_.x, corner.x), std::fmax(highest_.y, corner.y)};
     }
+    // A billionth of the site's measure: a nanometre on a field of a kilometre, far below any
+    // tape, far above the rounding of a point worked out on an edge.
+    onEdgeM_ = 1e-9 * std::fmax(1.0, std::fmax(highest_.x - lowest_.x, highest_.y - lowest_.y));
 }
 
 bool SiteOutline::holds(PlanPoint point) const {
@@ -105,7 +109,8 @@ bool SiteOutline::holds(PlanPoint point) const {
     for (std::size_t index = 0; index < count; ++index) {
         const PlanPoint a = corners_[index];
         const PlanPoint b = corners_[(index + 1) % count];
-        if (onSegment(a, b, point)) return true;
+        // on the edge, or off it by no more than the rounding of the point's last bits?
+        if (onSegment(a, b, point) || segmentDistance(a, b, point) <= onEdgeM_) return true;
         // the edge straddles the horizontal through the point, and crosses it to the right?
         if ((a.y > point.y) != (b.y > point.y)) {
             const bool rightOfPoint = a.y < b.y ? turn(a, b, point) > 0 : turn(b, a, point) > 0;
@@ -116,7 +121,7 @@ bool SiteOutline::holds(PlanPoint point) const {
 }
 
 double SiteOutline::edgeDistance(PlanPoint point) const {
-    double nearest = INFINITY;
+    double nearest = std::numeric_limits<double>::infinity();
     const std::size_t count = corners_.size();
     for (std::size_t index = 0; index < count; ++index) {
         nearest = std::fmin(

@@ -29,7 +29,8 @@ public:
 
     const std::vector<PlanPoint>& corners() const { return corners_; }
 
-    // Whether `point` lies inside or on the outline.
+    // Whether `point` lies inside or on the outline; within a billionth of the outline's
+    // measure of an edge counts as on it, so that a point computed on an edge is held.
     bool holds(PlanPoint point) const;
 
     // The distance from `point` to the nearest edge.
@@ -48,6 +49,7 @@ private:
     std::vector<PlanPoint> corners_;
     PlanPoint lowest_;
     PlanPoint highest_;
+    double onEdgeM_ = 0;
 };
 
 // The twice signed area of the triangle a, b, c: > 0 when it turns left (counterclockwise).
