@@ -33,6 +33,25 @@ struct PageFrame {
     Spot at(PlanPoint point) const { return {originX + point.x * scale, originY - point.y * scale}; }
 };
 
+PlanPoint rhombusCentre(const RhombusCorners& poles) {
+    return {(poles.feed.x + poles.far.x) / 2, (poles.feed.y + poles.far.y) / 2};
+}
+
+// How far the bearing line reaches from the centre: twice the half length, past the
+// termination by as much again.
+double bearingReachM(const RhombusCorners& poles) {
+    const PlanPoint centre = rhombusCentre(poles);
+    return 2 * std::sqrt((poles.far.x - centre.x) * (poles.far.x - centre.x) +
+                         (poles.far.y - centre.y) * (poles.far.y - centre.y));
+}
+
+PlanPoint bearingTip(const SitePlan& plan) {
+    const PlanPoint centre = rhombusCentre(plan.poles);
+    const PlanPoint direction = bearingDirection(plan.targetBearingDeg);
+    const double reach = bearingReachM(plan.poles);
+    return {centre.x + direction.x * reach, centre.y + direction.y * reach};
+}
+
 PageFrame frameFor(const SitePlan& plan) {
     PlanPoint low{0, 0};   // the reference corner is always shown
     PlanPoint high{0, 0};
@@ -40,6 +59,7 @@ PageFrame frameFor(const SitePlan& plan) {
     for (const PlanPoint pole : {plan.poles.feed, plan.poles.far, plan.poles.up, plan.poles.down}) {
         shown.push_back(pole);
     }
+    shown.push_back(bearingTip(plan));   // the bearing line stays on the page
     for (const PlanPoint point : shown) {
         low = {std::fmin(low.x, point.x), std::fmin(low.y, point.y)};
         high = {std::fmax(high.x, point.x), std::fmax(high.y, point.y)};
@@ -99,7 +119,7 @@ std::string rhombusShape(const SitePlan& plan, const PageFrame& frame) {
 std::string polesAndDistances(const SitePlan& plan, const PageFrame& frame) {
     const Spot corner = frame.at({0, 0});
     const RhombusCorners& poles = plan.poles;
-    const Spot centre = frame.at({(poles.feed.x + poles.far.x) / 2, (poles.feed.y + poles.far.y) / 2});
+    const Spot centre = frame.at(rhombusCentre(poles));
     std::string shapes;
     for (const StakeoutPole& pole : plan.stakeout) {
         shapes += line(corner, frame.at(pole.siteM),
@@ -108,7 +128,9 @@ std::string polesAndDistances(const SitePlan& plan, const PageFrame& frame) {
     }
     for (const StakeoutPole& pole : plan.stakeout) {
         const Spot at = frame.at(pole.siteM);
-        const bool right = at.x >= centre.x;
+        // away from the centre, unless that runs off the page or into the notes
+        constexpr double labelPx = 230;
+        const bool right = at.x - labelPx < 0 || (at.x >= centre.x && at.x + labelPx < columnX);
         const double below = at.y >= centre.y ? 20 : -30;
         const Spot label{at.x + (right ? 10 : -10), at.y + below};
         const std::string_view anchor = right ? "start" : "end";
@@ -125,61 +147,68 @@ std::string polesAndDistances(const SitePlan& plan, const PageFrame& frame) {
     return shapes;
 }
 
-// The text anchor and the place of a label `gap` px beyond `at`, away from `from`.
-struct LabelPlace {
-    Spot at;
-    std::string_view anchor;
-};
-
-LabelPlace beyond(Spot from, Spot at, double gap) {
-    const Spot past = toward(from, at, std::sqrt((at.x - from.x) * (at.x - from.x) +
-                                                 (at.y - from.y) * (at.y - from.y)) + gap);
-    const double dx = at.x - from.x;
-    const double dy = at.y - from.y;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    const std::string_view anchor =
-        length == 0 || std::fabs(dx) < 0.3 * length ? "middle" : (dx > 0 ? "start" : "end");
-    return {{past.x, past.y + (dy > 0 ? 14 : -4)}, anchor};
-}
-
-// The corner's mark, its label on the side away from the rhombus.
-std::string referenceCorner(const SitePlan& plan, const PageFrame& frame) {
+// The corner's mark; the notes name it.
+std::string referenceCorner(const PageFrame& frame) {
     const Spot at = frame.at({0, 0});
-    const RhombusCorners& poles = plan.poles;
-    const Spot centre =
-        frame.at({(poles.feed.x + poles.far.x) / 2, (poles.feed.y + poles.far.y) / 2});
-    const LabelPlace label = beyond(centre, at, 14);
     return SvgElement("rect")
-               .set("class", "reference-corner").set("x", at.x - 6).set("y", at.y - 6)
-               .set("width", "12").set("height", "12").set("fill", "green")
-               .empty() +
-           textAt(label.at, label.anchor, "(0, 0)");
+        .set("class", "reference-corner").set("x", at.x - 6).set("y", at.y - 6)
+        .set("width", "12").set("height", "12").set("fill", "green")
+        .empty();
 }
 
-// The axis from the rhombus's centre out past the termination, toward the target.
-std::string bearingLine(const SitePlan& plan, const PageFrame& frame) {
-    const RhombusCorners& poles = plan.poles;
-    const PlanPoint centre{(poles.feed.x + poles.far.x) / 2, (poles.feed.y + poles.far.y) / 2};
-    const double halfLength = std::sqrt((poles.far.x - centre.x) * (poles.far.x - centre.x) +
-                                        (poles.far.y - centre.y) * (poles.far.y - centre.y));
-    const PlanPoint direction = bearingDirection(plan.axisBearingDeg);
-    const double reach = halfLength * 1.6;
+// A line from `centre` toward `bearingDeg`, `reach` metres long, with an arrowhead and a
+// label along its outer part.
+std::string arrowFrom(PlanPoint centre, double bearingDeg, double reach, const PageFrame& frame,
+                      std::string_view kind, std::string_view colour, std::string_view dashes,
+                      const std::string& label) {
+    const PlanPoint direction = bearingDirection(bearingDeg);
     const Spot from = frame.at(centre);
     const Spot to = frame.at({centre.x + direction.x * reach, centre.y + direction.y * reach});
     // the arrowhead: two short strokes back from the tip, 25 degrees either side
     const Spot back = toward(to, from, 16);
     const double sideX = (back.y - to.y) * 0.47;
     const double sideY = (to.x - back.x) * 0.47;
-    std::string label = "bearing " + twoDecimals(plan.targetBearingDeg) + " deg";
-    if (plan.axisBearingDeg != plan.targetBearingDeg) {
-        label += "; axis " + twoDecimals(plan.axisBearingDeg) + " deg";
-    }
-    const LabelPlace place = beyond(from, to, 10);
-    return line(from, to, {{"class", "bearing"}, {"stroke", "firebrick"}, {"stroke-width", "2"},
-                           {"stroke-dasharray", "10 4"}}) +
+    // The label along the line's outer end, upright and above it: the page turns the text
+    // by the bearing less 90 degrees (east reads level), and a quarter turn less for one
+    // pointing back.
+    double turnDeg = std::fmod(bearingDeg - 90, 360.0);
+    if (turnDeg > 180) turnDeg -= 360;
+    if (turnDeg <= -180) turnDeg += 360;
+    if (turnDeg > 90) turnDeg -= 180;
+    if (turnDeg < -90) turnDeg += 180;
+    const Spot along{direction.x, -direction.y};   // on the page, y down
+    const Spot normal = along.x >= 0 ? Spot{along.y, -along.x} : Spot{-along.y, along.x};
+    // ending short of the arrowhead, so that it runs back from the tip, not over the poles
+    const Spot at{to.x - along.x * 22 + normal.x * 8, to.y - along.y * 22 + normal.y * 8};
+    const std::string labelText =
+        label.empty() ? std::string()
+                      : SvgElement("text")
+                            .set("x", at.x).set("y", at.y)
+                            .set("text-anchor", along.x >= 0 ? "end" : "start")
+                            .set("transform", "rotate(" + pagePx(turnDeg) + " " + pagePx(at.x) +
+                                                  " " + pagePx(at.y) + ")")
+                            .holding(label);
+    return line(from, to, {{"class", kind}, {"stroke", colour}, {"stroke-width", "2"},
+                           {"stroke-dasharray", dashes}}) +
            polygon({to, {back.x + sideX, back.y + sideY}, {back.x - sideX, back.y - sideY}},
-                   "bearing-head", "firebrick", "firebrick", "1") +
-           textAt(place.at, place.anchor, label);
+                   std::string(kind) + "-head", colour, colour, "1") +
+           labelText;
+}
+
+// From the rhombus's centre: the bearing to the target, well past the termination; and
+// where the axis was turned within the tolerance, the axis itself, shorter, grey, its
+// bearing in the notes.
+std::string bearingLines(const SitePlan& plan, const PageFrame& frame) {
+    const PlanPoint centre = rhombusCentre(plan.poles);
+    const double reach = bearingReachM(plan.poles);
+    std::string lines = arrowFrom(centre, plan.targetBearingDeg, reach, frame, "bearing",
+                                  "firebrick", "10 4",
+                                  "to the target " + twoDecimals(plan.targetBearingDeg) + " deg");
+    if (plan.axisBearingDeg != plan.targetBearingDeg) {
+        lines += arrowFrom(centre, plan.axisBearingDeg, reach * 0.7, frame, "axis", "grey",
+                           "4 4", "");
+    }
+    return lines;
 }
 
 std::string northArrow() {
@@ -207,7 +236,12 @@ std::string notes(const SitePlan& plan) {
            textAt({x, 484}, "start", "green square: the") +
            textAt({x, 502}, "start", "reference corner (0, 0),") +
            textAt({x, 520}, "start", "dotted: from it to") +
-           textAt({x, 538}, "start", "each pole");
+           textAt({x, 538}, "start", "each pole") +
+           (plan.axisBearingDeg == plan.targetBearingDeg
+                ? std::string()
+                : textAt({x, 572}, "start", "axis (grey) turned") +
+                      textAt({x, 590}, "start",
+                             "to " + twoDecimals(plan.axisBearingDeg) + " deg"));
 }
 
 }  // namespace
@@ -220,7 +254,7 @@ std::string sitePlanDrawing(const SitePlan& plan) {
     return pageStart(title, pageWidth, pageHeight) +
            textAt({pageWidth / 2, 36}, "middle", title) + outlineShape(plan, frame) +
            marginShapes(plan, frame) + polesAndDistances(plan, frame) +
-           rhombusShape(plan, frame) + referenceCorner(plan, frame) + bearingLine(plan, frame) +
+           rhombusShape(plan, frame) + referenceCorner(frame) + bearingLines(plan, frame) +
            northArrow() + notes(plan) +
            scaleBarShape(scaleBar(visibleM / 4, "m"), frame.scale, {boxLeft, scaleBarY}) +
            SvgElement("svg").end();

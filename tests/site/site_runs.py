@@ -75,6 +75,16 @@ def edge_distance(point, corners):
     return best
 
 
+def drawn_bearing(element, bearing):
+    """Whether the line `element` runs toward `bearing` on the page, north up."""
+    if element is None:
+        return False
+    dx = float(element.get("x2")) - float(element.get("x1"))
+    dy = float(element.get("y2")) - float(element.get("y1"))
+    drawn = math.degrees(math.atan2(dx, -dy)) % 360
+    return abs(drawn - bearing % 360) < 0.05
+
+
 def rectangle(calc):
     options = ["--frequency", "14.2", "--max-width", "150", "--max-length", "400",
                "--site-bearing", "45", "--axis-bearing", "90", "--margin", "10"]
@@ -110,17 +120,22 @@ def rectangle(calc):
     check(len(margins) == 4 and all(abs(float(c.get("r")) / scale - 10) < 0.01 for c in margins),
           "rectangle: not four 10 m margin circles")
     lines = {e.get("class"): e for e in root.iter(SVG + "line")}
-    axis = lines.get("bearing")
-    if check(axis is not None, "rectangle: no bearing line"):
-        dx = float(axis.get("x2")) - float(axis.get("x1"))
-        dy = float(axis.get("y2")) - float(axis.get("y1"))
-        drawn = math.degrees(math.atan2(dx, -dy))
-        check(abs(drawn - 90) < 0.05, f"rectangle: the bearing line at {drawn:.3f} degrees")
+    check(drawn_bearing(lines.get("bearing"), 90), "rectangle: no bearing line at 90")
+    check("axis" not in lines, "rectangle: an axis line beside the bearing with no turn")
+    # Turned within a tolerance: the bearing line stays on the target, the axis is drawn too.
+    turned = options + ["--bearing-tolerance", "10"]
+    axis = calc_json(calc, turned)["placement"]["axis_bearing_deg"]
+    lines = {e.get("class"): e for e in
+             ElementTree.fromstring(run([calc, "plan"] + turned).stdout).iter(SVG + "line")}
+    check(axis != 90 and drawn_bearing(lines.get("bearing"), 90) and
+          drawn_bearing(lines.get("axis"), axis),
+          f"rectangle: turned to {axis}, the plan does not draw the bearing and the axis")
     north = lines.get("north-arrow")
     check(north is not None and north.get("x1") == north.get("x2") and
           float(north.get("y2")) < float(north.get("y1")), "rectangle: no north arrow pointing up")
     texts = [e.text for e in root.iter(SVG + "text")]
-    check(any("bearing 90.00" in t for t in texts), "rectangle: the bearing's label is missing")
+    check(any(t == "to the target 90.00 deg" for t in texts),
+          "rectangle: the bearing's label is missing")
     corner = [e for e in root.iter(SVG + "rect") if e.get("class") == "reference-corner"]
     check(len(corner) == 1 and abs(float(corner[0].get("x")) + 6 - page[0][0]) < 0.02,
           "rectangle: the reference corner is not at the outline's first corner")
