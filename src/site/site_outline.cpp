@@ -110,7 +110,11 @@ bool SiteOutline::holds(PlanPoint point) const {
         const PlanPoint a = corners_[index];
         const PlanPoint b = corners_[(index + 1) % count];
         // on the edge, or off it by no more than the rounding of the point's last bits?
-        if (onSegment(a, b, point) || segmentDistance(a, b, point) <= onEdgeM_) return true;
+        const bool nearBox = std::fmin(a.x, b.x) - onEdgeM_ <= point.x &&
+                             point.x <= std::fmax(a.x, b.x) + onEdgeM_ &&
+                             std::fmin(a.y, b.y) - onEdgeM_ <= point.y &&
+                             point.y <= std::fmax(a.y, b.y) + onEdgeM_;
+        if (nearBox && segmentDistance(a, b, point) <= onEdgeM_) return true;
         // the edge straddles the horizontal through the point, and crosses it to the right?
         if ((a.y > point.y) != (b.y > point.y)) {
             const bool rightOfPoint = a.y < b.y ? turn(a, b, point) > 0 : turn(b, a, point) > 0;
