@@ -1,4 +1,5 @@
-# GeographicLib, the geodesic library that src/path asks for distances and bearings, as the
+# GeographicLib, the geodesic library that src/path asks for distances and bearings and the
+# site's sources for the local frame of a map's outline, as the
 # target rhombic_geographiclib. A native build links Debian's libgeographiclib-dev, found by
 # its own FindGeographicLib.cmake. The cross builds (the page, Windows, aarch64) find no
 # library of their target: they compile the few files the geodesics need from Debian's source
@@ -46,8 +47,10 @@ configure_file(${rhombic_geographiclib_source}/include/GeographicLib/Config.h.in
                ${rhombic_geographiclib_config}/GeographicLib/Config.h)
 
 add_library(rhombic_geographiclib STATIC
+  ${rhombic_geographiclib_source}/src/Geocentric.cpp
   ${rhombic_geographiclib_source}/src/Geodesic.cpp
   ${rhombic_geographiclib_source}/src/GeodesicLine.cpp
+  ${rhombic_geographiclib_source}/src/LocalCartesian.cpp
   ${rhombic_geographiclib_source}/src/Math.cpp)
 target_include_directories(rhombic_geographiclib SYSTEM PUBLIC ${rhombic_geographiclib_config}
                            ${rhombic_geographiclib_source}/include)

@@ -6,6 +6,8 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <array>
 #include <cassert>
 #include <cstddef>
@@ -62,6 +64,14 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     LongPathOption,
     LayerHeightsOption,
     MinElevationOption,
+    SiteOption,
+    SiteBearingOption,
+    AxisBearingOption,
+    BearingToleranceOption,
+    MarginOption,
+    OriginOption,
+    StakeoutOption,
+    StakeoutFormatOption,
     HelpOption,
     VersionOption,
 };
@@ -71,7 +81,7 @@ using OptionSet = std::uint64_t;
 
 constexpr OptionSet bit(OptionId id) { return OptionSet{1} << (id - FrequencyOption); }
 
-constexpr std::array<option, 38> longOptions{{
+constexpr std::array<option, 46> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -107,6 +117,14 @@ constexpr std::array<option, 38> longOptions{{
     {"long-path", no_argument, nullptr, LongPathOption},
     {"layer-heights", required_argument, nullptr, LayerHeightsOption},
     {"min-elevation", required_argument, nullptr, MinElevationOption},
+    {"site", required_argument, nullptr, SiteOption},
+    {"site-bearing", required_argument, nullptr, SiteBearingOption},
+    {"axis-bearing", required_argument, nullptr, AxisBearingOption},
+    {"bearing-tolerance", required_argument, nullptr, BearingToleranceOption},
+    {"margin", required_argument, nullptr, MarginOption},
+    {"origin", required_argument, nullptr, OriginOption},
+    {"stakeout", required_argument, nullptr, StakeoutOption},
+    {"stakeout-format", required_argument, nullptr, StakeoutFormatOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
@@ -121,6 +139,11 @@ std::string optionName(int id) {
 
 constexpr OptionSet siteOptions = bit(MaxWidthOption) | bit(MaxLengthOption);
 constexpr OptionSet designOptions = bit(FrequencyOption) | siteOptions;
+// The real site's options; --site stands in for --max-width and --max-length.
+constexpr OptionSet realSiteOptions = bit(SiteOption) | bit(SiteBearingOption) |
+                                     bit(AxisBearingOption) | bit(BearingToleranceOption) |
+                                     bit(MarginOption) | bit(OriginOption) |
+                                     bit(StakeoutOption) | bit(StakeoutFormatOption);
 constexpr OptionSet modelOptions = bit(HeightOption) | bit(WireDiameterOption) |
                                   bit(GroundOption) | bit(TerminatedOption) |
                                   bit(UnterminatedOption);
@@ -156,14 +179,15 @@ constexpr std::array<std::pair<OptionId, PathOption>, 5> pathOptionIds{{
 }};
 
 constexpr std::array<CommandForm, 9> commands{{
-    {Command::Design, "design", designOptions, bit(FormatOption) | bit(FeetOption),
-     OutputFormat::Text},
+    {Command::Design, "design", designOptions,
+     bit(FormatOption) | bit(FeetOption) | realSiteOptions | bit(HeightOption), OutputFormat::Text},
     {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
      bit(FormatOption) | bit(BuildableOption) | bit(SeriesOption), OutputFormat::Text},
     {Command::Sweep, "sweep", bit(FromOption) | bit(ToOption) | bit(StepOption) | siteOptions,
      bit(FormatOption) | bit(FeetOption), OutputFormat::Csv},
     {Command::Nec, "nec", designOptions, modelOptions | bit(FeetOption), OutputFormat::Text},
-    {Command::Plan, "plan", designOptions, bit(FeetOption), OutputFormat::Text},
+    {Command::Plan, "plan", designOptions, bit(FeetOption) | realSiteOptions | bit(HeightOption),
+     OutputFormat::Text},
     // a site or a given rhombus: parseOptions checks which
     {Command::Model, "model", bit(FrequencyOption),
      engineOptions | bit(FrequenciesOption) | bit(JobsOption) | bit(ElevationOption) |
@@ -567,6 +591,99 @@ bool applyModelOption(Request& request, const GivenOption& option,
     return false;
 }
 
+// A value of the program's decimal syntax that may also be 0 or below: "-12.5", "0".
+std::optional<Single> readSignedValue(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view magnitude = negative || (!text.empty() && text.front() == '+')
+                                           ? text.substr(1)
+                                           : text;
+    if (!magnitude.empty() && (magnitude.front() == '-' || magnitude.front() == '+')) {
+        return std::nullopt;
+    }
+    const OptionValue read = readOptionValue(magnitude);
+    if (read.problem == ValueProblem::None) return negative ? -read.value : read.value;
+    // 0 in any form: the digits with no other digit than 0
+    if (read.problem == ValueProblem::NotPositive &&
+        magnitude.find_first_not_of("0.") == std::string_view::npos &&
+        magnitude.find('0') != std::string_view::npos) {
+        return Single{0};
+    }
+    return std::nullopt;
+}
+
+// A degree or a metre of the site's options into `value`: from `lowest` to `highest`.
+std::optional<std::string> readSiteValue(int id, std::string_view text, double lowest,
+                                         double highest, Single& value) {
+    const std::optional<Single> read = readSignedValue(text);
+    if (!read || static_cast<double>(*read) < lowest || static_cast<double>(*read) > highest) {
+        return optionName(id) + ": " + quoted(text) + " is not a number from " +
+               shortestText(static_cast<Single>(lowest)) + " to " +
+               shortestText(static_cast<Single>(highest));
+    }
+    value = *read;
+    return std::nullopt;
+}
+
+// --origin "LAT,LON" in decimal degrees; the message when it is not.
+std::optional<std::string> readOrigin(std::string_view text,
+                                      std::optional<std::pair<double, double>>& origin) {
+    const std::vector<std::string_view> items = listItems(text);
+    double degrees[2] = {0, 0};
+    bool read = items.size() == 2;
+    for (std::size_t at = 0; read && at < 2; ++at) {
+        const std::string_view item = items[at];
+        const char* end = item.data() + item.size();
+        const auto [stop, error] = std::from_chars(item.data(), end, degrees[at]);
+        read = !item.empty() && error == std::errc{} && stop == end;
+    }
+    if (!read || !(std::fabs(degrees[0]) <= 90) || !(std::fabs(degrees[1]) <= 180)) {
+        return "--origin: " + quoted(text) + " is not LAT,LON in decimal degrees";
+    }
+    origin = std::pair{degrees[0], degrees[1]};
+    return std::nullopt;
+}
+
+// The real site's options: sets what `option` gives in `request` and says whether it was
+// one of them; `problem` the message when its value is none it can take.
+bool applySiteOption(Request& request, const GivenOption& option,
+                     std::optional<std::string>& problem) {
+    SiteOptions& site = request.site;
+    const std::string_view value = option.value;
+    Single read = 0;
+    switch (option.id) {
+    case SiteOption:
+        if (value.empty()) problem = "--site: the file name is empty";
+        site.file = value;
+        break;
+    case SiteBearingOption:
+        problem = readSiteValue(option.id, value, -360, 360, read);
+        site.siteBearingDeg = read;
+        break;
+    case AxisBearingOption:
+        problem = readSiteValue(option.id, value, -360, 360, read);
+        site.axisBearingDeg = read;
+        break;
+    case BearingToleranceOption:
+        problem = readSiteValue(option.id, value, 0, 90, site.toleranceDeg);
+        break;
+    case MarginOption: problem = readSiteValue(option.id, value, 0, 10000, site.marginM); break;
+    case OriginOption: problem = readOrigin(value, site.originLatLonDeg); break;
+    case StakeoutOption:
+        if (value.empty()) problem = "--stakeout: the file name is empty";
+        site.stakeoutPath = value;
+        break;
+    case StakeoutFormatOption:
+        if (value != "csv" && value != "gpx" && value != "kml" && value != "geojson") {
+            problem = "--stakeout-format: " + quoted(value) + " is not csv, gpx, kml or geojson";
+        }
+        site.stakeoutFormat = value;
+        break;
+    default: return false;
+    }
+    site.given = true;
+    return true;
+}
+
 // The options of optimize that differ from the model commands' or are its own: sets what
 // `option` gives in `request` and says whether it was one of them; `problem` the message
 // when its value is none it can take.
@@ -635,6 +752,7 @@ std::optional<std::string> applyOption(Request& request, const GivenOption& opti
         return problem;
     }
     if (applyModelOption(request, option, problem)) return problem;
+    if (applySiteOption(request, option, problem)) return problem;
     if ((bit(option.id) & numberOptions) != 0) {
         const OptionValue read = readOptionValue(value);
         if (read.problem != ValueProblem::None) {
@@ -753,6 +871,19 @@ ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::str
         given |= bit(option.id);
     }
     if (line.end) return *line.end;
+    if ((form.command == Command::Design || form.command == Command::Plan) &&
+        (given & bit(HeightOption)) != 0 && (given & realSiteOptions) == 0) {
+        return refuse(std::string(form.name) + ": --height is the poles' on the real site: it "
+                                               "goes with --site, --site-bearing or --margin");
+    }
+    if ((given & bit(SiteOption)) != 0) {
+        if ((given & (siteOptions | bit(SiteBearingOption))) != 0) {
+            return refuse(std::string(form.name) +
+                          ": --site or the rectangle (--max-width, --max-length, --site-bearing), "
+                          "not both");
+        }
+        given |= siteOptions;   // the outline is the site
+    }
     if (const std::optional<int> missing = missingOption(form, given)) {
         return refuse(std::string(form.name) + ": " + optionName(*missing) + " is missing");
     }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "export/nec_deck.hpp"
@@ -33,6 +35,22 @@ struct OptimizeRequest {
     std::string deckFile;                 // each empty when not asked for
     std::string planFile;
     std::string plotFile;
+};
+
+// The real site of design and plan: an outline from a file, or the plain site's rectangle
+// laid at a bearing; the rhombus's bearing, margin and stake-out. Off when none is given.
+struct SiteOptions {
+    std::string file;                       // --site: GeoJSON or CSV; empty: the rectangle
+    std::optional<Single> siteBearingDeg;   // --site-bearing: the rectangle's length
+    std::optional<Single> axisBearingDeg;   // --axis-bearing: toward the target
+    Single toleranceDeg = 0;                // --bearing-tolerance
+    Single marginM = 0;                     // --margin
+    // --origin: the reference corner on the map; in double, as GeographicLib takes it (a
+    // Single would place it to half a metre)
+    std::optional<std::pair<double, double>> originLatLonDeg;
+    std::string stakeoutPath;               // --stakeout
+    std::string stakeoutFormat;             // --stakeout-format; empty: from the extension
+    bool given = false;                     // any of these: the real site's path
 };
 
 // Every value a command may take; those it does not take stay 0.
@@ -70,6 +88,7 @@ struct Request {
     PathRequest path;   // path: --from, --to (places here), --long-path, --layer-heights,
                         // --min-elevation
     bool pathGiven = false;   // model: --from and --to, the gains at the path's modes
+    SiteOptions site;
 };
 
 struct ParsedArguments {

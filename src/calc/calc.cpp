@@ -10,6 +10,7 @@
 #include "calc/model_command.hpp"
 #include "calc/optimize.hpp"
 #include "calc/path_command.hpp"
+#include "calc/site_command.hpp"
 #include "design/quarter_wave_search.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
@@ -248,6 +249,10 @@ CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host) {
         }
         if (request.command == Command::Optimize) return runOptimize(request, host, versionText);
         if (request.command == Command::Path) return runPath(request);
+        if (request.site.given &&
+            (request.command == Command::Design || request.command == Command::Plan)) {
+            return runSiteCommand(request, failures);
+        }
         if (request.command == Command::Nec || request.command == Command::Plan) {
             const DesignResult design =
                 calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM);

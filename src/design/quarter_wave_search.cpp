@@ -13,8 +13,8 @@ constexpr double piApprox = 3.14159;  // the double itself, not pi
 constexpr Single smallestQuarterWaves = 9.0f;
 constexpr Single largestQuarterWaves = 55.0f;
 
-// One pass: side length, the design row of the current count (kept when there is none,
-// as at 57), then width and length. Each value is stored before the next formula uses it.
+}  // namespace
+
 void computeDesign(Worksheet& sheet) {
     sheet.sideLengthM = storeSingle(widen(sheet.quarterWaveM) * widen(sheet.quarterWaves),
                                     CheckSite::SideLength);
@@ -25,8 +25,6 @@ void computeDesign(Worksheet& sheet) {
     }
     computeRhombusExtent(sheet);
 }
-
-}  // namespace
 
 void computeQuarterWave(Worksheet& sheet) {
     sheet.quarterWaveM =

@@ -24,6 +24,11 @@ void computeQuarterWave(Worksheet& sheet);
 // the search works them out and stores them.
 void computeRhombusExtent(Worksheet& sheet);
 
+// One pass at quarterWaves: side length, the design row of the count (kept when there is
+// none, as at 57), then width and length. Each value is stored before the next formula uses
+// it. Precondition: quarterWaveM computed.
+void computeDesign(Worksheet& sheet);
+
 // The same search, also telling how many passes it took.
 SearchRun runQuarterWaveSearch(Worksheet& sheet);
 

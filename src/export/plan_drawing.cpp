@@ -14,6 +14,7 @@
 #include "design/rhombus_geometry.hpp"
 #include "export/real_text.hpp"
 #include "export/records.hpp"
+#include "export/plan_parts.hpp"
 #include "export/svg_element.hpp"
 
 namespace rhombic {
@@ -28,78 +29,10 @@ constexpr double centreY = 280;
 constexpr double boxWidth = 600;
 constexpr double boxHeight = 360;
 constexpr double scaleBarY = 540;
-constexpr double markRadius = 5;
 constexpr double angleArcRadius = 36;
-
-struct Spot {
-    double x;
-    double y;
-};
 
 std::string shownValue(Extended value) { return resultText(value); }
 std::string shownValue(Single value) { return resultText(widen(value)); }
-
-std::string textAt(Spot at, std::string_view anchor, std::string_view text) {
-    return SvgElement("text")
-        .set("x", at.x).set("y", at.y).set("text-anchor", anchor).holding(text);
-}
-
-// A line with its stroke: {{"stroke", "grey"}, {"stroke-dasharray", "6 4"}}.
-std::string line(Spot from, Spot to,
-                 std::initializer_list<std::pair<std::string_view, std::string_view>> stroke) {
-    SvgElement element("line");
-    element.set("x1", from.x).set("y1", from.y).set("x2", to.x).set("y2", to.y);
-    for (const auto& [attribute, value] : stroke) element.set(attribute, value);
-    return element.empty();
-}
-
-std::string mark(Spot at) {
-    return SvgElement("circle")
-        .set("cx", at.x).set("cy", at.y).set("r", markRadius).set("fill", "black").empty();
-}
-
-// "x,y" of a polygon's points.
-std::string pointText(Spot at) { return pagePx(at.x) + "," + pagePx(at.y); }
-
-// The point `distance` along the way from `from` to `to`.
-Spot toward(Spot from, Spot to, double distance) {
-    const double dx = to.x - from.x;
-    const double dy = to.y - from.y;
-    const double length = std::sqrt(dx * dx + dy * dy);
-    return {from.x + dx * distance / length, from.y + dy * distance / length};
-}
-
-// A round length for the scale bar: 1, 2 or 5 times a power of ten, at most `limitM`;
-// its text "50 m", "0.2 m", "5E-27 m". Precondition: limitM > 0 and finite.
-struct ScaleBar {
-    double lengthM;
-    std::string label;
-};
-
-ScaleBar scaleBar(double limitM, std::string_view unit) {
-    double power = 1;
-    int exponent = 0;
-    while (power * 10 <= limitM) {
-        power *= 10;
-        ++exponent;
-    }
-    while (power > limitM) {
-        power /= 10;
-        --exponent;
-    }
-    const int leading = 5 * power <= limitM ? 5 : (2 * power <= limitM ? 2 : 1);
-    std::string digits(1, static_cast<char>('0' + leading));
-    std::string text;
-    if (exponent >= 0 && exponent <= 6) {   // 500 -> "500"
-        text = digits;
-        text.append(static_cast<std::size_t>(exponent), '0');
-    } else if (exponent < 0 && exponent >= -6) {   // -2 -> "0.05"
-        text = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + digits;
-    } else {   // -27 -> "5E-27"
-        text = digits + "E" + std::to_string(exponent);
-    }
-    return {leading * power, text + " " + std::string(unit)};
-}
 
 // Where the page shows a corner: the plan's centre at (centreX, centreY), y down the page.
 // The corners lie on the axes, so each spot is worked out along its own axis alone.
@@ -115,22 +48,6 @@ PageCorners pageCorners(const RhombusCorners& corners, double scale) {
             {centreX + corners.far.x * scale, centreY},
             {centreX, centreY - corners.up.y * scale},
             {centreX, centreY - corners.down.y * scale}};
-}
-
-// The page, its title and its white ground.
-std::string pageStart(std::string_view title) {
-    const std::string size = pagePx(pageWidth) + " " + pagePx(pageHeight);
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" +
-           SvgElement("svg")
-               .set("xmlns", "http://www.w3.org/2000/svg").set("version", "1.1")
-               .set("width", pageWidth).set("height", pageHeight).set("viewBox", "0 0 " + size)
-               .set("font-family", "sans-serif").set("font-size", "15")
-               .start() +
-           SvgElement("title").holding(title) +
-           SvgElement("rect")
-               .set("x", "0").set("y", "0").set("width", pageWidth).set("height", pageHeight)
-               .set("fill", "white")
-               .empty();
 }
 
 // The two diagonals, dashed, the rhombus over them, and the leg angle as an arc between the
@@ -187,14 +104,9 @@ std::string labels(const PageCorners& at, const Worksheet& sheet, const std::str
 }
 
 // The scale bar for a plan of `lengthM` drawn at `scale`, with a tick at each end.
-std::string scaleBarShape(double lengthM, double scale, std::string_view unit) {
-    const ScaleBar bar = scaleBar(lengthM / 4, unit);
-    const Spot barStart{centreX - boxWidth / 2, scaleBarY};
-    const Spot barEnd{barStart.x + bar.lengthM * scale, scaleBarY};
-    return line(barStart, barEnd, {{"stroke", "black"}, {"stroke-width", "3"}}) +
-           line({barStart.x, scaleBarY - 6}, {barStart.x, scaleBarY + 6}, {{"stroke", "black"}}) +
-           line({barEnd.x, scaleBarY - 6}, {barEnd.x, scaleBarY + 6}, {{"stroke", "black"}}) +
-           textAt({barEnd.x + 10, scaleBarY + 5}, "start", bar.label);
+std::string planScaleBar(double lengthM, double scale, std::string_view unit) {
+    return scaleBarShape(scaleBar(lengthM / 4, unit), scale,
+                         {centreX - boxWidth / 2, scaleBarY});
 }
 
 // The site's outline, its maximum width by its maximum length around the rhombus's centre,
@@ -237,9 +149,9 @@ std::string planDrawing(const DesignResult& design, DistanceUnit unit) {
     const std::string title = "Rhombic antenna for " + shortestText(sheet.frequencyMHz) +
                               " MHz: " + shownValue(sheet.quarterWaves) +
                               " quarter waves a side, plan to scale";
-    return pageStart(title) + textAt({centreX, 40}, "middle", title) +
+    return pageStart(title, pageWidth, pageHeight) + textAt({centreX, 40}, "middle", title) +
            siteOutline(design, scale, unitText) + rhombusShape(corners) +
-           labels(corners, sheet, unitText) + scaleBarShape(lengthM, scale, unitWord(unit)) +
+           labels(corners, sheet, unitText) + planScaleBar(lengthM, scale, unitWord(unit)) +
            SvgElement("svg").end();
 }
 

@@ -1,0 +1,98 @@
+#include "calc/site_command.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "calc/calc.hpp"
+
+namespace rhombic {
+namespace {
+
+struct SiteRefusal {
+    std::string name;
+    std::vector<std::string> options;   // after "design --frequency 14.2"
+    std::string message;
+};
+
+TEST(SiteCommand, RefusesWhatItCannotUseInOneLineAndWritesNothing) {
+    const std::string field = testing::TempDir() + "site_command_field.geojson";
+    std::ofstream(field) << "{\"type\":\"Polygon\",\"coordinates\":[[[-0.97,51.45],[-0.96,51.45],"
+                            "[-0.96,51.46],[-0.97,51.45]]]}";
+    const std::vector<std::string> rectangle{"--max-width", "150", "--max-length", "400"};
+    const auto onRectangle = [&](std::vector<std::string> more) {
+        more.insert(more.begin(), rectangle.begin(), rectangle.end());
+        return more;
+    };
+    const std::vector<SiteRefusal> cases{
+        {"both sites", {"--site", field, "--max-width", "150", "--axis-bearing", "0"},
+         "design: --site or the rectangle (--max-width, --max-length, --site-bearing), not both"},
+        {"a negative margin", onRectangle({"--margin", "-1"}),
+         "--margin: '-1' is not a number from 0 to 10000"},
+        {"a tolerance past 90", onRectangle({"--bearing-tolerance", "90.5"}),
+         "--bearing-tolerance: '90.5' is not a number from 0 to 90"},
+        {"a bearing in words", onRectangle({"--axis-bearing", "east"}),
+         "--axis-bearing: 'east' is not a number from -360 to 360"},
+        {"an origin of one number", onRectangle({"--origin", "51.5"}),
+         "--origin: '51.5' is not LAT,LON in decimal degrees"},
+        {"an origin off the globe", onRectangle({"--origin", "95,0"}),
+         "--origin: '95,0' is not LAT,LON in decimal degrees"},
+        {"an unknown stake-out format", onRectangle({"--stakeout-format", "shp"}),
+         "--stakeout-format: 'shp' is not csv, gpx, kml or geojson"},
+        {"a stake-out file of no known kind", onRectangle({"--stakeout", "poles.txt"}),
+         "--stakeout: 'poles.txt' ends in none of .csv, .gpx, .kml, .geojson: give "
+         "--stakeout-format"},
+        {"a GPX off the map", onRectangle({"--site-bearing", "10", "--stakeout", "poles.gpx"}),
+         "--stakeout: 'poles.gpx' needs the site on the map: a GeoJSON site or --origin LAT,LON"},
+        {"feet", onRectangle({"--margin", "3", "--feet"}),
+         "design: the real site is given and shown in metres: no --feet"},
+        {"no such file", {"--site", "/nonexistent/field.csv", "--axis-bearing", "0"},
+         "--site: cannot read '/nonexistent/field.csv'"},
+        {"a GeoJSON site with an origin", {"--site", field, "--axis-bearing", "0", "--origin", "1,2"},
+         "design: a GeoJSON site has its reference corner on the map: no --origin"},
+        {"a height with no site", {"--max-width", "150", "--max-length", "400", "--height", "9"},
+         "design: --height is the poles' on the real site: it goes with --site, --site-bearing "
+         "or --margin"},
+        {"a file site with no bearing", {"--site", field},
+         "design: --site needs --axis-bearing, the bearing to the target"},
+    };
+    for (const SiteRefusal& item : cases) {
+        SCOPED_TRACE(item.name);
+        std::vector<std::string> arguments{"rhombic-calc", "design", "--frequency", "14.2"};
+        arguments.insert(arguments.end(), item.options.begin(), item.options.end());
+        const CalcRun run = runCalc(arguments);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_TRUE(run.files.empty());
+        EXPECT_EQ(run.err, "rhombic-calc: " + item.message + "\n");
+    }
+    std::remove(field.c_str());
+}
+
+TEST(SiteCommand, TheStakeoutTakesItsFormatFromTheExtensionUnlessNamed) {
+    const std::vector<std::string> line{"rhombic-calc", "design", "--frequency", "14.2",
+                                        "--max-width", "150", "--max-length", "400",
+                                        "--origin", "51.45,-0.97", "--stakeout"};
+    struct Case {
+        std::vector<std::string> more;
+        std::string start;
+    };
+    for (const Case& item : std::vector<Case>{
+             {{"p.GPX"}, "<?xml"}, {{"p.kml"}, "<?xml"}, {{"p.geojson"}, "{\"type\""},
+             {{"p.csv"}, "pole,x_m"}, {{"p.txt", "--stakeout-format", "csv"}, "pole,x_m"}}) {
+        SCOPED_TRACE(item.more.front());
+        std::vector<std::string> arguments = line;
+        arguments.insert(arguments.end(), item.more.begin(), item.more.end());
+        const CalcRun run = runCalc(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        ASSERT_EQ(run.files.size(), 1u);
+        EXPECT_EQ(run.files[0].path, item.more.front());
+        EXPECT_EQ(run.files[0].text.substr(0, item.start.size()), item.start);
+    }
+}
+
+}  // namespace
+}  // namespace rhombic
