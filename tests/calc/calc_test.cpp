@@ -367,8 +367,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"SharedByTwoOfTheCommand", with(design("14.2"), {"--max", "1"}), 2,
                     "design: ambiguous option '--max': --max-length or --max-width"},
         RefusedCase{"NoStemOfTheOthers", with(model14(), {"--f", "7.1"}), 2,
-                    "model: ambiguous option '--f': --feet, --format, --frequencies or "
-                    "--frequency"},
+                    "model: ambiguous option '--f': --feet, --format, --frequencies, "
+                    "--frequency or --from"},
         RefusedCase{"OnlyAnotherCommandsOption", with(design("14.2"), {"--termin"}), 2,
                     "design: --terminated is not an option of design"},
         RefusedCase{"EmptyName", with(design("14.2"), {"--=1"}), 2,
