@@ -797,7 +797,7 @@ TEST_P(CalcModelOnABrokenEngine, SaysSoInOneLineAndLeavesNoFile) {
         EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
         EXPECT_TRUE(std::filesystem::is_empty(temporary));
         std::ifstream started(children);
-        for (std::string pid; started >> pid;) EXPECT_FALSE(processRuns(pid)) << "the child " << pid;
+        for (std::string pid; started >> pid;) EXPECT_TRUE(processEnds(pid)) << "the child " << pid;
         std::filesystem::remove_all(temporary);
         std::filesystem::remove(children);
     }

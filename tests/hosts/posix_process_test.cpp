@@ -54,14 +54,7 @@ private:
     std::optional<std::string> old_;
 };
 
-// Until `pid` is gone, for a few seconds at most (a killed process is reaped by its parent
-// or by init soon after): whether it went.
-bool processEnds(pid_t pid) {
-    const auto until = std::chrono::steady_clock::now() + 10s;
-    const std::string name = std::to_string(pid);
-    while (processRuns(name) && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(5ms);
-    return !processRuns(name);
-}
+bool processEnds(pid_t pid) { return rhombic::processEnds(std::to_string(pid)); }
 
 pid_t pidIn(const std::filesystem::path& file) {
     std::ifstream in(file);
