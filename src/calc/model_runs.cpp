@@ -22,7 +22,7 @@ ModelRun runOne(Engine& engine, const ModelDeck& deck) {
         run.result = RunTrouble{ran.message};
         return run;
     }
-    std::variant<NecOutput, OutputError> parsed = parseNecOutput(ran.text);
+    std::variant<NecOutput, OutputError> parsed = parseNecOutput(ran.text, deck.deck);
     if (const OutputError* error = std::get_if<OutputError>(&parsed)) {
         run.result = RunTrouble{"the engine's output could not be read: " + error->message};
         return run;

@@ -37,7 +37,7 @@ void runInParallel(int jobs, std::size_t count, const std::function<void(std::si
 NecOutput runDeck(Engine& engine, std::string_view deck) {
     EngineResult run = engine.run(deck);
     if (run.outcome != EngineOutcome::Done) throw EngineProblem{run.message};
-    std::variant<NecOutput, OutputError> parsed = parseNecOutput(run.text);
+    std::variant<NecOutput, OutputError> parsed = parseNecOutput(run.text, deck);
     if (const OutputError* error = std::get_if<OutputError>(&parsed)) {
         throw EngineProblem{"the engine's output cannot be read: " + error->message};
     }

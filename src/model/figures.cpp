@@ -190,6 +190,32 @@ std::optional<SkyIntegral> skyIntegral(const NecOutput& output) {
     return SkyIntegral{sum / (4 * std::numbers::pi), sum / solidAngle};
 }
 
+// The power through the directions of `table`, as a share of the input: each point weighs
+// the solid angle of its cell, halfway to its neighbours and no further than the table.
+double tableShare(const PatternTable& table) {
+    const auto band = [&](int t) {
+        const double half = table.thetaStepDeg / 2;
+        const double from = std::max(table.thetaDeg(t) - (t > 0 ? half : 0), 0.0);
+        const double to = std::min(table.thetaDeg(t) + (t + 1 < table.thetaCount ? half : 0), 180.0);
+        return std::cos(from * degree) - std::cos(to * degree);
+    };
+    const bool allRound = table.phiStepDeg > 0 && table.phiStepDeg * table.phiCount >= 360 - 1e-6;
+    double sum = 0;
+    for (int p = 0; p < table.phiCount; ++p) {
+        double width = table.phiStepDeg;
+        if (!allRound && (p == 0 || p + 1 == table.phiCount)) width /= 2;
+        if (allRound && table.phiStepDeg * (table.phiCount - 1) >= 360 - 1e-6 &&
+            p + 1 == table.phiCount) {
+            width = 0;   // 360 repeats 0
+        }
+        for (int t = 0; t < table.thetaCount; ++t) {
+            const double db = table.at(t, p).totalDb;
+            if (db > -999) sum += std::pow(10.0, db / 10) * band(t) * width * degree;
+        }
+    }
+    return sum / (4 * std::numbers::pi);
+}
+
 std::optional<std::complex<double>> loadCurrent(const NecOutput& output, const TerminationLoad& load) {
     for (const SegmentCurrent& current : output.currents) {
         if (current.tag == load.tag && current.segmentInTag == load.segmentInTag) {
@@ -275,10 +301,22 @@ PowerResult checkedPower(const NecOutput& output, const FigureRequest& request) 
                                : "no pattern table covers the sky (theta 0..90, phi all round)"};
     }
     const double skyW = freeSpace ? budget.radiatedW : sky->share * budget.inputW;
-    if (skyW > budget.radiatedW * std::pow(10.0, skyToleranceDb / 10)) {
+    const double mostW = budget.radiatedW * std::pow(10.0, skyToleranceDb / 10);
+    if (skyW > mostW) {
         return invalid(ValidityCheck::SkyPowerWithinRadiated,
                        "sky " + figureText(skyW) + " W, radiated " + figureText(budget.radiatedW) + " W",
                        "; a coarse pattern grid can overstate the sky too");
+    }
+    // each window of the sky (the fine table over the lobes) within the radiated power too
+    for (const PatternTable& table : output.patterns) {
+        const double windowW = freeSpace ? 0 : tableShare(table) * budget.inputW;
+        if (windowW > mostW) {
+            return invalid(ValidityCheck::SkyPowerWithinRadiated,
+                           "the pattern table from theta " + figureText(table.thetaStartDeg) +
+                               ", phi " + figureText(table.phiStartDeg) + " alone " +
+                               figureText(windowW) + " W, radiated " +
+                               figureText(budget.radiatedW) + " W");
+        }
     }
 
     return powerShares(budget, std::min(skyW, budget.radiatedW), terminationW, sky->averageGain);

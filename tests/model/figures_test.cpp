@@ -250,3 +250,25 @@ TEST(ModelFiguresOfStoredRun, LowOverAverageGroundIsRefused) {
 
 }  // namespace
 }  // namespace rhombic
+
+namespace rhombic {
+namespace {
+
+// The budget holds in every table, not only the sky's: the 1 degree window over the lobes
+// raised 10 dB carries more than the radiated power by itself, and the model is refused.
+TEST(ModelFiguresOfStoredRun, AWindowCarryingMoreThanTheRadiatedPowerIsRefused) {
+    std::variant<NecOutput, OutputError> parsed = parseNecOutput(storedOutput("terminated_14.2.out"));
+    ASSERT_TRUE(std::holds_alternative<NecOutput>(parsed));
+    NecOutput output = std::get<NecOutput>(parsed);
+    for (PatternGain& gain : output.patterns.at(1).gains) gain.totalDb += 10;
+    const FiguresResult result = modelFigures(output, terminated());
+    const InvalidModel* invalid = std::get_if<InvalidModel>(&result);
+    ASSERT_NE(invalid, nullptr);
+    EXPECT_EQ(invalid->check, ValidityCheck::SkyPowerWithinRadiated);
+    EXPECT_NE(invalid->detail.find("the pattern table from theta 70, phi -14 alone"),
+              std::string::npos)
+        << invalid->detail;
+}
+
+}  // namespace
+}  // namespace rhombic
