@@ -123,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const NecOutput& output = std::get<NecOutput>(parsed);
     checkRead(output);
-    checkResult(modelFigures(output, FigureRequest{TerminationLoad{}, {5, 10, 15, 20}}));
-    checkResult(modelFigures(output, FigureRequest{std::nullopt, {5, 10, 15, 20}}));
+    checkResult(modelFigures(output, FigureRequest{TerminationLoad{}, {5, 10, 15, 20}, std::nullopt}));
+    checkResult(modelFigures(output, FigureRequest{std::nullopt, {5, 10, 15, 20}, Ground::Poor}));
     return 0;
 }

@@ -26,6 +26,7 @@
 #include "export/records.hpp"
 #include "export/screen_lines.hpp"
 #include "export/units.hpp"
+#include "model/average_gain.hpp"
 #include "model/figures.hpp"
 #include "model/pattern_plot.hpp"
 #include "termination/buildable_network.hpp"
@@ -90,6 +91,7 @@ std::vector<ModelDeck> modelDecks(const Request& request, const DesignResult& de
     if (terminated(request)) {
         figures.termination = TerminationLoad{4, 1, static_cast<double>(terminationOhms)};
     }
+    figures.ground = request.model.ground.value_or(defaultGround);
     figures.elevationsDeg.clear();
     for (const Single elevation : request.elevationsDeg) {
         figures.elevationsDeg.push_back(static_cast<double>(elevation));
@@ -116,6 +118,19 @@ std::vector<FrequencyRuns> byFrequency(const Request& request, const std::vector
         rows.push_back({runs[at].frequencyMHz, &runs[at], request.check ? &runs[at + 1] : nullptr});
     }
     return rows;
+}
+
+// The average-gain test's figure in dB, none without --check or where its run gave none.
+std::optional<double> testAverageDb(const FrequencyRuns& row) {
+    if (row.test == nullptr || !row.test->output) return std::nullopt;
+    return sphereAverageGainDb(*row.test->output);
+}
+
+// A model the average-gain test finds inaccurate: outside 0.2 dB, or no figure at all.
+bool failsTheTest(const FrequencyRuns& row) {
+    if (row.test == nullptr) return false;
+    const std::optional<double> average = testAverageDb(row);
+    return !average || std::fabs(*average) > averageGainToleranceDb;
 }
 
 // The lines naming the rhombus and what it stands over.
@@ -228,14 +243,12 @@ std::vector<std::string> figureLines(const Request& request, const FrequencyRuns
                     percentText(power.terminationShare) + ", wire loss " +
                     percentText(power.wireLossShare) + ", ground loss " +
                     percentText(power.groundLossShare));
-    if (row.test != nullptr && row.test->output) {
-        if (const std::optional<double> average = averageGainDb(*row.test->output)) {
-            lines.push_back("Average-gain test:  " + signedText(*average, 2) +
-                            " dB in free space, lossless (0 dB when accurate; " +
-                            (std::fabs(*average) <= averageGainToleranceDb ? "within"
-                                                                           : "outside") +
-                            " 0.2 dB)");
-        }
+    if (const std::optional<double> average = testAverageDb(row)) {
+        lines.push_back("Average-gain test:  " + signedText(*average, 2) +
+                        " dB in free space, lossless, summed exactly over the sphere (0 dB "
+                        "when accurate; " +
+                        (std::fabs(*average) <= averageGainToleranceDb ? "within" : "outside") +
+                        " 0.2 dB)");
     }
     if (request.resistorsGiven) {
         for (const std::string& line : resistorLines(request, figures, failures)) {
@@ -253,8 +266,13 @@ std::vector<std::string> bandLines(const std::vector<FrequencyRuns>& rows) {
     for (const FrequencyRuns& row : rows) {
         std::string line = rightAligned(shortestText(row.frequencyMHz), 8);
         const ModelFigures* figures = std::get_if<ModelFigures>(&row.model->result);
+        if (const InvalidModel* invalid = std::get_if<InvalidModel>(&row.model->result)) {
+            lines.push_back(line + "  invalid: the check " + std::string(checkName(invalid->check)) +
+                            " fails");
+            continue;
+        }
         if (figures == nullptr) {
-            lines.push_back(line + "  no figures: the model is invalid or did not run");
+            lines.push_back(line + "  no figures: the model did not run");
             continue;
         }
         const auto column = [&line](const std::string& value, std::size_t width) {
@@ -363,8 +381,7 @@ RecordField elevationsField(const Request& request, const ModelFigures* f) {
 // Precondition: the row has a test run (--check).
 RecordField averageGainField(const FrequencyRuns& row) {
     assert(row.test != nullptr);
-    const std::optional<double> average =
-        row.test->output ? averageGainDb(*row.test->output) : std::nullopt;
+    const std::optional<double> average = testAverageDb(row);
     return average ? RecordField{"average_gain_test_db", RecordField::Kind::Number,
                                  generalText(*average, 6)}
                    : noNumber("average_gain_test_db");
@@ -427,6 +444,18 @@ std::string troubleLine(const Request& request, const FrequencyRuns& row) {
         return head + trouble->message + "\n";
     }
     return {};
+}
+
+// The line on standard error for a model the average-gain test finds inaccurate.
+std::string testFailureLine(const Request& request, const FrequencyRuns& row) {
+    const std::optional<double> average = testAverageDb(row);
+    const std::string found =
+        average ? "gives " + signedText(*average, 2) + " dB, outside 0.2 dB" : "gives no figure";
+    const std::string command = request.command == Command::Pattern ? "pattern" : "model";
+    return std::string(toolName) + ": " + command + ": " + shortestText(row.frequencyMHz) +
+           " MHz: the average-gain test " + found +
+           ": the model is not accurate enough to trust its figures. Remedy: " +
+           remedyFor(*row.test->output, FigureRequest{}) + "\n";
 }
 
 std::string modelOutput(const Request& request, const DesignResult& design,
@@ -519,22 +548,32 @@ CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_vie
     const std::vector<ModelRun> runs = runModelDecks(*engine, decks, jobs, *host);
     const std::vector<FrequencyRuns> rows = byFrequency(request, runs);
 
+    // Status 4 where a run failed or its output could not be trusted; 1 where every
+    // frequency's model is invalid or fails the average-gain test (a band view's other rows
+    // still stand); a single model that is invalid shows no figures.
     std::string problems;
-    int status = 0;
+    bool trouble = false;
+    std::size_t refused = 0;
     for (const FrequencyRuns& row : rows) {
-        for (const ModelRun* run : {row.model, row.test}) {
-            if (run == nullptr) continue;
-            if (std::holds_alternative<RunTrouble>(run->result)) {
-                problems += troubleLine(request, {row.frequencyMHz, run, nullptr});
-                status = 4;
-            }
+        if (std::holds_alternative<RunTrouble>(row.model->result)) {
+            problems += troubleLine(request, {row.frequencyMHz, row.model, nullptr});
+            trouble = true;
+        }
+        // the test's run has no sky table for the figures: only its output counts
+        if (row.test != nullptr && !row.test->output) {
+            problems += troubleLine(request, {row.frequencyMHz, row.test, nullptr});
+            trouble = true;
         }
         if (std::holds_alternative<InvalidModel>(row.model->result)) {
             problems += troubleLine(request, row);
-            if (status == 0) status = 1;
+            ++refused;
+        } else if (row.test != nullptr && row.test->output && failsTheTest(row)) {
+            problems += testFailureLine(request, row);
+            ++refused;
         }
     }
-    if (status == 4 || (status == 1 && rows.size() == 1)) {
+    const int status = trouble ? 4 : refused == rows.size() ? 1 : 0;
+    if (trouble || (rows.size() == 1 && std::holds_alternative<InvalidModel>(rows.front().model->result))) {
         return {status, {}, warning + problems, {}};
     }
     if (request.command == Command::Pattern) {

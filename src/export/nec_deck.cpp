@@ -9,13 +9,16 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <initializer_list>
+#include <numbers>
 #include <optional>
 #include <string>
 
 #include "design/rhombus_geometry.hpp"
 #include "export/real_text.hpp"
 #include "export/records.hpp"
+#include "export/sphere_quadrature.hpp"
 #include "termination/termination.hpp"
 
 namespace rhombic {
@@ -203,6 +206,7 @@ void addModelComments(Deck& deck, const DeckModel& model, const ModelOptions& op
     deck.comment("height " + shortestText(model.heightM) + " m" + given(options.heightM));
     if (model.lossless) {
         deck.comment("average-gain test: free space, lossless wire, no termination");
+        deck.comment("pattern: Gauss-Legendre thetas above the wires' plane, phi 0 to 180");
         deck.comment("wire diameter " + shortestText(model.wireDiameterMm) + " mm" +
                      given(options.wireDiameterMm) + ", a perfect conductor");
     } else {
@@ -251,6 +255,35 @@ void addGeometryCards(Deck& deck, const DeckModel& model) {
     addGroundCards(deck, *model.ground);
 }
 
+// The radius of the sphere about the rhombus's centre that holds its wires.
+double enclosingRadiusM(const DeckModel& model) {
+    double radius = 0;
+    for (const Wire& wire : model.wires) {
+        for (const PlanPoint& point : {wire.from, wire.to}) {
+            radius = std::max(radius, std::hypot(point.x, point.y));
+        }
+    }
+    return radius;
+}
+
+// The average-gain test's pattern: an RP card for each Gauss-Legendre theta above the plane
+// of the wires, phi 0 to 180 in the rule's steps. The rhombus in free space is its own
+// mirror image in that plane and in the plane through its axis, so the half-sphere's other
+// half and the other side give nothing new; the figures add the nodes up.
+void addAveragingCards(Deck& deck, const DeckModel& model) {
+    const double wavelengthM = lightSpeed / static_cast<double>(model.frequencyMHz);
+    const int count = averagingNodeCount(enclosingRadiusM(model), wavelengthM);
+    const int steps = averagingHalfTurnSteps(count);
+    const std::string phis = std::to_string(steps + 1);
+    const std::string phiStep = realField(generalText(180.0 / steps, 7));
+    for (const QuadratureNode& node : gaussLegendre(count)) {
+        if (node.x <= 0) break;
+        const double thetaDeg = std::acos(node.x) * 180 / std::numbers::pi;
+        deck.card("RP", {"0", "1", phis, "1000", realField(generalText(thetaDeg, 7)), "0.0", "1.0",
+                         phiStep});
+    }
+}
+
 // The loads, the printed currents, the source, the frequency, the pattern and the end; a
 // quick deck's pattern is `quick` alone.
 void addRunCards(Deck& deck, const DeckModel& model, DeckPurpose purpose,
@@ -269,6 +302,11 @@ void addRunCards(Deck& deck, const DeckModel& model, DeckPurpose purpose,
                          realField(generalText(quick->phiStartDeg, 7)),
                          realField(generalText(quick->thetaStepDeg, 7)),
                          realField(generalText(quick->phiStepDeg, 7))});
+        deck.card("EN", {});
+        return;
+    }
+    if (purpose == DeckPurpose::AverageGainTest) {
+        addAveragingCards(deck, model);
         deck.card("EN", {});
         return;
     }

@@ -33,7 +33,9 @@ enum class DeckPurpose {
                        // 2 degrees and averaged, and every degree from the horizon up to 40
                        // degrees within 45 degrees of the axis, where the main lobes lie
     AverageGainTest,   // the model's accuracy: free space, no termination and no wire loss,
-                       // the whole sphere every 2 degrees and averaged (0 dB when accurate)
+                       // the pattern at the nodes of a Gauss-Legendre rule fine enough for
+                       // the rhombus's size, which integrate it over the sphere exactly
+                       // (0 dB when accurate)
 };
 
 // The deck for `purpose`: comment cards naming every input, then GW (and GS when the lengths

@@ -395,7 +395,8 @@ std::optional<PatternRow> patternRow(std::string_view text) {
     return PatternRow{values[0], values[1], {values[2], values[3], values[4]}};
 }
 
-bool near(double a, double b) { return std::fabs(a - b) < 0.005; }   // printed to 0.01 deg
+// printed to 0.01 deg: at most half of that off, and the card echo too
+bool near(double a, double b) { return std::fabs(a - b) <= 0.005 + 1e-9; }
 
 constexpr std::string_view patternSection = "RADIATION PATTERNS";
 
@@ -563,14 +564,19 @@ std::optional<OutputError> readStructure(const Reader& reader, NecOutput& output
     for (std::size_t index = firstRow(reader, *at + 1); index < reader.size(); ++index) {
         const std::vector<std::string_view> fields = fieldsOf(reader.line(index).text);
         if (fields.empty()) break;
-        std::array<std::optional<double>, 4> values{};
-        for (std::size_t field = 1; field <= 4 && field < fields.size(); ++field) {
+        std::array<std::optional<double>, 7> values{};
+        for (std::size_t field = 1; field <= 7 && field < fields.size(); ++field) {
             values[field - 1] = numberIn(fields[field]);
         }
-        if (fields.size() != 12 || !values[0] || !values[1] || !values[2] || !values[3]) {
+        if (fields.size() != 12 || !values[0] || !values[1] || !values[2] || !values[3] ||
+            !values[6] || !(*values[3] > 0) || !(*values[6] > 0)) {
             return reader.error(section, index, "a segment row without its 12 figures");
         }
         segments.push_back({*values[0], *values[1], *values[2], *values[3] / 2});
+        const bool first = segments.size() == 1;
+        output.shortestSegmentM = first ? *values[3] : std::min(output.shortestSegmentM, *values[3]);
+        output.longestSegmentM = std::max(output.longestSegmentM, *values[3]);
+        output.thickestRadiusM = std::max(output.thickestRadiusM, *values[6]);
     }
     if (segments.empty()) return reader.error(section, *at + 1, "no segment row");
     std::array<double, 3> low{segments[0].x, segments[0].y, segments[0].z};

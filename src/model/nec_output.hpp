@@ -88,6 +88,10 @@ struct NecOutput {
     // The radius of a sphere about the structure and, over a ground, its image (centred on
     // the ground): what bounds the gain.
     double enclosingRadiusM = 0;
+    // The segments' extremes, from "SEGMENTATION DATA": what the model's accuracy rests on.
+    double shortestSegmentM = 0;
+    double longestSegmentM = 0;
+    double thickestRadiusM = 0;
 };
 
 // Why an output cannot be read: the section and, where there is one, the line (1-based).
