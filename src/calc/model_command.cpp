@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "calc/model_runs.hpp"
+#include "calc/refined_runs.hpp"
 #include "calc/texts.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
@@ -133,7 +134,12 @@ bool failsTheTest(const FrequencyRuns& row) {
     return !average || std::fabs(*average) > averageGainToleranceDb;
 }
 
-// The lines naming the rhombus and what it stands over.
+// Where the figures come from: the coarse grids, then the second run's windows.
+constexpr std::string_view gridLine =
+    "Pattern: every 2 deg over the sky and 1 deg over the lobes, refined every 0.25 deg about "
+    "the peak, the -3 dB edges and the rear";
+
+// The lines naming the rhombus and what it stands over, and the pattern's grids.
 std::vector<std::string> headLines(const Request& request, const DesignResult& design) {
     const Worksheet& sheet = designIn(design, request.unit).sheet;
     const std::string unit = " " + std::string(unitWord(request.unit));
@@ -158,7 +164,8 @@ std::vector<std::string> headLines(const Request& request, const DesignResult& d
                             : "unterminated";
     return {first, over + ", " + termination + ", copper wire " +
                        shortestText(request.model.wireDiameterMm.value_or(defaultWireDiameterMm)) +
-                       " mm; NEC-2 by nec2c"};
+                       " mm; NEC-2 by nec2c",
+            std::string(gridLine)};
 }
 
 std::string lobeText(const Lobe& lobe) {
@@ -545,7 +552,8 @@ CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_vie
     const int jobs = request.jobs > 0
                          ? request.jobs
                          : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const std::vector<ModelRun> runs = runModelDecks(*engine, decks, jobs, *host);
+    std::vector<ModelRun> runs = runModelDecks(*engine, decks, jobs, *host);
+    refineModelRuns(*engine, decks, runs, jobs, *host);
     const std::vector<FrequencyRuns> rows = byFrequency(request, runs);
 
     // Status 4 where a run failed or its output could not be trusted; 1 where every

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calc/model_runs.hpp"
+#include "calc/refined_runs.hpp"
 #include "calc/search_runs.hpp"
 #include "calc/texts.hpp"
 #include "design/rhombus_geometry.hpp"
@@ -587,6 +588,7 @@ void runFullModels(const std::vector<DesignModel*>& designs, const Options& opti
         }
     }
     std::vector<ModelRun> runs = runModelDecks(setting.engine, decks, setting.jobs, setting.host);
+    refineModelRuns(setting.engine, decks, runs, setting.jobs, setting.host);
     auto next = runs.begin();
     for (DesignModel* design : designs) {
         const auto end = next + static_cast<std::ptrdiff_t>(design->designs.size());

@@ -7,12 +7,13 @@
 // same inputs give the same bytes on every machine.
 #include "export/nec_deck.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <algorithm>
 #include <initializer_list>
 #include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "design/rhombus_geometry.hpp"
@@ -255,6 +256,15 @@ void addGeometryCards(Deck& deck, const DeckModel& model) {
     addGroundCards(deck, *model.ground);
 }
 
+// The RP card of one grid: power gains, no averaging.
+void addPatternCard(Deck& deck, const PatternGrid& grid) {
+    deck.card("RP", {"0", std::to_string(grid.thetaCount), std::to_string(grid.phiCount), "1000",
+                     realField(generalText(grid.thetaStartDeg, 7)),
+                     realField(generalText(grid.phiStartDeg, 7)),
+                     realField(generalText(grid.thetaStepDeg, 7)),
+                     realField(generalText(grid.phiStepDeg, 7))});
+}
+
 // The radius of the sphere about the rhombus's centre that holds its wires.
 double enclosingRadiusM(const DeckModel& model) {
     double radius = 0;
@@ -297,11 +307,7 @@ void addRunCards(Deck& deck, const DeckModel& model, DeckPurpose purpose,
     deck.card("EX", {"0", "1", "1", "0", "1.0", "0.0"});
     deck.card("FR", {"0", "1", "0", "0", realField(model.frequencyMHz), "0.0"});
     if (quick != nullptr) {
-        deck.card("RP", {"0", std::to_string(quick->thetaCount), std::to_string(quick->phiCount),
-                         "1000", realField(generalText(quick->thetaStartDeg, 7)),
-                         realField(generalText(quick->phiStartDeg, 7)),
-                         realField(generalText(quick->thetaStepDeg, 7)),
-                         realField(generalText(quick->phiStepDeg, 7))});
+        addPatternCard(deck, *quick);
         deck.card("EN", {});
         return;
     }
@@ -354,6 +360,24 @@ std::string necDeck(const DesignResult& design, const ModelOptions& options,
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
                     std::string_view version, const PatternGrid& pattern) {
     return deckText(design, options, version, DeckPurpose::Figures, &pattern);
+}
+
+std::string withPatternCards(std::string_view deck, std::span<const PatternGrid> grids) {
+    Deck rewritten;
+    std::string text;
+    std::size_t at = 0;
+    while (at < deck.size()) {
+        const std::size_t end = std::min(deck.find('\n', at), deck.size());
+        const std::string_view line = deck.substr(at, end - at);
+        if (!line.starts_with("RP ") && line != "RP" && !line.starts_with("EN")) {
+            text += line;
+            text += '\n';
+        }
+        at = end + 1;
+    }
+    for (const PatternGrid& grid : grids) addPatternCard(rewritten, grid);
+    rewritten.card("EN", {});
+    return text + rewritten.text();
 }
 
 }  // namespace rhombic

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -63,5 +64,9 @@ struct PatternGrid {
 // currents alone.
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
                     std::string_view version, const PatternGrid& pattern);
+
+// `deck` with its RP cards and its EN card replaced by one RP card for each of `grids`
+// and an EN card: the same structure, run, ground and loads, another pattern.
+std::string withPatternCards(std::string_view deck, std::span<const PatternGrid> grids);
 
 }  // namespace rhombic
