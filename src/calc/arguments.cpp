@@ -17,6 +17,7 @@
 
 #include "calc/option_value.hpp"
 #include "export/grounds.hpp"
+#include "export/model_ranges.hpp"
 #include "export/real_text.hpp"
 
 namespace rhombic {
@@ -523,6 +524,41 @@ std::optional<int> missingOption(const CommandForm& form, OptionSet given) {
     return std::nullopt;
 }
 
+// The first modelling input of `request` outside its physical range, for the commands that
+// write a deck or run nec2c: the height and the wire, and for the runs the frequency and a
+// rhombus given by hand. None for the table's own calculations.
+std::optional<std::string> modelRangeProblem(const Request& request, OptionSet given) {
+    const Command command = request.command;
+    if (command != Command::Nec && command != Command::Model && command != Command::Pattern &&
+        command != Command::Optimize) {
+        return std::nullopt;
+    }
+    std::vector<std::pair<const ModelRange*, Single>> inputs;
+    if (request.model.heightM) inputs.push_back({&heightRange, *request.model.heightM});
+    for (const Single height : request.optimize.heightsM) inputs.push_back({&heightRange, height});
+    if (request.model.wireDiameterMm) {
+        inputs.push_back({&wireDiameterRange, *request.model.wireDiameterMm});
+    }
+    if (command != Command::Nec) {
+        inputs.push_back({&frequencyRange, request.frequencyMHz});
+        for (const Single frequency : request.optimize.frequenciesMHz) {
+            inputs.push_back({&frequencyRange, frequency});
+        }
+    }
+    if ((given & bit(SideOption)) != 0) inputs.push_back({&sideRange, request.sideM});
+    if ((given & bit(LegAngleOption)) != 0) inputs.push_back({&legAngleRange, request.legAngleDeg});
+    for (const auto& [range, value] : inputs) {
+        if (std::optional<std::string> problem = outsideRange(*range, value)) return problem;
+    }
+    for (const Single frequency : request.frequencies) {
+        if (std::optional<std::string> problem =
+                outsideRange(frequencyRange, frequency, "--frequencies")) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
 // The options after the command, collected, applied in their order and checked complete.
 ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> words) {
     const CollectedLine line = collectOptions(form, std::move(words));
@@ -539,6 +575,9 @@ ParsedArguments parseOptions(const CommandForm& form, std::vector<std::string> w
     if (line.end) return *line.end;
     if (const std::optional<int> missing = missingOption(form, given)) {
         return refuse(std::string(form.name) + ": " + optionName(*missing) + " is missing");
+    }
+    if (std::optional<std::string> problem = modelRangeProblem(request, given)) {
+        return refuse(std::move(*problem));
     }
     if (form.command == Command::Model || form.command == Command::Pattern) {
         const std::string command(form.name);
