@@ -242,6 +242,8 @@ TEST(NecOutputRead, AnOutputCutInAnySectionIsRefused) {
          noEnd, false},
         {"at the end of a phi of the sky table",
          terminated.substr(0, terminated.find("    0.00    355.00")), noEnd, false},
+        {"before the 1 degree table's RP card: the sky table alone looks whole",
+         terminated.substr(0, terminated.find("  DATA CARD No:   8 RP")), noEnd, false},
         {"at the end of a phi of the 1 degree table",
          terminated.substr(0, terminated.find("   70.00      1.00")), noEnd, false},
         {"in the last table", cutAfterLine(terminated, "   81.00    192.00"), noEnd, false},
