@@ -706,7 +706,9 @@ std::optional<OutputError> readPatterns(const Reader& reader, NecOutput& output)
             return reader.error(section, echo.index,
                                 "the table is not the grid the RP card asks for (truncated?)");
         }
-        const bool averaged = static_cast<long>(echo.fields[3]) % 10 == 1;
+        // XNDA as printed, a whole number of four digits: its last, A, asks for the average
+        const double xnda = echo.fields[3];
+        const bool averaged = xnda >= 0 && xnda < 1e4 && std::fmod(xnda, 10) == 1;
         if (averaged && !table.average) {
             return reader.error(section, echo.index, "the RP card's averaging line is missing");
         }
