@@ -47,6 +47,7 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     ElevationOption,
     EngineOption,
     CheckOption,
+    ConvergenceOption,
     PlotOption,
     FeetOption,
     OutputOption,
@@ -63,7 +64,7 @@ using OptionSet = std::uint64_t;
 
 constexpr OptionSet bit(OptionId id) { return OptionSet{1} << (id - FrequencyOption); }
 
-constexpr std::array<option, 33> longOptions{{
+constexpr std::array<option, 34> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -87,6 +88,7 @@ constexpr std::array<option, 33> longOptions{{
     {"elevation", required_argument, nullptr, ElevationOption},
     {"engine", required_argument, nullptr, EngineOption},
     {"check", no_argument, nullptr, CheckOption},
+    {"convergence", no_argument, nullptr, ConvergenceOption},
     {"plot", required_argument, nullptr, PlotOption},
     {"feet", no_argument, nullptr, FeetOption},
     {"output", required_argument, nullptr, OutputOption},
@@ -141,7 +143,8 @@ constexpr std::array<CommandForm, 8> commands{{
     // a site or a given rhombus: parseOptions checks which
     {Command::Model, "model", bit(FrequencyOption),
      engineOptions | bit(FrequenciesOption) | bit(JobsOption) | bit(ElevationOption) |
-         bit(CheckOption) | bit(PepOption) | bit(ResistorWattsOption) | bit(SeriesOption),
+         bit(CheckOption) | bit(ConvergenceOption) | bit(PepOption) | bit(ResistorWattsOption) |
+         bit(SeriesOption),
      OutputFormat::Text},
     {Command::Pattern, "pattern", bit(FrequencyOption), engineOptions | bit(PlotOption),
      OutputFormat::Csv},
@@ -406,6 +409,10 @@ bool applyModelOption(Request& request, const GivenOption& option,
     }
     if (option.id == CheckOption) {
         request.check = true;
+        return true;
+    }
+    if (option.id == ConvergenceOption) {
+        request.convergence = true;
         return true;
     }
     if (option.id == FeetOption) {

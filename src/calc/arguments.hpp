@@ -56,6 +56,7 @@ struct Request {
     std::vector<Single> elevationsDeg{5.0f, 10.0f, 15.0f, 20.0f};
     std::string enginePath;            // empty: nec2c on PATH
     bool check = false;                // also the free-space average-gain test
+    bool convergence = false;          // also the legs at lambda/30 and lambda/40, the spreads
     bool resistorsGiven = false;       // --pep and --resistor-watts
     PatternPlot plot = PatternPlot::None;   // pattern: CSV, or this SVG plot
     // --feet: the site, the height and the side are given in feet, and lengths are shown in

@@ -5,6 +5,7 @@
 #include "calc/model_command.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <complex>
@@ -28,6 +29,7 @@
 #include "export/screen_lines.hpp"
 #include "export/units.hpp"
 #include "model/average_gain.hpp"
+#include "model/convergence.hpp"
 #include "model/figures.hpp"
 #include "model/pattern_plot.hpp"
 #include "termination/buildable_network.hpp"
@@ -45,7 +47,8 @@ constexpr std::string_view installHint =
 struct FrequencyRuns {
     Single frequencyMHz;
     const ModelRun* model;
-    const ModelRun* test;   // none without --check
+    const ModelRun* test;                      // none without --check
+    std::array<const ModelRun*, 2> denser{};   // lambda/30 and lambda/40, with --convergence
 };
 
 std::string text(double value, int decimals) { return fixedText(value, decimals); }
@@ -108,15 +111,24 @@ std::vector<ModelDeck> modelDecks(const Request& request, const DesignResult& de
                              necDeck(design, options, version, DeckPurpose::AverageGainTest),
                              FigureRequest{}});
         }
+        for (std::size_t n = 1; request.convergence && n < convergenceDensities.size(); ++n) {
+            ModelOptions denser = options;
+            denser.segmentsPerWavelength = convergenceDensities[n];
+            decks.push_back({frequency, necDeck(design, denser, version, DeckPurpose::Figures),
+                             figures});
+        }
     }
     return decks;
 }
 
 std::vector<FrequencyRuns> byFrequency(const Request& request, const std::vector<ModelRun>& runs) {
     std::vector<FrequencyRuns> rows;
-    const std::size_t step = request.check ? 2 : 1;
+    const std::size_t tests = request.check ? 1 : 0;
+    const std::size_t step = 1 + tests + (request.convergence ? 2 : 0);
     for (std::size_t at = 0; at < runs.size(); at += step) {
-        rows.push_back({runs[at].frequencyMHz, &runs[at], request.check ? &runs[at + 1] : nullptr});
+        FrequencyRuns row{runs[at].frequencyMHz, &runs[at], request.check ? &runs[at + 1] : nullptr};
+        if (request.convergence) row.denser = {&runs[at + 1 + tests], &runs[at + 2 + tests]};
+        rows.push_back(row);
     }
     return rows;
 }
@@ -216,6 +228,57 @@ std::vector<std::string> resistorLines(const Request& request, const ModelFigure
     return lines;
 }
 
+// The figures at the three densities, none where a denser run gave none or there are none.
+std::optional<std::vector<FigureSpread>> spreadsOf(const FrequencyRuns& row,
+                                                   const ModelFigures& figures) {
+    if (row.denser[0] == nullptr) return std::nullopt;
+    const ModelFigures* thirty = std::get_if<ModelFigures>(&row.denser[0]->result);
+    const ModelFigures* forty = std::get_if<ModelFigures>(&row.denser[1]->result);
+    if (thirty == nullptr || forty == nullptr) return std::nullopt;
+    return figureSpreads({&figures, thirty, forty});
+}
+
+// The convergence table: each figure at the three densities, its spread and the digits
+// that supports.
+std::vector<std::string> convergenceLines(const FrequencyRuns& row, const ModelFigures& figures) {
+    const std::optional<std::vector<FigureSpread>> spreads = spreadsOf(row, figures);
+    if (!spreads) return {};
+    std::vector<std::string> lines{
+        "Convergence: legs of lambda/20, lambda/30 and lambda/40, corners half a leg segment",
+        "                                  l/20      l/30      l/40    spread  supported"};
+    for (const FigureSpread& spread : *spreads) {
+        std::string line = "  " + std::string(spread.label);
+        line += std::string(line.size() < 30 ? 30 - line.size() : 1, ' ');
+        for (const double value : spread.values) line += rightAligned(text(value, spread.decimals), 10);
+        line += rightAligned(text(spread.spread, spread.decimals), 10);
+        line += rightAligned(supportedText(spread.values[0], spread.spread, spread.decimals), 11);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The convergence as a record list: each figure at the three densities and its spread.
+RecordField convergenceField(const FrequencyRuns& row) {
+    const ModelFigures* figures = std::get_if<ModelFigures>(&row.model->result);
+    std::vector<Record> records;
+    if (figures != nullptr) {
+        if (const std::optional<std::vector<FigureSpread>> spreads = spreadsOf(row, *figures)) {
+            for (const FigureSpread& spread : *spreads) {
+                Record record{{"figure", RecordField::Kind::Word, std::string(spread.name)}};
+                for (std::size_t n = 0; n < spread.values.size(); ++n) {
+                    record.push_back({n == 0 ? "at_20" : n == 1 ? "at_30" : "at_40",
+                                      RecordField::Kind::Number, generalText(spread.values[n], 6)});
+                }
+                record.push_back({"spread", RecordField::Kind::Number, generalText(spread.spread, 6)});
+                record.push_back({"supported", RecordField::Kind::Word,
+                                  supportedText(spread.values[0], spread.spread, spread.decimals)});
+                records.push_back(std::move(record));
+            }
+        }
+    }
+    return recordList("convergence", records);
+}
+
 // The readable summary of one frequency's figures.
 std::vector<std::string> figureLines(const Request& request, const FrequencyRuns& row,
                                      const ModelFigures& figures, FailureReporter& failures) {
@@ -257,6 +320,7 @@ std::vector<std::string> figureLines(const Request& request, const FrequencyRuns
                         (std::fabs(*average) <= averageGainToleranceDb ? "within" : "outside") +
                         " 0.2 dB)");
     }
+    for (const std::string& line : convergenceLines(row, figures)) lines.push_back(line);
     if (request.resistorsGiven) {
         for (const std::string& line : resistorLines(request, figures, failures)) {
             lines.push_back(line);
@@ -488,6 +552,7 @@ std::string modelOutput(const Request& request, const DesignResult& design,
             if (request.resistorsGiven) {
                 addResistorFields(record, request, std::get_if<ModelFigures>(&row.model->result));
             }
+            if (request.convergence) record.push_back(convergenceField(row));
             if (all.size() > 1) all += ",";
             all += jsonObject(record);
         }
@@ -566,6 +631,12 @@ CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_vie
         if (std::holds_alternative<RunTrouble>(row.model->result)) {
             problems += troubleLine(request, {row.frequencyMHz, row.model, nullptr});
             trouble = true;
+        }
+        for (const ModelRun* denser : row.denser) {
+            if (denser != nullptr && std::holds_alternative<RunTrouble>(denser->result)) {
+                problems += troubleLine(request, {row.frequencyMHz, denser, nullptr});
+                trouble = true;
+            }
         }
         // the test's run has no sky table for the figures: only its output counts
         if (row.test != nullptr && !row.test->output) {

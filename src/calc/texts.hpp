@@ -33,6 +33,7 @@ inline constexpr std::string_view helpBeforeGrounds =
     "               feed impedance and SWR, where the power goes:\n"
     "                 the design options, the deck options,\n"
     "                 [--frequencies LIST] [--jobs N] [--elevation LIST] [--check]\n"
+    "                 [--convergence]\n"
     "                 [--pep W --resistor-watts W [--series e12|e24]]\n"
     "                 [--engine PATH] [--format text|json|csv]\n"
     "  pattern      the pattern of the design through nec2c, as CSV, or as an SVG\n"

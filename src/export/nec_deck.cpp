@@ -26,11 +26,11 @@ namespace rhombic {
 namespace {
 
 constexpr double lightSpeed = 299.792458;   // m/us: the wavelength in m is this / MHz
-constexpr double segmentsPerWavelength = 20;   // no segment longer than lambda/20
-// The feed and termination wires: lambda/40. Shorter ones (lambda/100) overstate the gain of
+constexpr int segmentsPerWavelength = 20;   // no segment longer than lambda/20
+// The feed and termination wires: lambda/40, half a leg segment (and so for denser decks).
+// Shorter ones (lambda/100) overstate the gain of
 // the wide rhombi by up to half a dB in the free-space average-gain test; at lambda/40 every
 // design of the table lies within 0.13 dB of 0 dB.
-constexpr double cornerGapWavelengths = 0.025;
 
 struct Wire {
     int tag;
@@ -39,12 +39,13 @@ struct Wire {
     PlanPoint to;
 };
 
-// The fewest whole segments of at most lambda/20 each, plus one where it divides exactly.
-int legSegments(PlanPoint from, PlanPoint to, double wavelengthM) {
+// The fewest whole segments of at most lambda/perWavelength each, plus one where it divides
+// exactly.
+int legSegments(PlanPoint from, PlanPoint to, double wavelengthM, int perWavelength) {
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
     const double lengthM = std::sqrt(dx * dx + dy * dy);
-    return static_cast<int>(std::floor(lengthM * segmentsPerWavelength / wavelengthM)) + 1;
+    return static_cast<int>(std::floor(lengthM * perWavelength / wavelengthM)) + 1;
 }
 
 // The unit of the lengths on the GW cards: metres, unless the rhombus is so small or so
@@ -149,14 +150,15 @@ constexpr std::string_view terminationTag = "4";
 DeckModel deckModel(const Worksheet& sheet, const ModelOptions& options, bool lossless) {
     const Single frequencyMHz = options.frequencyMHz.value_or(sheet.frequencyMHz);
     const double wavelengthM = lightSpeed / static_cast<double>(frequencyMHz);
-    const double halfGap = wavelengthM * cornerGapWavelengths / 2;
+    const int perWavelength = options.segmentsPerWavelength.value_or(segmentsPerWavelength);
+    const double halfGap = wavelengthM / (2 * perWavelength) / 2;
     const RhombusCorners corners = rhombusCorners(sheet);
     const PlanPoint feedLeft{corners.feed.x, corners.feed.y - halfGap};
     const PlanPoint feedRight{corners.feed.x, corners.feed.y + halfGap};
     const PlanPoint farLeft{corners.far.x, corners.far.y + halfGap};
     const PlanPoint farRight{corners.far.x, corners.far.y - halfGap};
-    const auto leg = [wavelengthM](int tag, PlanPoint from, PlanPoint to) {
-        return Wire{tag, legSegments(from, to, wavelengthM), from, to};
+    const auto leg = [wavelengthM, perWavelength](int tag, PlanPoint from, PlanPoint to) {
+        return Wire{tag, legSegments(from, to, wavelengthM, perWavelength), from, to};
     };
     return {lengthUnitFor(halfGap),
             {{
@@ -232,7 +234,9 @@ void addModelComments(Deck& deck, const DeckModel& model, const ModelOptions& op
                      " joins the legs at the far corner");
     }
     deck.comment("feed: tag 1 segment 1, across the near corner");
-    deck.comment("corner wires: 1 segment, lambda/40; legs: segments of lambda/20 at most");
+    const int perWavelength = options.segmentsPerWavelength.value_or(segmentsPerWavelength);
+    deck.comment("corner wires: 1 segment, lambda/" + std::to_string(2 * perWavelength) +
+                 "; legs: segments of lambda/" + std::to_string(perWavelength) + " at most");
     deck.comment("x runs from the feed to the far corner (phi 0), z up");
     if (model.unit.exponent != 0) {
         deck.comment("GW lengths in units of 1E" + std::to_string(model.unit.exponent) +

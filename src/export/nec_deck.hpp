@@ -25,6 +25,9 @@ struct ModelOptions {
     std::optional<bool> terminated;   // the default: terminated
     // the run's, for the built antenna on another frequency; the design's when none
     std::optional<Single> frequencyMHz = std::nullopt;
+    // the legs' segments per wavelength, the corner wires half a segment long: 20 (lambda/20
+    // legs, lambda/40 corners) when none; the convergence test's denser decks
+    std::optional<int> segmentsPerWavelength = std::nullopt;
 };
 
 // What a deck is run for.

@@ -236,7 +236,23 @@ def signalled(calc, work):
     check(done.returncode == 0 and os.listdir(scratch) == [], "a finished run leaves files")
 
 
+def convergence(calc, _work):
+    """--convergence: each figure at lambda/20, /30 and /40 with its spread and the digits it
+    supports; the gain barely moves, the feed impedance by tens of ohms, shown to the ten."""
+    record = model(calc, ["--frequency", "14.2", "--side", "206.63", "--leg-angle", "29.12"],
+                   "--convergence")
+    if record is None:
+        return
+    spreads = {entry["figure"]: entry for entry in record["convergence"]}
+    check(len(spreads) == 15, f"the figures: {sorted(spreads)}")
+    check(spreads["peak_dbi"]["at_20"] == record["peak_dbi"], f"not the model's own: {spreads['peak_dbi']}")
+    between("peak spread", spreads["peak_dbi"]["spread"], 0, 0.1)
+    between("reactance spread", spreads["feed_reactance_ohm"]["spread"], 10, 200)
+    check(spreads["feed_reactance_ohm"]["supported"].endswith("0"), f"{spreads['feed_reactance_ohm']}")
+
+
 CASES = {
+    "convergence": convergence,
     "terminated_14": terminated_14,
     "unterminated_14": unterminated_14,
     "average_gain_9": average_gain(9),
