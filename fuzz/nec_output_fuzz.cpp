@@ -1,6 +1,7 @@
 // nec2c's output read from arbitrary text, and the figures of whatever reads: an output that
-// cannot be read gives one line naming its fault; one that reads holds only finite numbers and
-// full pattern grids; its figures are refused with a named check or a message, or every figure
+// cannot be read gives one line naming its fault; one that reads holds only finite numbers,
+// full pattern grids, gains within the bound for the structure's size, a feed impedance that
+// is V/I and within a megohm, and a budget that balances; its figures are refused with a named check or a message, or every figure
 // shown is a number in its range (an SWR may be infinite, never NaN) and the shares of the
 // input power add up to 1, to the rounding of the printed budget.
 #include <cmath>
@@ -28,13 +29,29 @@ void checkRead(const NecOutput& output) {
     for (const FeedPoint& feed : output.feeds) {
         checkFinite(std::abs(feed.impedanceOhm), "feed impedance");
         checkFinite(feed.powerW, "feed power");
+        fuzzCheck(std::abs(feed.impedanceOhm) <= 1e6, "a feed impedance within a megohm");
+        fuzzCheck(std::abs(feed.impedanceOhm * feed.currentA - feed.voltageV) <=
+                      1e-3 * std::abs(feed.voltageV),
+                  "a feed impedance that is V/I");
     }
+    const PowerBudget& budget = output.budget;
+    const double spent = budget.radiatedW + budget.structureLossW + budget.networkLossW;
+    fuzzCheck(std::fabs(budget.inputW - spent) <=
+                  1e-3 * (std::fabs(budget.inputW) + std::fabs(budget.radiatedW) +
+                          std::fabs(budget.structureLossW) + std::fabs(budget.networkLossW)),
+              "a budget that balances");
+    checkFinite(output.enclosingRadiusM, "the enclosing radius");
+    const double bound = gainBoundDbi(output);
     for (const PatternTable& table : output.patterns) {
         fuzzCheck(table.thetaCount > 0 && table.phiCount > 0, "a pattern of one point or more");
         fuzzCheck(table.gains.size() == static_cast<std::size_t>(table.thetaCount) *
                                             static_cast<std::size_t>(table.phiCount),
                   "a pattern is a full grid");
-        for (const PatternGain& gain : table.gains) checkFinite(gain.totalDb, "a pattern gain");
+        for (const PatternGain& gain : table.gains) {
+            checkFinite(gain.totalDb, "a pattern gain");
+            fuzzCheck(gain.totalDb <= bound, "every gain within the bound for the structure's size",
+                      std::to_string(gain.totalDb));
+        }
     }
 }
 
@@ -106,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const NecOutput& output = std::get<NecOutput>(parsed);
     checkRead(output);
-    checkResult(modelFigures(output, FigureRequest{TerminationLoad{}, {5, 10, 15, 20}}));
-    checkResult(modelFigures(output, FigureRequest{std::nullopt, {5, 10, 15, 20}}));
+    checkResult(modelFigures(output, FigureRequest{TerminationLoad{}, {5, 10, 15, 20}, std::nullopt}));
+    checkResult(modelFigures(output, FigureRequest{std::nullopt, {5, 10, 15, 20}, Ground::Poor}));
     return 0;
 }

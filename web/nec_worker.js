@@ -63,23 +63,44 @@ function copiedIn(code, text) {
   return at;
 }
 
-async function figuresOf(output, { terminated, title }) {
+// The deck of the second run that finds the figures' maxima (the finer pattern about the
+// peak, the beam's edges and the rear), as rhombic-calc model runs it; "" for none.
+async function refinementDeckOf(deck, output, { terminated }) {
+  const code = await modelCode();
+  const deckAt = copiedIn(code, deck);
+  const outputAt = copiedIn(code, output);
+  try {
+    return code.UTF8ToString(code._rhombicRefinementDeck(deckAt, outputAt, terminated ? 1 : 0));
+  } finally {
+    code._free(deckAt);
+    code._free(outputAt);
+  }
+}
+
+// The figures of the deck's output and, where there is one, its refinement's.
+async function figuresOf(output, refined, { terminated, title }) {
   const code = await modelCode();
   const outputAt = copiedIn(code, output);
+  const refinedAt = copiedIn(code, refined ?? "");
   const titleAt = copiedIn(code, String(title ?? ""));
   try {
+    const json = refined
+      ? code._rhombicModelRefined(outputAt, refinedAt, terminated ? 1 : 0, titleAt)
+      : code._rhombicModel(outputAt, terminated ? 1 : 0, titleAt);
     return {
-      json: code.UTF8ToString(code._rhombicModel(outputAt, terminated ? 1 : 0, titleAt)),
+      json: code.UTF8ToString(json),
       azimuthSvg: code.UTF8ToString(code._rhombicModelPlot(0)),
       elevationSvg: code.UTF8ToString(code._rhombicModelPlot(1)),
     };
   } finally {
     code._free(outputAt);
+    code._free(refinedAt);
     code._free(titleAt);
   }
 }
 
-async function runDeck(id, deck, figures) {
+// One nec2c run of `deck` in an engine of its own: its status, output and diagnostics.
+async function necRun(deck) {
   const module = await compiledEngine();
   const diagnostics = [];
   const engine = await createNec2c({
@@ -93,8 +114,6 @@ async function runDeck(id, deck, figures) {
     quit: (status, toThrow) => { throw toThrow; },
   });
   engine.FS.writeFile(deckPath, deck);
-  postMessage({ id, state: "running" });
-  const started = performance.now();
   let status = null;
   let broke = null;
   try {
@@ -102,14 +121,25 @@ async function runDeck(id, deck, figures) {
   } catch (error) {   // a trap or an abort: the engine's own fault, not the deck's
     broke = `nec2c broke down: ${error && error.message ? error.message : error}`;
   }
-  const elapsedMs = performance.now() - started;
   const output = engine.FS.analyzePath(outputPath).exists
     ? engine.FS.readFile(outputPath, { encoding: "utf8" }) : "";
+  return { status, output, broke, diagnostics };
+}
+
+async function runDeck(id, deck, figures) {
+  postMessage({ id, state: "running" });
+  const started = performance.now();
+  const { status, output, broke, diagnostics } = await necRun(deck);
   if (status === 0) {
-    return figures ? { id, status, output, elapsedMs, figures: await figuresOf(output, figures) }
-                   : { id, status, output, elapsedMs };
+    if (!figures) return { id, status, output, elapsedMs: performance.now() - started };
+    // the figures' maxima found by a second run, as rhombic-calc model finds them
+    const finer = await refinementDeckOf(deck, output, figures);
+    const refined = finer ? await necRun(finer) : null;
+    const refinedOutput = refined && refined.status === 0 ? refined.output : "";
+    return { id, status, output, elapsedMs: performance.now() - started,
+             figures: await figuresOf(output, refinedOutput, figures) };
   }
-  return { id, status, output, elapsedMs,
+  return { id, status, output, elapsedMs: performance.now() - started,
            error: broke ?? errorMessage(status, diagnostics, output) };
 }
 

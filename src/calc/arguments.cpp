@@ -23,6 +23,7 @@
 #include "calc/same_file.hpp"
 #include "calc/path_command.hpp"
 #include "export/grounds.hpp"
+#include "export/model_ranges.hpp"
 #include "export/real_text.hpp"
 
 namespace rhombic {
@@ -52,6 +53,7 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     ElevationOption,
     EngineOption,
     CheckOption,
+    ConvergenceOption,
     PlotOption,
     FeetOption,
     OutputOption,
@@ -81,7 +83,7 @@ using OptionSet = std::uint64_t;
 
 constexpr OptionSet bit(OptionId id) { return OptionSet{1} << (id - FrequencyOption); }
 
-constexpr std::array<option, 46> longOptions{{
+constexpr std::array<option, 47> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -105,6 +107,7 @@ constexpr std::array<option, 46> longOptions{{
     {"elevation", required_argument, nullptr, ElevationOption},
     {"engine", required_argument, nullptr, EngineOption},
     {"check", no_argument, nullptr, CheckOption},
+    {"convergence", no_argument, nullptr, ConvergenceOption},
     {"plot", required_argument, nullptr, PlotOption},
     {"feet", no_argument, nullptr, FeetOption},
     {"output", required_argument, nullptr, OutputOption},
@@ -191,8 +194,8 @@ constexpr std::array<CommandForm, 9> commands{{
     // a site or a given rhombus: parseOptions checks which
     {Command::Model, "model", bit(FrequencyOption),
      engineOptions | bit(FrequenciesOption) | bit(JobsOption) | bit(ElevationOption) |
-         bit(CheckOption) | bit(PepOption) | bit(ResistorWattsOption) | bit(SeriesOption) |
-         bit(FromOption) | bit(ToOption) | pathOptions,
+         bit(CheckOption) | bit(ConvergenceOption) | bit(PepOption) | bit(ResistorWattsOption) |
+         bit(SeriesOption) | bit(FromOption) | bit(ToOption) | pathOptions,
      OutputFormat::Text},
     {Command::Pattern, "pattern", bit(FrequencyOption), engineOptions | bit(PlotOption),
      OutputFormat::Csv},
@@ -580,6 +583,10 @@ bool applyModelOption(Request& request, const GivenOption& option,
         request.check = true;
         return true;
     }
+    if (option.id == ConvergenceOption) {
+        request.convergence = true;
+        return true;
+    }
     if (option.id == FeetOption) {
         request.unit = DistanceUnit::Feet;
         return true;
@@ -857,6 +864,41 @@ std::optional<int> missingOption(const CommandForm& form, OptionSet given) {
     return std::nullopt;
 }
 
+// The first modelling input of `request` outside its physical range, for the commands that
+// write a deck or run nec2c: the height and the wire, and for the runs the frequency and a
+// rhombus given by hand. None for the table's own calculations.
+std::optional<std::string> modelRangeProblem(const Request& request, OptionSet given) {
+    const Command command = request.command;
+    if (command != Command::Nec && command != Command::Model && command != Command::Pattern &&
+        command != Command::Optimize) {
+        return std::nullopt;
+    }
+    std::vector<std::pair<const ModelRange*, Single>> inputs;
+    if (request.model.heightM) inputs.push_back({&heightRange, *request.model.heightM});
+    for (const Single height : request.optimize.heightsM) inputs.push_back({&heightRange, height});
+    if (request.model.wireDiameterMm) {
+        inputs.push_back({&wireDiameterRange, *request.model.wireDiameterMm});
+    }
+    if (command != Command::Nec) {
+        inputs.push_back({&frequencyRange, request.frequencyMHz});
+        for (const Single frequency : request.optimize.frequenciesMHz) {
+            inputs.push_back({&frequencyRange, frequency});
+        }
+    }
+    if ((given & bit(SideOption)) != 0) inputs.push_back({&sideRange, request.sideM});
+    if ((given & bit(LegAngleOption)) != 0) inputs.push_back({&legAngleRange, request.legAngleDeg});
+    for (const auto& [range, value] : inputs) {
+        if (std::optional<std::string> problem = outsideRange(*range, value)) return problem;
+    }
+    for (const Single frequency : request.frequencies) {
+        if (std::optional<std::string> problem =
+                outsideRange(frequencyRange, frequency, "--frequencies")) {
+            return problem;
+        }
+    }
+    return std::nullopt;
+}
+
 // The options after the command, collected, applied in their order and checked complete.
 ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::string>& words) {
     const CollectedLine line = collectOptions(form, words);
@@ -886,6 +928,9 @@ ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::str
     }
     if (const std::optional<int> missing = missingOption(form, given)) {
         return refuse(std::string(form.name) + ": " + optionName(*missing) + " is missing");
+    }
+    if (std::optional<std::string> problem = modelRangeProblem(request, given)) {
+        return refuse(std::move(*problem));
     }
     if (form.command == Command::Model || form.command == Command::Pattern) {
         const std::string command(form.name);

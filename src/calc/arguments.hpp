@@ -78,6 +78,7 @@ struct Request {
     std::uint64_t memoryBudgetBytes = 0;   // --memory-budget; 0: a share of the memory available
     std::int64_t engineTimeoutMs = 0;      // --engine-timeout; 0: the default
     bool check = false;                // also the free-space average-gain test
+    bool convergence = false;          // also the legs at lambda/30 and lambda/40, the spreads
     bool resistorsGiven = false;       // --pep and --resistor-watts
     PatternPlot plot = PatternPlot::None;   // pattern: CSV, or this SVG plot
     // --feet: the site, the height and the side are given in feet, and lengths are shown in

@@ -5,6 +5,7 @@
 #include "calc/model_command.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cassert>
 #include <cmath>
 #include <complex>
@@ -18,6 +19,7 @@
 
 #include "calc/model_runs.hpp"
 #include "calc/path_gains.hpp"
+#include "calc/refined_runs.hpp"
 #include "calc/texts.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
@@ -27,6 +29,8 @@
 #include "export/records.hpp"
 #include "export/screen_lines.hpp"
 #include "export/units.hpp"
+#include "model/average_gain.hpp"
+#include "model/convergence.hpp"
 #include "model/figures.hpp"
 #include "model/pattern_plot.hpp"
 #include "termination/buildable_network.hpp"
@@ -44,7 +48,8 @@ constexpr std::string_view installHint =
 struct FrequencyRuns {
     Single frequencyMHz;
     const ModelRun* model;
-    const ModelRun* test;   // none without --check
+    const ModelRun* test;                      // none without --check
+    std::array<const ModelRun*, 2> denser{};   // lambda/30 and lambda/40, with --convergence
 };
 
 std::string text(double value, int decimals) { return fixedText(value, decimals); }
@@ -91,6 +96,7 @@ std::vector<ModelDeck> modelDecks(const Request& request, const DesignResult& de
     if (terminated(request)) {
         figures.termination = TerminationLoad{4, 1, static_cast<double>(terminationOhms)};
     }
+    figures.ground = request.model.ground.value_or(defaultGround);
     figures.elevationsDeg.clear();
     for (const Single elevation : request.elevationsDeg) {
         figures.elevationsDeg.push_back(static_cast<double>(elevation));
@@ -111,20 +117,47 @@ std::vector<ModelDeck> modelDecks(const Request& request, const DesignResult& de
                              necDeck(design, options, version, DeckPurpose::AverageGainTest),
                              FigureRequest{}});
         }
+        for (std::size_t n = 1; request.convergence && n < convergenceDensities.size(); ++n) {
+            ModelOptions denser = options;
+            denser.segmentsPerWavelength = convergenceDensities[n];
+            decks.push_back({frequency, necDeck(design, denser, version, DeckPurpose::Figures),
+                             figures});
+        }
     }
     return decks;
 }
 
 std::vector<FrequencyRuns> byFrequency(const Request& request, const std::vector<ModelRun>& runs) {
     std::vector<FrequencyRuns> rows;
-    const std::size_t step = request.check ? 2 : 1;
+    const std::size_t tests = request.check ? 1 : 0;
+    const std::size_t step = 1 + tests + (request.convergence ? 2 : 0);
     for (std::size_t at = 0; at < runs.size(); at += step) {
-        rows.push_back({runs[at].frequencyMHz, &runs[at], request.check ? &runs[at + 1] : nullptr});
+        FrequencyRuns row{runs[at].frequencyMHz, &runs[at], request.check ? &runs[at + 1] : nullptr};
+        if (request.convergence) row.denser = {&runs[at + 1 + tests], &runs[at + 2 + tests]};
+        rows.push_back(row);
     }
     return rows;
 }
 
-// The lines naming the rhombus and what it stands over.
+// The average-gain test's figure in dB, none without --check or where its run gave none.
+std::optional<double> testAverageDb(const FrequencyRuns& row) {
+    if (row.test == nullptr || !row.test->output) return std::nullopt;
+    return sphereAverageGainDb(*row.test->output);
+}
+
+// A model the average-gain test finds inaccurate: outside 0.2 dB, or no figure at all.
+bool failsTheTest(const FrequencyRuns& row) {
+    if (row.test == nullptr) return false;
+    const std::optional<double> average = testAverageDb(row);
+    return !average || std::fabs(*average) > averageGainToleranceDb;
+}
+
+// Where the figures come from: the coarse grids, then the second run's windows.
+constexpr std::string_view gridLine =
+    "Pattern: every 2 deg over the sky and 1 deg over the lobes, refined every 0.25 deg about "
+    "the peak, the -3 dB edges and the rear";
+
+// The lines naming the rhombus and what it stands over, and the pattern's grids.
 std::vector<std::string> headLines(const Request& request, const DesignResult& design) {
     const Worksheet& sheet = designIn(design, request.unit).sheet;
     const std::string unit = " " + std::string(unitWord(request.unit));
@@ -149,7 +182,8 @@ std::vector<std::string> headLines(const Request& request, const DesignResult& d
                             : "unterminated";
     return {first, over + ", " + termination + ", copper wire " +
                        shortestText(request.model.wireDiameterMm.value_or(defaultWireDiameterMm)) +
-                       " mm; NEC-2 by nec2c"};
+                       " mm; NEC-2 by nec2c",
+            std::string(gridLine)};
 }
 
 std::string lobeText(const Lobe& lobe) {
@@ -200,6 +234,57 @@ std::vector<std::string> resistorLines(const Request& request, const ModelFigure
     return lines;
 }
 
+// The figures at the three densities, none where a denser run gave none or there are none.
+std::optional<std::vector<FigureSpread>> spreadsOf(const FrequencyRuns& row,
+                                                   const ModelFigures& figures) {
+    if (row.denser[0] == nullptr) return std::nullopt;
+    const ModelFigures* thirty = std::get_if<ModelFigures>(&row.denser[0]->result);
+    const ModelFigures* forty = std::get_if<ModelFigures>(&row.denser[1]->result);
+    if (thirty == nullptr || forty == nullptr) return std::nullopt;
+    return figureSpreads({&figures, thirty, forty});
+}
+
+// The convergence table: each figure at the three densities, its spread and the digits
+// that supports.
+std::vector<std::string> convergenceLines(const FrequencyRuns& row, const ModelFigures& figures) {
+    const std::optional<std::vector<FigureSpread>> spreads = spreadsOf(row, figures);
+    if (!spreads) return {};
+    std::vector<std::string> lines{
+        "Convergence: legs of lambda/20, lambda/30 and lambda/40, corners half a leg segment",
+        "                                  l/20      l/30      l/40    spread  supported"};
+    for (const FigureSpread& spread : *spreads) {
+        std::string line = "  " + std::string(spread.label);
+        line += std::string(line.size() < 30 ? 30 - line.size() : 1, ' ');
+        for (const double value : spread.values) line += rightAligned(text(value, spread.decimals), 10);
+        line += rightAligned(text(spread.spread, spread.decimals), 10);
+        line += rightAligned(supportedText(spread.values[0], spread.spread, spread.decimals), 11);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// The convergence as a record list: each figure at the three densities and its spread.
+RecordField convergenceField(const FrequencyRuns& row) {
+    const ModelFigures* figures = std::get_if<ModelFigures>(&row.model->result);
+    std::vector<Record> records;
+    if (figures != nullptr) {
+        if (const std::optional<std::vector<FigureSpread>> spreads = spreadsOf(row, *figures)) {
+            for (const FigureSpread& spread : *spreads) {
+                Record record{{"figure", RecordField::Kind::Word, std::string(spread.name)}};
+                for (std::size_t n = 0; n < spread.values.size(); ++n) {
+                    record.push_back({n == 0 ? "at_20" : n == 1 ? "at_30" : "at_40",
+                                      RecordField::Kind::Number, generalText(spread.values[n], 6)});
+                }
+                record.push_back({"spread", RecordField::Kind::Number, generalText(spread.spread, 6)});
+                record.push_back({"supported", RecordField::Kind::Word,
+                                  supportedText(spread.values[0], spread.spread, spread.decimals)});
+                records.push_back(std::move(record));
+            }
+        }
+    }
+    return recordList("convergence", records);
+}
+
 // The readable summary of one frequency's figures.
 std::vector<std::string> figureLines(const Request& request, const FrequencyRuns& row,
                                      const ModelFigures& figures, FailureReporter& failures) {
@@ -235,15 +320,14 @@ std::vector<std::string> figureLines(const Request& request, const FrequencyRuns
                     percentText(power.terminationShare) + ", wire loss " +
                     percentText(power.wireLossShare) + ", ground loss " +
                     percentText(power.groundLossShare));
-    if (row.test != nullptr && row.test->output) {
-        if (const std::optional<double> average = averageGainDb(*row.test->output)) {
-            lines.push_back("Average-gain test:  " + signedText(*average, 2) +
-                            " dB in free space, lossless (0 dB when accurate; " +
-                            (std::fabs(*average) <= averageGainToleranceDb ? "within"
-                                                                           : "outside") +
-                            " 0.2 dB)");
-        }
+    if (const std::optional<double> average = testAverageDb(row)) {
+        lines.push_back("Average-gain test:  " + signedText(*average, 2) +
+                        " dB in free space, lossless, summed exactly over the sphere (0 dB "
+                        "when accurate; " +
+                        (std::fabs(*average) <= averageGainToleranceDb ? "within" : "outside") +
+                        " 0.2 dB)");
     }
+    for (const std::string& line : convergenceLines(row, figures)) lines.push_back(line);
     if (request.resistorsGiven) {
         for (const std::string& line : resistorLines(request, figures, failures)) {
             lines.push_back(line);
@@ -265,8 +349,13 @@ std::vector<std::string> bandLines(const std::vector<FrequencyRuns>& rows) {
     for (const FrequencyRuns& row : rows) {
         std::string line = rightAligned(shortestText(row.frequencyMHz), 8);
         const ModelFigures* figures = std::get_if<ModelFigures>(&row.model->result);
+        if (const InvalidModel* invalid = std::get_if<InvalidModel>(&row.model->result)) {
+            lines.push_back(line + "  invalid: the check " + std::string(checkName(invalid->check)) +
+                            " fails");
+            continue;
+        }
         if (figures == nullptr) {
-            lines.push_back(line + "  no figures: the model is invalid or did not run");
+            lines.push_back(line + "  no figures: the model did not run");
             continue;
         }
         const auto column = [&line](const std::string& value, std::size_t width) {
@@ -375,8 +464,7 @@ RecordField elevationsField(const Request& request, const ModelFigures* f) {
 // Precondition: the row has a test run (--check).
 RecordField averageGainField(const FrequencyRuns& row) {
     assert(row.test != nullptr);
-    const std::optional<double> average =
-        row.test->output ? averageGainDb(*row.test->output) : std::nullopt;
+    const std::optional<double> average = testAverageDb(row);
     return average ? RecordField{"average_gain_test_db", RecordField::Kind::Number,
                                  generalText(*average, 6)}
                    : noNumber("average_gain_test_db");
@@ -444,6 +532,18 @@ std::string troubleLine(const Request& request, const FrequencyRuns& row) {
     return {};
 }
 
+// The line on standard error for a model the average-gain test finds inaccurate.
+std::string testFailureLine(const Request& request, const FrequencyRuns& row) {
+    const std::optional<double> average = testAverageDb(row);
+    const std::string found =
+        average ? "gives " + signedText(*average, 2) + " dB, outside 0.2 dB" : "gives no figure";
+    const std::string command = request.command == Command::Pattern ? "pattern" : "model";
+    return std::string(toolName) + ": " + command + ": " + shortestText(row.frequencyMHz) +
+           " MHz: the average-gain test " + found +
+           ": the model is not accurate enough to trust its figures. Remedy: " +
+           remedyFor(*row.test->output, FigureRequest{}) + "\n";
+}
+
 std::string modelOutput(const Request& request, const DesignResult& design,
                         const std::vector<FrequencyRuns>& rows, FailureReporter& failures) {
     const bool band = rows.size() > 1;
@@ -467,6 +567,7 @@ std::string modelOutput(const Request& request, const DesignResult& design,
             if (request.resistorsGiven) {
                 addResistorFields(record, request, std::get_if<ModelFigures>(&row.model->result));
             }
+            if (request.convergence) record.push_back(convergenceField(row));
             if (all.size() > 1) all += ",";
             all += jsonObject(record);
         }
@@ -537,25 +638,42 @@ CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_vie
                     {}};
         }
     }
-    const std::vector<ModelRun> runs = runModelDecks(*setting, decks, *host);
+    std::vector<ModelRun> runs = runModelDecks(*setting, decks, *host);
+    refineModelRuns(*setting, decks, runs, *host);
     const std::vector<FrequencyRuns> rows = byFrequency(request, runs);
 
+    // Status 4 where a run failed or its output could not be trusted; 1 where every
+    // frequency's model is invalid or fails the average-gain test (a band view's other rows
+    // still stand); a single model that is invalid shows no figures.
     std::string problems;
-    int status = 0;
+    bool trouble = false;
+    std::size_t refused = 0;
     for (const FrequencyRuns& row : rows) {
-        for (const ModelRun* run : {row.model, row.test}) {
-            if (run == nullptr) continue;
-            if (std::holds_alternative<RunTrouble>(run->result)) {
-                problems += troubleLine(request, {row.frequencyMHz, run, nullptr});
-                status = 4;
+        if (std::holds_alternative<RunTrouble>(row.model->result)) {
+            problems += troubleLine(request, {row.frequencyMHz, row.model, nullptr});
+            trouble = true;
+        }
+        for (const ModelRun* denser : row.denser) {
+            if (denser != nullptr && std::holds_alternative<RunTrouble>(denser->result)) {
+                problems += troubleLine(request, {row.frequencyMHz, denser, nullptr});
+                trouble = true;
             }
+        }
+        // the test's run has no sky table for the figures: only its output counts
+        if (row.test != nullptr && !row.test->output) {
+            problems += troubleLine(request, {row.frequencyMHz, row.test, nullptr});
+            trouble = true;
         }
         if (std::holds_alternative<InvalidModel>(row.model->result)) {
             problems += troubleLine(request, row);
-            if (status == 0) status = 1;
+            ++refused;
+        } else if (row.test != nullptr && row.test->output && failsTheTest(row)) {
+            problems += testFailureLine(request, row);
+            ++refused;
         }
     }
-    if (status == 4 || (status == 1 && rows.size() == 1)) {
+    const int status = trouble ? 4 : refused == rows.size() ? 1 : 0;
+    if (trouble || (rows.size() == 1 && std::holds_alternative<InvalidModel>(rows.front().model->result))) {
         return {status, {}, warning + problems, {}};
     }
     if (request.command == Command::Pattern) {

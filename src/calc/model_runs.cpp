@@ -22,7 +22,7 @@ ModelRun readRun(EngineResult ran, const ModelDeck& deck) {
         run.result = RunTrouble{ran.message, ran.outcome};
         return run;
     }
-    std::variant<NecOutput, OutputError> parsed = parseNecOutput(ran.text);
+    std::variant<NecOutput, OutputError> parsed = parseNecOutput(ran.text, deck.deck);
     if (const OutputError* error = std::get_if<OutputError>(&parsed)) {
         run.result = RunTrouble{"the engine's output could not be read: " + error->message};
         return run;
@@ -89,13 +89,6 @@ std::vector<ModelRun> runModelDecks(const EngineSetting& setting, const std::vec
     });
     if (decks.size() > 1) host.progress({});
     return runs;
-}
-
-std::optional<double> averageGainDb(const NecOutput& output) {
-    for (const PatternTable& table : output.patterns) {
-        if (table.average && table.average->gain > 0) return 10 * std::log10(table.average->gain);
-    }
-    return std::nullopt;
 }
 
 }  // namespace rhombic

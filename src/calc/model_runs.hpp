@@ -68,8 +68,4 @@ struct ModelDeck {
 std::vector<ModelRun> runModelDecks(const EngineSetting& setting, const std::vector<ModelDeck>& decks,
                                     ModelHost& host);
 
-// The mean gain of the test's run over the whole sphere, from the averaging line NEC prints
-// under the pattern, in dB; none where there is no such line.
-std::optional<double> averageGainDb(const NecOutput& output);
-
 }  // namespace rhombic

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "calc/model_runs.hpp"
+#include "calc/refined_runs.hpp"
 #include "calc/search_runs.hpp"
 #include "calc/texts.hpp"
 #include "design/rhombus_geometry.hpp"
@@ -114,7 +115,7 @@ public:
                 if (stopped()) return;
                 throw EngineProblem{result.message};
             }
-            std::variant<NecOutput, OutputError> parsed = parseNecOutput(result.text);
+            std::variant<NecOutput, OutputError> parsed = parseNecOutput(result.text, run[at]);
             if (const OutputError* error = std::get_if<OutputError>(&parsed)) {
                 throw EngineProblem{"the engine's output could not be read: " + error->message};
             }
@@ -645,6 +646,7 @@ void runFullModels(const std::vector<DesignModel*>& designs, const Options& opti
         }
     }
     std::vector<ModelRun> runs = runModelDecks(setting.engine, decks, setting.host);
+    refineModelRuns(setting.engine, decks, runs, setting.host);
     auto next = runs.begin();
     for (DesignModel* design : designs) {
         const auto end = next + static_cast<std::ptrdiff_t>(design->designs.size());

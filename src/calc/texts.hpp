@@ -33,6 +33,7 @@ inline constexpr std::string_view helpBeforeGrounds =
     "               feed impedance and SWR, where the power goes:\n"
     "                 the design options, the deck options,\n"
     "                 [--frequencies LIST] [--jobs N] [--elevation LIST] [--check]\n"
+    "                 [--convergence]\n"
     "                 [--pep W --resistor-watts W [--series e12|e24]]\n"
     "                 [--from POS --to POS [the path's options]]: also the gain\n"
     "                 on the axis at the elevations of each of the path's modes\n"

@@ -7,26 +7,30 @@
 // same inputs give the same bytes on every machine.
 #include "export/nec_deck.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "design/rhombus_geometry.hpp"
 #include "export/real_text.hpp"
 #include "export/records.hpp"
+#include "export/sphere_quadrature.hpp"
 #include "termination/termination.hpp"
 
 namespace rhombic {
 namespace {
 
 constexpr double lightSpeed = 299.792458;   // m/us: the wavelength in m is this / MHz
-constexpr double segmentsPerWavelength = 20;   // no segment longer than lambda/20
-// The feed and termination wires: lambda/40. Shorter ones (lambda/100) overstate the gain of
+constexpr int segmentsPerWavelength = 20;   // no segment longer than lambda/20
+// The feed and termination wires: lambda/40, half a leg segment (and so for denser decks).
+// Shorter ones (lambda/100) overstate the gain of
 // the wide rhombi by up to half a dB in the free-space average-gain test; at lambda/40 every
 // design of the table lies within 0.13 dB of 0 dB.
-constexpr double cornerGapWavelengths = 0.025;
 
 struct Wire {
     int tag;
@@ -35,12 +39,13 @@ struct Wire {
     PlanPoint to;
 };
 
-// The fewest whole segments of at most lambda/20 each, plus one where it divides exactly.
-int legSegments(PlanPoint from, PlanPoint to, double wavelengthM) {
+// The fewest whole segments of at most lambda/perWavelength each, plus one where it divides
+// exactly.
+int legSegments(PlanPoint from, PlanPoint to, double wavelengthM, int perWavelength) {
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
     const double lengthM = std::sqrt(dx * dx + dy * dy);
-    return static_cast<int>(std::floor(lengthM * segmentsPerWavelength / wavelengthM)) + 1;
+    return static_cast<int>(std::floor(lengthM * perWavelength / wavelengthM)) + 1;
 }
 
 // The unit of the lengths on the GW cards: metres, unless the rhombus is so small or so
@@ -145,14 +150,15 @@ constexpr std::string_view terminationTag = "4";
 DeckModel deckModel(const Worksheet& sheet, const ModelOptions& options, bool lossless) {
     const Single frequencyMHz = options.frequencyMHz.value_or(sheet.frequencyMHz);
     const double wavelengthM = lightSpeed / static_cast<double>(frequencyMHz);
-    const double halfGap = wavelengthM * cornerGapWavelengths / 2;
+    const int perWavelength = options.segmentsPerWavelength.value_or(segmentsPerWavelength);
+    const double halfGap = wavelengthM / (2 * perWavelength) / 2;
     const RhombusCorners corners = rhombusCorners(sheet);
     const PlanPoint feedLeft{corners.feed.x, corners.feed.y - halfGap};
     const PlanPoint feedRight{corners.feed.x, corners.feed.y + halfGap};
     const PlanPoint farLeft{corners.far.x, corners.far.y + halfGap};
     const PlanPoint farRight{corners.far.x, corners.far.y - halfGap};
-    const auto leg = [wavelengthM](int tag, PlanPoint from, PlanPoint to) {
-        return Wire{tag, legSegments(from, to, wavelengthM), from, to};
+    const auto leg = [wavelengthM, perWavelength](int tag, PlanPoint from, PlanPoint to) {
+        return Wire{tag, legSegments(from, to, wavelengthM, perWavelength), from, to};
     };
     return {lengthUnitFor(halfGap),
             {{
@@ -203,6 +209,7 @@ void addModelComments(Deck& deck, const DeckModel& model, const ModelOptions& op
     deck.comment("height " + shortestText(model.heightM) + " m" + given(options.heightM));
     if (model.lossless) {
         deck.comment("average-gain test: free space, lossless wire, no termination");
+        deck.comment("pattern: Gauss-Legendre thetas above the wires' plane, phi 0 to 180");
         deck.comment("wire diameter " + shortestText(model.wireDiameterMm) + " mm" +
                      given(options.wireDiameterMm) + ", a perfect conductor");
     } else {
@@ -227,7 +234,9 @@ void addModelComments(Deck& deck, const DeckModel& model, const ModelOptions& op
                      " joins the legs at the far corner");
     }
     deck.comment("feed: tag 1 segment 1, across the near corner");
-    deck.comment("corner wires: 1 segment, lambda/40; legs: segments of lambda/20 at most");
+    const int perWavelength = options.segmentsPerWavelength.value_or(segmentsPerWavelength);
+    deck.comment("corner wires: 1 segment, lambda/" + std::to_string(2 * perWavelength) +
+                 "; legs: segments of lambda/" + std::to_string(perWavelength) + " at most");
     deck.comment("x runs from the feed to the far corner (phi 0), z up");
     if (model.unit.exponent != 0) {
         deck.comment("GW lengths in units of 1E" + std::to_string(model.unit.exponent) +
@@ -251,6 +260,44 @@ void addGeometryCards(Deck& deck, const DeckModel& model) {
     addGroundCards(deck, *model.ground);
 }
 
+// The RP card of one grid: power gains, no averaging.
+void addPatternCard(Deck& deck, const PatternGrid& grid) {
+    deck.card("RP", {"0", std::to_string(grid.thetaCount), std::to_string(grid.phiCount), "1000",
+                     realField(generalText(grid.thetaStartDeg, 7)),
+                     realField(generalText(grid.phiStartDeg, 7)),
+                     realField(generalText(grid.thetaStepDeg, 7)),
+                     realField(generalText(grid.phiStepDeg, 7))});
+}
+
+// The radius of the sphere about the rhombus's centre that holds its wires.
+double enclosingRadiusM(const DeckModel& model) {
+    double radius = 0;
+    for (const Wire& wire : model.wires) {
+        for (const PlanPoint& point : {wire.from, wire.to}) {
+            radius = std::max(radius, std::hypot(point.x, point.y));
+        }
+    }
+    return radius;
+}
+
+// The average-gain test's pattern: an RP card for each Gauss-Legendre theta above the plane
+// of the wires, phi 0 to 180 in the rule's steps. The rhombus in free space is its own
+// mirror image in that plane and in the plane through its axis, so the half-sphere's other
+// half and the other side give nothing new; the figures add the nodes up.
+void addAveragingCards(Deck& deck, const DeckModel& model) {
+    const double wavelengthM = lightSpeed / static_cast<double>(model.frequencyMHz);
+    const int count = averagingNodeCount(enclosingRadiusM(model), wavelengthM);
+    const int steps = averagingHalfTurnSteps(count);
+    const std::string phis = std::to_string(steps + 1);
+    const std::string phiStep = realField(generalText(180.0 / steps, 7));
+    for (const QuadratureNode& node : gaussLegendre(count)) {
+        if (node.x <= 0) break;
+        const double thetaDeg = std::acos(node.x) * 180 / std::numbers::pi;
+        deck.card("RP", {"0", "1", phis, "1000", realField(generalText(thetaDeg, 7)), "0.0", "1.0",
+                         phiStep});
+    }
+}
+
 // The loads, the printed currents, the source, the frequency, the pattern and the end; a
 // quick deck's pattern is `quick` alone.
 void addRunCards(Deck& deck, const DeckModel& model, DeckPurpose purpose,
@@ -264,11 +311,12 @@ void addRunCards(Deck& deck, const DeckModel& model, DeckPurpose purpose,
     deck.card("EX", {"0", "1", "1", "0", "1.0", "0.0"});
     deck.card("FR", {"0", "1", "0", "0", realField(model.frequencyMHz), "0.0"});
     if (quick != nullptr) {
-        deck.card("RP", {"0", std::to_string(quick->thetaCount), std::to_string(quick->phiCount),
-                         "1000", realField(generalText(quick->thetaStartDeg, 7)),
-                         realField(generalText(quick->phiStartDeg, 7)),
-                         realField(generalText(quick->thetaStepDeg, 7)),
-                         realField(generalText(quick->phiStepDeg, 7))});
+        addPatternCard(deck, *quick);
+        deck.card("EN", {});
+        return;
+    }
+    if (purpose == DeckPurpose::AverageGainTest) {
+        addAveragingCards(deck, model);
         deck.card("EN", {});
         return;
     }
@@ -316,6 +364,24 @@ std::string necDeck(const DesignResult& design, const ModelOptions& options,
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
                     std::string_view version, const PatternGrid& pattern) {
     return deckText(design, options, version, DeckPurpose::Figures, &pattern);
+}
+
+std::string withPatternCards(std::string_view deck, std::span<const PatternGrid> grids) {
+    Deck rewritten;
+    std::string text;
+    std::size_t at = 0;
+    while (at < deck.size()) {
+        const std::size_t end = std::min(deck.find('\n', at), deck.size());
+        const std::string_view line = deck.substr(at, end - at);
+        if (!line.starts_with("RP ") && line != "RP" && !line.starts_with("EN")) {
+            text += line;
+            text += '\n';
+        }
+        at = end + 1;
+    }
+    for (const PatternGrid& grid : grids) addPatternCard(rewritten, grid);
+    rewritten.card("EN", {});
+    return text + rewritten.text();
 }
 
 }  // namespace rhombic

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,9 @@ struct ModelOptions {
     std::optional<bool> terminated;   // the default: terminated
     // the run's, for the built antenna on another frequency; the design's when none
     std::optional<Single> frequencyMHz = std::nullopt;
+    // the legs' segments per wavelength, the corner wires half a segment long: 20 (lambda/20
+    // legs, lambda/40 corners) when none; the convergence test's denser decks
+    std::optional<int> segmentsPerWavelength = std::nullopt;
 };
 
 // What a deck is run for.
@@ -33,7 +37,9 @@ enum class DeckPurpose {
                        // 2 degrees and averaged, and every degree from the horizon up to 40
                        // degrees within 45 degrees of the axis, where the main lobes lie
     AverageGainTest,   // the model's accuracy: free space, no termination and no wire loss,
-                       // the whole sphere every 2 degrees and averaged (0 dB when accurate)
+                       // the pattern at the nodes of a Gauss-Legendre rule fine enough for
+                       // the rhombus's size, which integrate it over the sphere exactly
+                       // (0 dB when accurate)
 };
 
 // The deck for `purpose`: comment cards naming every input, then GW (and GS when the lengths
@@ -61,5 +67,9 @@ struct PatternGrid {
 // currents alone.
 std::string necDeck(const DesignResult& design, const ModelOptions& options,
                     std::string_view version, const PatternGrid& pattern);
+
+// `deck` with its RP cards and its EN card replaced by one RP card for each of `grids`
+// and an EN card: the same structure, run, ground and loads, another pattern.
+std::string withPatternCards(std::string_view deck, std::span<const PatternGrid> grids);
 
 }  // namespace rhombic

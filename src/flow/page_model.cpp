@@ -9,10 +9,12 @@
 #include <variant>
 #include <vector>
 
+#include "export/nec_deck.hpp"
 #include "export/real_text.hpp"
 #include "model/figures.hpp"
 #include "model/nec_output.hpp"
 #include "model/pattern_plot.hpp"
+#include "model/refinement.hpp"
 
 namespace rhombic {
 namespace {
@@ -67,15 +69,52 @@ std::string figuresObject(const ModelFigures& figures) {
 
 }  // namespace
 
+namespace {
+
+FigureRequest pageRequest(bool terminated) {
+    FigureRequest request;
+    if (terminated) request.termination = TerminationLoad{};
+    return request;
+}
+
+PageModel modelOf(const NecOutput& output, bool terminated, std::string_view title);
+
+}  // namespace
+
 PageModel pageModel(std::string_view necOutput, bool terminated, std::string_view title) {
     const std::variant<NecOutput, OutputError> parsed = parseNecOutput(necOutput);
     if (const OutputError* error = std::get_if<OutputError>(&parsed)) {
         return {object({{"error", quoted(error->message)}}), {}, {}};
     }
-    const NecOutput& output = std::get<NecOutput>(parsed);
-    FigureRequest request;
-    if (terminated) request.termination = TerminationLoad{};
-    const FiguresResult result = modelFigures(output, request);
+    return modelOf(std::get<NecOutput>(parsed), terminated, title);
+}
+
+std::string pageRefinementDeck(std::string_view deck, std::string_view necOutput, bool terminated) {
+    const std::variant<NecOutput, OutputError> parsed = parseNecOutput(necOutput, deck);
+    const NecOutput* output = std::get_if<NecOutput>(&parsed);
+    if (output == nullptr) return {};
+    const FiguresResult result = modelFigures(*output, pageRequest(terminated));
+    const ModelFigures* figures = std::get_if<ModelFigures>(&result);
+    if (figures == nullptr) return {};
+    const std::vector<PatternGrid> grids = refinementGrids(*output, *figures);
+    return withPatternCards(deck, grids);
+}
+
+PageModel pageModel(std::string_view necOutput, std::string_view refinedOutput, bool terminated,
+                    std::string_view title) {
+    const std::variant<NecOutput, OutputError> parsed = parseNecOutput(necOutput);
+    const std::variant<NecOutput, OutputError> fine = parseNecOutput(refinedOutput);
+    if (!std::holds_alternative<NecOutput>(parsed) || !std::holds_alternative<NecOutput>(fine)) {
+        return pageModel(necOutput, terminated, title);
+    }
+    return modelOf(withFinerPatterns(std::get<NecOutput>(parsed), std::get<NecOutput>(fine)),
+                   terminated, title);
+}
+
+namespace {
+
+PageModel modelOf(const NecOutput& output, bool terminated, std::string_view title) {
+    const FiguresResult result = modelFigures(output, pageRequest(terminated));
     if (const InvalidModel* invalid = std::get_if<InvalidModel>(&result)) {
         return {object({{"invalid", quoted(checkName(invalid->check))},
                         {"detail", quoted(invalid->detail)},
@@ -89,5 +128,7 @@ PageModel pageModel(std::string_view necOutput, bool terminated, std::string_vie
     return {figuresObject(figures), patternSvg(output, figures, PlotCut::Azimuth, title),
             patternSvg(output, figures, PlotCut::Elevation, title)};
 }
+
+}  // namespace
 
 }  // namespace rhombic

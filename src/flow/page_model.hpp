@@ -22,4 +22,15 @@ struct PageModel {
 // `terminated` says), plots headed `title`.
 PageModel pageModel(std::string_view necOutput, bool terminated, std::string_view title);
 
+// The second run of the page's deck `deck` whose output is `necOutput`: the deck with the
+// finer pattern cards about the figures' peak, beam edges and rear (model/refinement.hpp);
+// empty where the output gives no figures to refine.
+std::string pageRefinementDeck(std::string_view deck, std::string_view necOutput, bool terminated);
+
+// The figures of both runs' outputs, the deck's and its refinement's (`refinedOutput`), as
+// rhombic-calc model works them out; as pageModel of `necOutput` alone where the refinement's
+// output does not read.
+PageModel pageModel(std::string_view necOutput, std::string_view refinedOutput, bool terminated,
+                    std::string_view title);
+
 }  // namespace rhombic

@@ -25,6 +25,28 @@ extern "C" const char* rhombicModel(const char* necOutput, int terminated, const
     return lastModel.figuresJson.c_str();
 }
 
+namespace {
+
+std::string lastRefinementDeck;   // the last call's, kept until the next
+
+}  // namespace
+
+// The second run's deck for `deck` (NUL-terminated) whose output is `necOutput`: its
+// pattern cards replaced by the refinement's; empty where there are no figures to refine.
+// Alive until the next call.
+extern "C" const char* rhombicRefinementDeck(const char* deck, const char* necOutput,
+                                             int terminated) {
+    lastRefinementDeck = rhombic::pageRefinementDeck(deck, necOutput, terminated == 1);
+    return lastRefinementDeck.c_str();
+}
+
+// As rhombicModel, from both runs' outputs: the deck's and its refinement's.
+extern "C" const char* rhombicModelRefined(const char* necOutput, const char* refinedOutput,
+                                           int terminated, const char* title) {
+    lastModel = rhombic::pageModel(necOutput, refinedOutput, terminated == 1, title);
+    return lastModel.figuresJson.c_str();
+}
+
 // The last call's plot: `cut` 0 the azimuth, 1 the elevation; empty when it had no figures.
 extern "C" const char* rhombicModelPlot(int cut) {
     return (cut == 0 ? lastModel.azimuthSvg : lastModel.elevationSvg).c_str();

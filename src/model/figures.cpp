@@ -190,6 +190,32 @@ std::optional<SkyIntegral> skyIntegral(const NecOutput& output) {
     return SkyIntegral{sum / (4 * std::numbers::pi), sum / solidAngle};
 }
 
+// The power through the directions of `table`, as a share of the input: each point weighs
+// the solid angle of its cell, halfway to its neighbours and no further than the table.
+double tableShare(const PatternTable& table) {
+    const auto band = [&](int t) {
+        const double half = table.thetaStepDeg / 2;
+        const double from = std::max(table.thetaDeg(t) - (t > 0 ? half : 0), 0.0);
+        const double to = std::min(table.thetaDeg(t) + (t + 1 < table.thetaCount ? half : 0), 180.0);
+        return std::cos(from * degree) - std::cos(to * degree);
+    };
+    const bool allRound = table.phiStepDeg > 0 && table.phiStepDeg * table.phiCount >= 360 - 1e-6;
+    double sum = 0;
+    for (int p = 0; p < table.phiCount; ++p) {
+        double width = table.phiStepDeg;
+        if (!allRound && (p == 0 || p + 1 == table.phiCount)) width /= 2;
+        if (allRound && table.phiStepDeg * (table.phiCount - 1) >= 360 - 1e-6 &&
+            p + 1 == table.phiCount) {
+            width = 0;   // 360 repeats 0
+        }
+        for (int t = 0; t < table.thetaCount; ++t) {
+            const double db = table.at(t, p).totalDb;
+            if (db > -999) sum += std::pow(10.0, db / 10) * band(t) * width * degree;
+        }
+    }
+    return sum / (4 * std::numbers::pi);
+}
+
 std::optional<std::complex<double>> loadCurrent(const NecOutput& output, const TerminationLoad& load) {
     for (const SegmentCurrent& current : output.currents) {
         if (current.tag == load.tag && current.segmentInTag == load.segmentInTag) {
@@ -200,10 +226,6 @@ std::optional<std::complex<double>> loadCurrent(const NecOutput& output, const T
 }
 
 std::string figureText(double value) { return generalText(value, 5); }
-
-constexpr std::string_view lowGroundRemedy =
-    "raise the antenna (more height), or model it over the poor ground: NEC's Sommerfeld "
-    "ground is not to be trusted this low";
 
 // The watts the termination takes, from the current on its segment; 0 for none.
 std::variant<double, FigureError> terminationPower(const NecOutput& output,
@@ -219,8 +241,9 @@ std::variant<double, FigureError> terminationPower(const NecOutput& output,
     return std::norm(*current) * request.termination->resistanceOhm / 2;
 }
 
-InvalidModel invalid(ValidityCheck check, std::string detail, std::string_view extraRemedy = {}) {
-    return InvalidModel{check, std::move(detail), std::string(lowGroundRemedy) + std::string(extraRemedy)};
+InvalidModel invalid(const NecOutput& output, const FigureRequest& request, ValidityCheck check,
+                     std::string detail, std::string_view extraRemedy = {}) {
+    return InvalidModel{check, std::move(detail), remedyFor(output, request) + std::string(extraRemedy)};
 }
 
 // The budget split as the header of this file says, with the sky's part already checked.
@@ -249,12 +272,12 @@ PowerResult checkedPower(const NecOutput& output, const FigureRequest& request) 
     const FeedPoint& feed = output.feeds.front();
     const PowerBudget& budget = output.budget;
     if (!(feed.impedanceOhm.real() > 0)) {
-        return invalid(ValidityCheck::FeedResistancePositive,
+        return invalid(output, request, ValidityCheck::FeedResistancePositive,
                        "feed resistance " + figureText(feed.impedanceOhm.real()) + " ohm");
     }
     if (!(budget.efficiencyPercent > 0 && budget.efficiencyPercent <= 100) ||
         !(budget.inputW > 0) || !(budget.radiatedW > 0)) {
-        return invalid(ValidityCheck::EfficiencyWithinRange,
+        return invalid(output, request, ValidityCheck::EfficiencyWithinRange,
                        "efficiency " + figureText(budget.efficiencyPercent) + " %, input " +
                            figureText(budget.inputW) + " W, radiated " +
                            figureText(budget.radiatedW) + " W");
@@ -263,7 +286,7 @@ PowerResult checkedPower(const NecOutput& output, const FigureRequest& request) 
     if (const auto* error = std::get_if<FigureError>(&termination)) return *error;
     const double terminationW = std::get<double>(termination);
     if (!(terminationW >= 0) || terminationW > budget.structureLossW) {
-        return invalid(ValidityCheck::TerminationPowerNotNegative,
+        return invalid(output, request, ValidityCheck::TerminationPowerNotNegative,
                        "termination " + figureText(terminationW) + " W, structure loss " +
                            figureText(budget.structureLossW) + " W");
     }
@@ -275,10 +298,22 @@ PowerResult checkedPower(const NecOutput& output, const FigureRequest& request) 
                                : "no pattern table covers the sky (theta 0..90, phi all round)"};
     }
     const double skyW = freeSpace ? budget.radiatedW : sky->share * budget.inputW;
-    if (skyW > budget.radiatedW * std::pow(10.0, skyToleranceDb / 10)) {
-        return invalid(ValidityCheck::SkyPowerWithinRadiated,
+    const double mostW = budget.radiatedW * std::pow(10.0, skyToleranceDb / 10);
+    if (skyW > mostW) {
+        return invalid(output, request, ValidityCheck::SkyPowerWithinRadiated,
                        "sky " + figureText(skyW) + " W, radiated " + figureText(budget.radiatedW) + " W",
                        "; a coarse pattern grid can overstate the sky too");
+    }
+    // each window of the sky (the fine table over the lobes) within the radiated power too
+    for (const PatternTable& table : output.patterns) {
+        const double windowW = freeSpace ? 0 : tableShare(table) * budget.inputW;
+        if (windowW > mostW) {
+            return invalid(output, request, ValidityCheck::SkyPowerWithinRadiated,
+                           "the pattern table from theta " + figureText(table.thetaStartDeg) +
+                               ", phi " + figureText(table.phiStartDeg) + " alone " +
+                               figureText(windowW) + " W, radiated " +
+                               figureText(budget.radiatedW) + " W");
+        }
     }
 
     return powerShares(budget, std::min(skyW, budget.radiatedW), terminationW, sky->averageGain);
@@ -401,6 +436,36 @@ std::string_view checkName(ValidityCheck check) {
         case ValidityCheck::SkyPowerWithinRadiated: return "sky power <= radiated power";
     }
     return "";
+}
+
+std::string remedyFor(const NecOutput& output, const FigureRequest& request) {
+    constexpr double lightSpeed = 299.792458;   // m/us
+    const double wavelengthM = lightSpeed / output.frequencyMHz;
+    const auto lambdaOver = [wavelengthM](double lengthM) {
+        return "lambda/" + std::to_string(static_cast<long>(std::lround(wavelengthM / lengthM)));
+    };
+    // NEC's thin-wire kernel wants each segment 8 radii long or more
+    if (output.shortestSegmentM < 8 * output.thickestRadiusM) {
+        return "a thinner wire (--wire-diameter): NEC's thin-wire model wants each segment 8 "
+               "times the wire's radius or longer, and the shortest here is " +
+               figureText(output.shortestSegmentM / output.thickestRadiusM) + " times";
+    }
+    if (output.longestSegmentM > wavelengthM / 20 * 1.01) {
+        return "finer segmentation: segments of lambda/20 or shorter (the longest here is " +
+               lambdaOver(output.longestSegmentM) + ")";
+    }
+    if (output.shortestSegmentM < 0.4 * output.longestSegmentM) {
+        return "the corner wires: keep them within half the legs' segment length or so (" +
+               lambdaOver(output.shortestSegmentM) + " beside " +
+               lambdaOver(output.longestSegmentM) + " here)";
+    }
+    if (output.environment == Environment::FiniteGround) {
+        return std::string("raise the antenna (more height)") +
+               (request.ground == Ground::Poor ? "" : ", or model it over the poor ground") +
+               ": NEC's Sommerfeld ground is not to be trusted this low";
+    }
+    return "finer segmentation of the legs and the corner wires alike: lambda/20 and lambda/40 "
+           "do not suffice for this rhombus";
 }
 
 std::optional<double> gainAt(const NecOutput& output, Direction direction) {

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "export/grounds.hpp"
 #include "model/nec_output.hpp"
 
 namespace rhombic {
@@ -99,6 +100,7 @@ struct TerminationLoad {
 struct FigureRequest {
     std::optional<TerminationLoad> termination;        // none for an unterminated deck
     std::vector<double> elevationsDeg{5, 10, 15, 20};
+    std::optional<Ground> ground;                      // what the deck stands over, where known
 };
 
 enum class ValidityCheck {
@@ -115,6 +117,13 @@ struct InvalidModel {
     std::string detail;   // "feed resistance -1005.8 ohm"
     std::string remedy;
 };
+
+// What would help a model that NEC gets wrong, for the case at hand and never the change
+// already made: a thinner wire where the segments are short beside its radius, finer
+// segmentation where they are long, the corner wires where they are far shorter than the
+// legs' segments, more height (or the poor ground, unless it is the ground already) over a
+// real ground, and otherwise finer segmentation throughout.
+std::string remedyFor(const NecOutput& output, const FigureRequest& request);
 
 // "feed resistance > 0", "0 < efficiency <= 100 %", "termination power >= 0",
 // "sky power <= radiated power".

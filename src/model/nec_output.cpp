@@ -3,13 +3,16 @@
 #include "model/nec_output.hpp"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cerrno>
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <numbers>
 #include <string>
 #include <system_error>
+#include <utility>
 
 namespace rhombic {
 namespace {
@@ -184,6 +187,32 @@ std::optional<OutputError> readEnvironment(const Reader& reader, NecOutput& outp
     return std::nullopt;
 }
 
+// A wire antenna's input impedance stays within kilohms even at its antiresonances (a thin
+// dipole's peaks at a few kilohms); a megohm is a current of under a microampere from the 1 V
+// source, which no structure of sensible wire reaches.
+constexpr double largestFeedOhm = 1e6;
+// nec2c prints each figure to 5 significant digits: the impedance is V/I, and the power
+// Re(V conj(I))/2, to well within a thousandth.
+constexpr double printedSlack = 1e-3;
+
+// What is wrong with a feed row, if anything: an impedance that is not V/I or past any
+// wire's, a power that is not the voltage's and the current's.
+std::optional<std::string> feedFault(const FeedPoint& feed) {
+    const double scale = std::abs(feed.voltageV);
+    if (!(std::abs(feed.impedanceOhm) <= largestFeedOhm)) {
+        return "an impedance past 1 megohm, which no wire antenna has";
+    }
+    if (!(std::abs(feed.impedanceOhm * feed.currentA - feed.voltageV) <= printedSlack * scale)) {
+        return "an impedance that is not the voltage over the current";
+    }
+    const double power = (feed.voltageV * std::conj(feed.currentA)).real() / 2;
+    const double powerScale = scale * std::abs(feed.currentA) / 2;
+    if (!(std::fabs(power - feed.powerW) <= printedSlack * powerScale)) {
+        return "a power that is not the voltage's and the current's";
+    }
+    return std::nullopt;
+}
+
 std::optional<OutputError> readFeeds(const Reader& reader, NecOutput& output) {
     constexpr std::string_view section = "ANTENNA INPUT PARAMETERS";
     const std::optional<std::size_t> at = reader.heading(section);
@@ -203,8 +232,12 @@ std::optional<OutputError> readFeeds(const Reader& reader, NecOutput& output) {
         if (fields.size() != 11 || values.size() != 9 || !tag || !segment) {
             return reader.error(section, index, "a row without its 11 figures");
         }
-        output.feeds.push_back({*tag, *segment, {values[0], values[1]}, {values[2], values[3]},
-                                {values[4], values[5]}, values[8]});
+        FeedPoint feed{*tag, *segment, {values[0], values[1]}, {values[2], values[3]},
+                       {values[4], values[5]}, values[8]};
+        if (std::optional<std::string> fault = feedFault(feed)) {
+            return reader.error(section, index, *fault);
+        }
+        output.feeds.push_back(feed);
     }
     if (output.feeds.empty()) return reader.error(section, *at + 1, "no source row");
     return std::nullopt;
@@ -250,7 +283,7 @@ std::variant<std::vector<int>, OutputError> firstSegments(const Reader& reader) 
 std::optional<OutputError> readCurrents(const Reader& reader, NecOutput& output) {
     constexpr std::string_view section = "CURRENTS AND LOCATION";
     const std::optional<std::size_t> at = reader.heading(section);
-    if (!at) return std::nullopt;
+    if (!at) return output.currentsAsked ? std::optional(Reader::missing(section)) : std::nullopt;
     std::variant<std::vector<int>, OutputError> wires = firstSegments(reader);
     if (OutputError* error = std::get_if<OutputError>(&wires)) return *error;
     const std::vector<int>& first = std::get<std::vector<int>>(wires);
@@ -323,6 +356,16 @@ std::optional<OutputError> readBudget(const Reader& reader, NecOutput& output) {
         return reader.error(section, *at + 1,
                             "the input power is not the radiated power and the losses");
     }
+    const double efficiency = 100 * budget.radiatedW / budget.inputW;
+    if (!(std::fabs(budget.efficiencyPercent - efficiency) <=
+          0.02 + budgetSlack * std::fabs(efficiency))) {
+        return reader.error(section, *at + 1, "the efficiency is not the radiated over the input power");
+    }
+    double fed = 0;
+    for (const FeedPoint& feed : output.feeds) fed += feed.powerW;
+    if (!(std::fabs(budget.inputW - fed) <= budgetSlack * (std::fabs(fed) + std::fabs(budget.inputW)))) {
+        return reader.error(section, *at + 1, "the input power is not what the sources take");
+    }
     return std::nullopt;
 }
 
@@ -352,7 +395,8 @@ std::optional<PatternRow> patternRow(std::string_view text) {
     return PatternRow{values[0], values[1], {values[2], values[3], values[4]}};
 }
 
-bool near(double a, double b) { return std::fabs(a - b) < 0.005; }   // printed to 0.01 deg
+// printed to 0.01 deg: at most half of that off, and the card echo too
+bool near(double a, double b) { return std::fabs(a - b) <= 0.005 + 1e-9; }
 
 constexpr std::string_view patternSection = "RADIATION PATTERNS";
 
@@ -462,32 +506,173 @@ std::optional<OutputError> readPattern(const Reader& reader, std::size_t at,
     return std::nullopt;
 }
 
-// The deck's RP cards as NEC echoes them, "DATA CARD No:   6 RP   0    46   180  1000 ...":
-// the line and the theta and phi counts each asks for.
-struct PatternRequest {
+// The echo of one data card, "DATA CARD No:   6 FR   0     1     0     0  1.42000E+01 ...":
+// its line, mnemonic, four integers and six reals.
+struct CardEcho {
     std::size_t index;
-    int thetaCount;
-    int phiCount;
+    std::string_view mnemonic;
+    std::array<double, 10> fields;
 };
 
-std::vector<PatternRequest> patternRequests(const Reader& reader) {
-    std::vector<PatternRequest> requests;
+std::vector<CardEcho> cardEchoes(const Reader& reader) {
+    std::vector<CardEcho> echoes;
     for (std::size_t index = 0; index < reader.size(); ++index) {
         const std::vector<std::string_view> fields = fieldsOf(reader.line(index).text);
-        if (fields.size() >= 8 && fields[0] == "DATA" && fields[1] == "CARD" &&
-            fields[4] == "RP") {
-            const std::optional<int> thetas = wholeIn(fields[6]);
-            const std::optional<int> phis = wholeIn(fields[7]);
-            if (thetas && phis) requests.push_back({index, *thetas, *phis});
+        if (fields.size() < 5 || fields[0] != "DATA" || fields[1] != "CARD") continue;
+        CardEcho echo{index, fields[4], {}};
+        for (std::size_t field = 5; field < fields.size() && field < 15; ++field) {
+            echo.fields[field - 5] = numberIn(fields[field]).value_or(std::nan(""));
+        }
+        echoes.push_back(echo);
+    }
+    return echoes;
+}
+
+// nec2c echoes each data card as it comes to it and ends with the EN card's: an output
+// without it stopped early, whatever its tables look like. The FR card's frequency is the
+// one the run is for.
+std::optional<OutputError> readEchoes(const Reader& reader, NecOutput& output) {
+    constexpr std::string_view section = "DATA CARDS";
+    const std::vector<CardEcho> echoes = cardEchoes(reader);
+    if (echoes.empty() || echoes.back().mnemonic != "EN") {
+        return reader.error(section, reader.size(),
+                            "no EN card: the run stopped or the output was cut short");
+    }
+    for (const CardEcho& echo : echoes) {
+        if (echo.mnemonic == "FR" &&
+            !(std::fabs(echo.fields[4] - output.frequencyMHz) <= 1e-4 * output.frequencyMHz)) {
+            return reader.error(section, echo.index,
+                                "the FR card's frequency is not the output's FREQUENCY");
+        }
+        if (echo.mnemonic == "PT" && echo.fields[0] == -1) output.currentsAsked = false;
+    }
+    return std::nullopt;
+}
+
+// The sphere about the structure and, over a ground, its image, from the segments'
+// centres and lengths in "SEGMENTATION DATA" (metres, whatever unit the cards used):
+// centred on the middle of their box, through the far end of the farthest segment.
+std::optional<OutputError> readStructure(const Reader& reader, NecOutput& output) {
+    constexpr std::string_view section = "SEGMENTATION DATA";
+    const std::optional<std::size_t> at = reader.heading(section);
+    if (!at) return Reader::missing(section);
+    struct Segment {
+        double x, y, z, halfLength;
+    };
+    std::vector<Segment> segments;
+    // SEG, X Y Z of the centre, LENGTH, ALPHA BETA, RADIUS, I- I I+, TAG.
+    for (std::size_t index = firstRow(reader, *at + 1); index < reader.size(); ++index) {
+        const std::vector<std::string_view> fields = fieldsOf(reader.line(index).text);
+        if (fields.empty()) break;
+        std::array<std::optional<double>, 7> values{};
+        for (std::size_t field = 1; field <= 7 && field < fields.size(); ++field) {
+            values[field - 1] = numberIn(fields[field]);
+        }
+        if (fields.size() != 12 || !values[0] || !values[1] || !values[2] || !values[3] ||
+            !values[6] || !(*values[3] > 0) || !(*values[6] > 0)) {
+            return reader.error(section, index, "a segment row without its 12 figures");
+        }
+        segments.push_back({*values[0], *values[1], *values[2], *values[3] / 2});
+        const bool first = segments.size() == 1;
+        output.shortestSegmentM = first ? *values[3] : std::min(output.shortestSegmentM, *values[3]);
+        output.longestSegmentM = std::max(output.longestSegmentM, *values[3]);
+        output.thickestRadiusM = std::max(output.thickestRadiusM, *values[6]);
+    }
+    if (segments.empty()) return reader.error(section, *at + 1, "no segment row");
+    std::array<double, 3> low{segments[0].x, segments[0].y, segments[0].z};
+    std::array<double, 3> high = low;
+    for (const Segment& segment : segments) {
+        const std::array<double, 3> point{segment.x, segment.y, segment.z};
+        for (std::size_t axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], point[axis]);
+            high[axis] = std::max(high[axis], point[axis]);
         }
     }
-    return requests;
+    double radius = 0;
+    const bool overGround = output.environment != Environment::FreeSpace;
+    const double centreZ = overGround ? 0 : (low[2] + high[2]) / 2;
+    for (const Segment& segment : segments) {
+        const double dx = segment.x - (low[0] + high[0]) / 2;
+        const double dy = segment.y - (low[1] + high[1]) / 2;
+        const double dz = segment.z - centreZ;
+        radius = std::max(radius, std::sqrt(dx * dx + dy * dy + dz * dz) + segment.halfLength);
+    }
+    output.enclosingRadiusM = radius;
+    return std::nullopt;
+}
+
+
+// Two tables of one run give the same direction the same gain, as printed to 0.01 dB.
+constexpr double sameDirectionDb = 0.015;
+
+// Every gain under the bound, and the tables agreeing where their directions meet.
+// Where a table stands in the output: its heading's line and its first row's; the rows
+// follow one a line.
+struct TableLines {
+    std::size_t heading;
+    std::size_t firstRow;
+};
+
+// The gain `table` prints at theta and phi (phi one turn either way), where it prints one.
+std::optional<double> gainOnGrid(const PatternTable& table, double thetaDeg, double phiDeg) {
+    const auto indexOn = [](double value, double start, double step, int count) -> std::optional<int> {
+        if (count == 1) return near(value, start) ? std::optional<int>(0) : std::nullopt;
+        const double position = (value - start) / step;
+        const long index = std::lround(position);
+        if (index < 0 || index >= count || !near(start + step * static_cast<double>(index), value)) {
+            return std::nullopt;
+        }
+        return static_cast<int>(index);
+    };
+    const std::optional<int> t = indexOn(thetaDeg, table.thetaStartDeg, table.thetaStepDeg, table.thetaCount);
+    if (!t) return std::nullopt;
+    for (const double turn : {0.0, 360.0, -360.0}) {
+        if (const std::optional<int> p =
+                indexOn(phiDeg + turn, table.phiStartDeg, table.phiStepDeg, table.phiCount)) {
+            return table.at(*t, *p).totalDb;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<OutputError> checkPatterns(const Reader& reader, const NecOutput& output,
+                                         const std::vector<TableLines>& lines) {
+    const double bound = gainBoundDbi(output);
+    for (std::size_t n = 0; n < output.patterns.size(); ++n) {
+        const PatternTable& table = output.patterns[n];
+        for (std::size_t at = 0; at < table.gains.size(); ++at) {
+            const PatternGain& gain = table.gains[at];
+            if (std::max({gain.verticalDb, gain.horizontalDb, gain.totalDb}) > bound) {
+                return reader.error(patternSection, lines[n].firstRow + at,
+                                    "a gain above " + std::to_string(bound).substr(0, 5) +
+                                        " dBi, the most a structure of this size can have");
+            }
+        }
+        for (std::size_t m = 0; m < n; ++m) {
+            const PatternTable& other = output.patterns[m];
+            for (int p = 0; p < table.phiCount; ++p) {
+                for (int t = 0; t < table.thetaCount; ++t) {
+                    const std::optional<double> theirs =
+                        gainOnGrid(other, table.thetaDeg(t), table.phiDeg(p));
+                    const double ours = table.at(t, p).totalDb;
+                    if (theirs && std::fabs(*theirs - ours) > sameDirectionDb) {
+                        return reader.error(
+                            patternSection,
+                            lines[n].firstRow + static_cast<std::size_t>(p * table.thetaCount + t),
+                            "a gain that another table gives the same direction otherwise");
+                    }
+                }
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 std::optional<OutputError> readPatterns(const Reader& reader, NecOutput& output) {
     constexpr std::string_view section = "RADIATION PATTERNS";
     std::optional<std::size_t> at = reader.heading(section);
     if (!at) return Reader::missing(section);
+    std::vector<TableLines> lines;
     while (at) {
         PatternTable table;
         std::size_t next = *at;
@@ -499,24 +684,39 @@ std::optional<OutputError> readPatterns(const Reader& reader, NecOutput& output)
             return reader.error(section, *at, "a direction below the horizon over a ground");
         }
         output.patterns.push_back(std::move(table));
+        lines.push_back({*at, firstRow(reader, *at + 1)});
         at = reader.heading(section, next);
     }
-    // Each RP card of the deck has its whole table: a table cut short at the end of a phi
-    // would otherwise pass for a smaller grid.
-    const std::vector<PatternRequest> requests = patternRequests(reader);
-    for (std::size_t card = 0; card < requests.size(); ++card) {
+    // Each RP card has its whole table, the grid it asks for, and its averaging line where it
+    // asks for one (XNDA's A): a table cut short at the end of a phi would otherwise pass for
+    // a smaller grid.
+    std::size_t card = 0;
+    for (const CardEcho& echo : cardEchoes(reader)) {
+        if (echo.mnemonic != "RP") continue;
         if (card >= output.patterns.size()) {
-            return reader.error(section, requests[card].index,
-                                "the RP card has no pattern table (truncated?)");
+            return reader.error(section, echo.index, "the RP card has no pattern table (truncated?)");
         }
-        const PatternTable& table = output.patterns[card];
-        if (table.thetaCount != requests[card].thetaCount ||
-            table.phiCount != requests[card].phiCount) {
-            return reader.error(section, requests[card].index,
+        const PatternTable& table = output.patterns[card++];
+        const bool sameGrid =
+            table.thetaCount == echo.fields[1] && table.phiCount == echo.fields[2] &&
+            near(table.thetaStartDeg, echo.fields[4]) && near(table.phiStartDeg, echo.fields[5]) &&
+            (table.thetaCount == 1 || near(table.thetaStepDeg, echo.fields[6])) &&
+            (table.phiCount == 1 || near(table.phiStepDeg, echo.fields[7]));
+        if (!sameGrid) {
+            return reader.error(section, echo.index,
                                 "the table is not the grid the RP card asks for (truncated?)");
         }
+        // XNDA as printed, a whole number of four digits: its last, A, asks for the average
+        const double xnda = echo.fields[3];
+        const bool averaged = xnda >= 0 && xnda < 1e4 && std::fmod(xnda, 10) == 1;
+        if (averaged && !table.average) {
+            return reader.error(section, echo.index, "the RP card's averaging line is missing");
+        }
     }
-    return std::nullopt;
+    if (card != output.patterns.size()) {
+        return reader.error(section, lines[card].heading, "a pattern table no RP card asked for");
+    }
+    return checkPatterns(reader, output, lines);
 }
 
 }  // namespace
@@ -538,6 +738,14 @@ std::optional<double> wholeDoubleByStrtod(std::string_view field) {
     return value;
 }
 
+double gainBoundDbi(const NecOutput& output) {
+    constexpr double lightSpeed = 299.792458;   // m/us
+    const double ka = 2 * std::numbers::pi * output.frequencyMHz / lightSpeed * output.enclosingRadiusM;
+    const double directivity = std::max(ka * ka + 2 * ka, 1.5);   // a short dipole's at least
+    return 10 * std::log10(output.environment == Environment::FreeSpace ? directivity
+                                                                        : 2 * directivity);
+}
+
 std::optional<double> labelledFigure(std::string_view text, std::string_view label) {
     for (const Line& line : splitLines(text)) {
         if (trimmed(line.text).starts_with(label)) return figureAfter(line.text, label);
@@ -545,12 +753,69 @@ std::optional<double> labelledFigure(std::string_view text, std::string_view lab
     return std::nullopt;
 }
 
+namespace {
+
+// The deck's data cards after GE, as nec2c echoes them: four integers and six reals, those
+// a card leaves out taken as 0.
+std::vector<std::pair<std::string, std::array<double, 10>>> deckDataCards(std::string_view deck) {
+    std::vector<std::pair<std::string, std::array<double, 10>>> cards;
+    bool geometryEnded = false;
+    for (const Line& line : splitLines(deck)) {
+        const std::vector<std::string_view> fields = fieldsOf(line.text);
+        if (fields.empty()) continue;
+        const std::string_view mnemonic = fields[0].substr(0, 2);
+        if (!geometryEnded) {
+            geometryEnded = mnemonic == "GE";
+            continue;
+        }
+        std::array<double, 10> values{};
+        for (std::size_t field = 1; field < fields.size() && field <= 10; ++field) {
+            values[field - 1] = numberIn(fields[field]).value_or(std::nan(""));
+        }
+        cards.emplace_back(std::string(mnemonic), values);
+    }
+    return cards;
+}
+
+bool sameField(double a, double b) {
+    return std::fabs(a - b) <= 1e-5 * std::max(std::fabs(a), std::fabs(b)) + 1e-30;
+}
+
+}  // namespace
+
+std::variant<NecOutput, OutputError> parseNecOutput(std::string_view text, std::string_view deck) {
+    std::variant<NecOutput, OutputError> parsed = parseNecOutput(text);
+    if (std::holds_alternative<OutputError>(parsed)) return parsed;
+    const Reader reader(text);
+    constexpr std::string_view section = "DATA CARDS";
+    const std::vector<CardEcho> echoes = cardEchoes(reader);
+    const auto cards = deckDataCards(deck);
+    for (std::size_t n = 0; n < cards.size(); ++n) {
+        if (n >= echoes.size()) {
+            return reader.error(section, reader.size(), "fewer data cards than the deck's");
+        }
+        const CardEcho& echo = echoes[n];
+        bool same = echo.mnemonic == cards[n].first;
+        for (std::size_t field = 0; same && field < 10; ++field) {
+            same = sameField(echo.fields[field], cards[n].second[field]);
+        }
+        if (!same) {
+            return reader.error(section, echo.index,
+                                "not the deck's " + cards[n].first + " card: the output of another deck?");
+        }
+    }
+    if (echoes.size() != cards.size()) {
+        return reader.error(section, echoes[cards.size()].index, "a data card the deck does not have");
+    }
+    return parsed;
+}
+
 std::variant<NecOutput, OutputError> parseNecOutput(std::string_view text) {
     const Reader reader(text);
     NecOutput output;
     using Step = std::optional<OutputError> (*)(const Reader&, NecOutput&);
-    constexpr Step steps[] = {readFrequency, readEnvironment, readFeeds, readCurrents,
-                              readBudget,    readPatterns};
+    constexpr Step steps[] = {readFrequency, readEchoes,   readEnvironment, readStructure,
+                              readFeeds,     readCurrents, readBudget,      readPatterns};
     for (Step step : steps) {
         if (std::optional<OutputError> error = step(reader, output)) return *error;
     }

@@ -84,6 +84,14 @@ struct NecOutput {
     std::vector<SegmentCurrent> currents;   // empty when the deck asked for none (PT -1)
     PowerBudget budget;
     std::vector<PatternTable> patterns;     // one a RP card, in the deck's order
+    bool currentsAsked = true;              // false where a PT -1 card leaves them out
+    // The radius of a sphere about the structure and, over a ground, its image (centred on
+    // the ground): what bounds the gain.
+    double enclosingRadiusM = 0;
+    // The segments' extremes, from "SEGMENTATION DATA": what the model's accuracy rests on.
+    double shortestSegmentM = 0;
+    double longestSegmentM = 0;
+    double thickestRadiusM = 0;
 };
 
 // Why an output cannot be read: the section and, where there is one, the line (1-based).
@@ -91,10 +99,28 @@ struct OutputError {
     std::string message;   // "line 1361, POWER BUDGET: no number after \"INPUT POWER\""
 };
 
-// Reads nec2c's output of one frequency. A section that is missing, a figure that is absent
-// or malformed, a pattern table that is not a full grid, or a second frequency is an error
+// Reads nec2c's output of one frequency and trusts none of it. A section that is missing, a
+// figure that is absent, malformed or not finite, a pattern table that is not the full grid
+// its RP card asks for, an output that ends before the EN card, a second frequency or one
+// that is not the FR card's, a feed whose impedance is not V/I or past a megohm, a budget
+// that does not balance, a gain above what a structure of its size can direct
+// (Harrington's (ka)^2 + 2ka, doubled over a ground), or two tables that disagree on one
+// direction: each is an error
 // naming the section and line; nothing is ever taken as zero.
 std::variant<NecOutput, OutputError> parseNecOutput(std::string_view text);
+
+// The same, and the output's echo of the data cards must be `deck`'s own, card for card
+// (the FR card's frequency, each RP card's grid): an output of another deck is an error.
+std::variant<NecOutput, OutputError> parseNecOutput(std::string_view text, std::string_view deck);
+
+// The most a structure can direct into one direction, in dBi: Harrington's bound for an
+// antenna inside a sphere of radius a, D <= (ka)^2 + 2ka (the spherical modes up to order
+// ka; R. F. Harrington, "Effect of antenna size on gain, bandwidth, and efficiency", 1960),
+// with a the output's enclosing radius. Over a ground the sphere holds the image as well,
+// and the two fed as one put twice the directivity into the upper half-space over a
+// perfect ground, no reflection being stronger than that one: 3 dB more. A power gain is
+// never above the directivity. Never below a short dipole's 1.76 dBi.
+double gainBoundDbi(const NecOutput& output);
 
 // The one figure after `label` on the first line (from `fromLine`, 1-based) that starts with
 // it, such as "INPUT POWER   =  6.3646E-04 Watts"; blanks and one '=' or ':' may stand between.

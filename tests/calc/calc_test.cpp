@@ -256,7 +256,43 @@ INSTANTIATE_TEST_SUITE_P(
                     "pattern: --max-width is missing"},
         RefusedCase{"LegAngleOfAStraightLine",
                     {"model", "--frequency", "14.2", "--side", "160", "--leg-angle", "180"}, 2,
-                    "--leg-angle: '180' is not below 180"},
+                    "--leg-angle: '180' is outside 10 to 170 degrees: narrower, the rhombus folds "
+                    "into two parallel wires; wider, it flattens across the axis into two wires "
+                    "side by side"},
+        RefusedCase{"HeightPastAnyMast", with(model14(), {"--height", "3.4e38"}), 2,
+                    "--height: '3.4e+38' is outside 0 to 300 m (above 0): the wires stand above "
+                    "the ground, and the tallest masts that carry wire antennas reach some 300 m"},
+        RefusedCase{"HeightJustPast300InTheDeck",
+                    {"nec", "--frequency", "14.2", "--max-width", "150", "--max-length", "400",
+                     "--height", "300.00003"},
+                    2,
+                    "--height: '300.00003' is outside 0 to 300 m (above 0): the wires stand above "
+                    "the ground, and the tallest masts that carry wire antennas reach some 300 m"},
+        RefusedCase{"WireOf500Millimetres", with(model14(), {"--wire-diameter", "500"}), 2,
+                    "--wire-diameter: '500' is outside 0.1 to 30 mm: thinner wire does not hold a "
+                    "span of a hundred metres; at 60 MHz the lambda/40 corner wires are 125 mm, 8 "
+                    "radii of a 31 mm wire, the shortest segment NEC's thin-wire model takes"},
+        RefusedCase{"WireJustBelowATenth", with(model14(), {"--wire-diameter", "0.099999994"}), 2,
+                    "--wire-diameter: '0.099999994' is outside 0.1 to 30 mm: thinner wire does not "
+                    "hold a span of a hundred metres; at 60 MHz the lambda/40 corner wires are 125 "
+                    "mm, 8 radii of a 31 mm wire, the shortest segment NEC's thin-wire model takes"},
+        RefusedCase{"RunBelowTheBands",
+                    {"model", "--frequency", "1.4999999", "--max-width", "150", "--max-length",
+                     "400"},
+                    2,
+                    "--frequency: '1.4999999' is outside 1.5 to 60 MHz: the bands a rhombic "
+                    "serves, 160 m to 6 m, with a margin; below, a rhombus of any site is a "
+                    "fraction of a wave over a ground NEC handles poorly; above, a 400 m rhombus "
+                    "has over 3000 segments, a matrix nec2c takes minutes over"},
+        RefusedCase{"BandListPast60", with(model14(), {"--frequencies", "20m,60.000004"}), 2,
+                    "--frequencies: '60.000004' is outside 1.5 to 60 MHz: the bands a rhombic "
+                    "serves, 160 m to 6 m, with a margin; below, a rhombus of any site is a "
+                    "fraction of a wave over a ground NEC handles poorly; above, a 400 m rhombus "
+                    "has over 3000 segments, a matrix nec2c takes minutes over"},
+        RefusedCase{"SideOfFiveKilometres",
+                    {"model", "--frequency", "14.2", "--side", "5000", "--leg-angle", "29"}, 2,
+                    "--side: '5000' is outside 1 to 2000 m: shorter is no rhombus on poles; 2 km "
+                    "sides are 10 wavelengths at 1.5 MHz, past any site"},
         RefusedCase{"JobsNotWhole", with(model14(), {"--jobs", "2.5"}), 2,
                     "--jobs: '2.5' is not a whole number from 1 to 1000"},
         RefusedCase{"UnknownBand", with(model14(), {"--frequencies", "7.1,2m"}), 2,
@@ -332,6 +368,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "optimize: --frequency: '11m' is not a decimal number"},
         RefusedCase{"EmptyListItem", optimize({}, "14.2,"), 2,
                     "optimize: --frequency: '' is not a decimal number"},
+        RefusedCase{"OptimizedHeightPast300", optimize({"--height", "20,400"}), 2,
+                    "--height: '400' is outside 0 to 300 m (above 0): the wires stand above the "
+                    "ground, and the tallest masts that carry wire antennas reach some 300 m"},
         RefusedCase{"HeightListItem", optimize({"--height", "10,0"}), 2,
                     "optimize: --height: '0' is not greater than 0"},
         RefusedCase{"UnknownGoal", optimize({"--goal", "gain"}), 2,
@@ -351,7 +390,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"NoEngine", optimize({"--engine", "/nonexistent/nec2c"}), 3,
                     "optimize: /nonexistent/nec2c not found: install nec2c (apt-get install "
                     "nec2c) or name it with --engine"},
-        RefusedCase{"NothingFits", optimize({"--engine", "/bin/true"}, "1"), 1,
+        RefusedCase{"NothingFits",
+                    {"optimize", "--frequency", "1.5", "--max-width", "150", "--max-length", "300",
+                     "--engine", "/bin/true"},
+                    1,
                     "optimize: no rhombus of a wavelength a side fits the site at any leg "
                     "angle from 10 to 150 degrees"}),
     caseName<RefusedCase>);
@@ -846,6 +888,36 @@ TEST(CalcDeck, ADesignOutsideItsSiteIsWrittenWithAWarning) {
         EXPECT_EQ(run.err, c.warning);
         EXPECT_FALSE(run.out.empty());
     }
+}
+
+}  // namespace
+}  // namespace rhombic
+
+namespace rhombic {
+namespace {
+
+// The ends of each modelling range are inside it: the line gets past the options (to the
+// missing engine, status 3, or to the deck); the table's calculations keep their own rules.
+TEST(ModelRanges, TheEndsAreInsideAndTheTablesOwnCalculationsKeepTheirRules) {
+    const std::vector<std::vector<std::string>> lines{
+        with(model14(), {"--height", "300", "--engine", "/nonexistent/nec2c"}),
+        with(model14(), {"--wire-diameter", "0.1", "--engine", "/nonexistent/nec2c"}),
+        with(model14(), {"--wire-diameter", "30", "--frequencies", "1.5,60",
+                         "--engine", "/nonexistent/nec2c"}),
+        {"model", "--frequency", "14.2", "--side", "1", "--leg-angle", "10", "--engine",
+         "/nonexistent/nec2c"},
+        {"model", "--frequency", "14.2", "--side", "2000", "--leg-angle", "170", "--engine",
+         "/nonexistent/nec2c"},
+    };
+    for (const std::vector<std::string>& line : lines) {
+        SCOPED_TRACE(line.back());
+        EXPECT_EQ(runTool(calcPath(), line).status, 3);
+    }
+    EXPECT_EQ(runTool(calcPath(), design("0.5")).status, 0);
+    EXPECT_EQ(runTool(calcPath(), {"nec", "--frequency", "100", "--max-width", "150",
+                                   "--max-length", "400", "--height", "300"})
+                  .status,
+              0);
 }
 
 }  // namespace

@@ -101,12 +101,12 @@ def low_3_6(calc, _work):
 
 def band_rows(calc, _work):
     """A band view: one row a frequency, in the order given, the same at any --jobs; a
-    frequency the checks refuse has a row with no figures, named on standard error, and
-    makes the status 1."""
+    frequency the checks refuse has a row with its failed check and no figures, named on
+    standard error; the status is 0 while any frequency has figures, 1 when none has."""
     options = SITE_14 + ["--frequencies", "21.2,14.2,80m,10m"]
     made = run([calc, "model"] + options + ["--jobs", "3", "--format", "csv"])
     alone = run([calc, "model"] + SITE_14 + ["--frequencies", "21.2", "--format", "csv"])
-    check(made.returncode == 1, f"status {made.returncode}: {made.stderr}")
+    check(made.returncode == 0, f"status {made.returncode}: {made.stderr}")
     check(made.stderr.startswith("rhombic-calc: model: 3.6 MHz: the model is invalid")
           and made.stderr.count("\n") == 1, f"not one line for 3.6 MHz: {made.stderr}")
     rows = made.stdout.splitlines()
@@ -117,8 +117,13 @@ def band_rows(calc, _work):
     check([f["valid"] for f in fields] == ["true", "true", "false", "true"]
           and fields[2]["peak_dbi"] == "", "the invalid row is not without figures")
     check(alone.stdout.splitlines()[1] == rows[1], "a row depends on the runs beside it")
+    check(fields[2]["failed_check"] == "0 < efficiency <= 100 %", f"row {fields[2]}")
     one = run([calc, "model"] + options + ["--jobs", "1", "--format", "csv"])
     check(one.stdout == made.stdout, "--jobs 1 gives another output")
+    text = run([calc, "model"] + SITE_14 + ["--frequencies", "80m,3.7"])
+    check(text.returncode == 1, f"every band invalid, status {text.returncode}")
+    check("     3.6  invalid: the check 0 < efficiency <= 100 % fails" in text.stdout.splitlines(),
+          f"no row naming the check: {text.stdout}")
 
 
 def pattern_plot(calc, work):
@@ -390,9 +395,23 @@ def path_modes(calc, _work):
     check(text.returncode == 0 and "The short path, 5539.1 km at bearing 51.7 deg" in text.stdout
           and "\n  2F2   3.8 to 9.4 deg" in text.stdout, f"the text: {text.stdout[-900:]}")
     print(f"{modes[0]['mode']}: {gains[0]} dBi; {modes[1]['mode']}: {gains[2]} to {gains[3]} dBi")
+def convergence(calc, _work):
+    """--convergence: each figure at lambda/20, /30 and /40 with its spread and the digits it
+    supports; the gain barely moves, the feed impedance by tens of ohms, shown to the ten."""
+    record = model(calc, ["--frequency", "14.2", "--side", "206.63", "--leg-angle", "29.12"],
+                   "--convergence")
+    if record is None:
+        return
+    spreads = {entry["figure"]: entry for entry in record["convergence"]}
+    check(len(spreads) == 15, f"the figures: {sorted(spreads)}")
+    check(spreads["peak_dbi"]["at_20"] == record["peak_dbi"], f"not the model's own: {spreads['peak_dbi']}")
+    between("peak spread", spreads["peak_dbi"]["spread"], 0, 0.1)
+    between("reactance spread", spreads["feed_reactance_ohm"]["spread"], 10, 200)
+    check(spreads["feed_reactance_ohm"]["supported"].endswith("0"), f"{spreads['feed_reactance_ohm']}")
 
 
 CASES = {
+    "convergence": convergence,
     "terminated_14": terminated_14,
     "unterminated_14": unterminated_14,
     "average_gain_9": average_gain(9),

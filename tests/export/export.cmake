@@ -25,7 +25,7 @@ set_tests_properties(CalcPlanDrawings PROPERTIES
 # rhombic-calc model and pattern through nec2c: a CTest entry a case, so that the engine runs
 # (about a second and a half each) go side by side.
 foreach(case terminated_14 unterminated_14 average_gain_9 average_gain_31 average_gain_55
-             low_3_6 band_rows pattern_plot given_rhombus progress_line missing_engine
+             low_3_6 band_rows convergence pattern_plot given_rhombus progress_line missing_engine
              signalled stop_signals jobs_1000 long_tmpdir too_large flood
              path_modes)
   add_test(NAME CalcModel.${case}

@@ -69,3 +69,23 @@ TEST(PageModel, NamesWhatStopsTheFiguresAndDrawsNothing) {
 
 }  // namespace
 }  // namespace rhombic
+
+namespace rhombic {
+namespace {
+
+// The page's second run: its deck is the stored deck with the refinement's pattern cards,
+// and an output of it that does not read leaves the figures of the first run alone.
+TEST(PageModel, TheRefinementDeckAndItsFigures) {
+    const std::string stored = storedOutput("terminated_14.2.out");
+    const std::string deck = storedOutput("terminated_14.2.nec");
+    const std::string finer = pageRefinementDeck(deck, stored, true);
+    EXPECT_EQ(finer.substr(0, finer.find("\nRP ")), deck.substr(0, deck.find("\nRP ")));
+    EXPECT_NE(finer.find("\nRP 0 13 13 1000 "), std::string::npos) << finer;   // about the peak
+    EXPECT_NE(finer.find(" 90.0 0.25 0.25\nEN\n"), std::string::npos) << finer;   // the rear
+    EXPECT_EQ(pageRefinementDeck(deck, "", true), "");
+    EXPECT_EQ(pageModel(stored, "not an output", true, "t").figuresJson,
+              pageModel(stored, true, "t").figuresJson);
+}
+
+}  // namespace
+}  // namespace rhombic

@@ -250,3 +250,71 @@ TEST(ModelFiguresOfStoredRun, LowOverAverageGroundIsRefused) {
 
 }  // namespace
 }  // namespace rhombic
+
+namespace rhombic {
+namespace {
+
+// The budget holds in every table, not only the sky's: the 1 degree window over the lobes
+// raised 10 dB carries more than the radiated power by itself, and the model is refused.
+TEST(ModelFiguresOfStoredRun, AWindowCarryingMoreThanTheRadiatedPowerIsRefused) {
+    std::variant<NecOutput, OutputError> parsed = parseNecOutput(storedOutput("terminated_14.2.out"));
+    ASSERT_TRUE(std::holds_alternative<NecOutput>(parsed));
+    NecOutput output = std::get<NecOutput>(parsed);
+    for (PatternGain& gain : output.patterns.at(1).gains) gain.totalDb += 10;
+    const FiguresResult result = modelFigures(output, terminated());
+    const InvalidModel* invalid = std::get_if<InvalidModel>(&result);
+    ASSERT_NE(invalid, nullptr);
+    EXPECT_EQ(invalid->check, ValidityCheck::SkyPowerWithinRadiated);
+    EXPECT_NE(invalid->detail.find("the pattern table from theta 70, phi -14 alone"),
+              std::string::npos)
+        << invalid->detail;
+}
+
+}  // namespace
+}  // namespace rhombic
+
+namespace rhombic {
+namespace {
+
+// The remedy names what would help this model and never what it already has: at 14.2 MHz
+// (lambda 21.11 m), legs of lambda/20 (1.056 m) beside corners of lambda/40 are the deck's own.
+TEST(Remedy, NamesTheChangeForTheCaseAtHand) {
+    struct Case {
+        std::string_view name;
+        double shortestM, longestM, radiusM;
+        Environment environment;
+        std::optional<Ground> ground;
+        std::string_view names;
+        std::string_view never;
+    };
+    const Case cases[] = {
+        {"a thick wire", 0.53, 1.05, 0.1, Environment::FiniteGround, Ground::Average,
+         "a thinner wire (--wire-diameter)", "raise the antenna"},
+        {"long legs", 0.53, 4.2, 0.001, Environment::FreeSpace, std::nullopt,
+         "finer segmentation: segments of lambda/20 or shorter (the longest here is lambda/5)", "wire"},
+        {"short corners", 0.21, 1.05, 0.001, Environment::FreeSpace, std::nullopt,
+         "the corner wires", "finer segmentation"},
+        {"low over average ground", 0.53, 1.05, 0.001, Environment::FiniteGround, Ground::Average,
+         "raise the antenna (more height), or model it over the poor ground", "wire"},
+        {"low over poor ground", 0.53, 1.05, 0.001, Environment::FiniteGround, Ground::Poor,
+         "raise the antenna (more height): NEC's Sommerfeld", "poor ground"},
+        {"the deck's own in free space", 0.53, 1.05, 0.001, Environment::FreeSpace, std::nullopt,
+         "finer segmentation of the legs and the corner wires alike", "raise"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        NecOutput output = madeOutput({});
+        output.environment = test.environment;
+        output.shortestSegmentM = test.shortestM;
+        output.longestSegmentM = test.longestM;
+        output.thickestRadiusM = test.radiusM;
+        FigureRequest request;
+        request.ground = test.ground;
+        const std::string remedy = remedyFor(output, request);
+        EXPECT_NE(remedy.find(test.names), std::string::npos) << remedy;
+        EXPECT_EQ(remedy.find(test.never), std::string::npos) << remedy;
+    }
+}
+
+}  // namespace
+}  // namespace rhombic

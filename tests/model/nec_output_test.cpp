@@ -173,15 +173,88 @@ TEST(NecOutputRead, LabelledFigure) {
     EXPECT_EQ(labelledFigure("  INPUT POWER   =  junk Watts", "INPUT POWER"), std::nullopt);
 }
 
-// Each fault gives the section and, where there is one, the line; nothing reads as zero.
-TEST(NecOutputRead, TruncatedAndGarbledOutputsNameTheirFault) {
+// The text with `db` added to the three gains of each row of the `table`-th pattern table
+// (0-based) whose theta and phi start as `where` does ("" for every row).
+std::string raisedGains(const std::string& text, int table, double db, std::string_view where = "") {
+    std::size_t at = 0;
+    for (int n = 0; n <= table; ++n) at = text.find("RADIATION PATTERNS", at + 1);
+    const std::size_t end = text.find("\n\n\n", at);
+    std::string out = text.substr(0, at);
+    std::size_t line = at;
+    while (line < end) {
+        const std::size_t next = text.find('\n', line) + 1;
+        std::string row = text.substr(line, next - line);
+        double theta = 0, phi = 0, vertical = 0, horizontal = 0, total = 0;
+        char rest[200] = {};
+        if (std::sscanf(row.c_str(), "%lf %lf %lf %lf %lf%199[^\n]", &theta, &phi, &vertical,
+                        &horizontal, &total, rest) == 6 &&
+            row.find(where) != std::string::npos) {
+            std::array<char, 256> made{};
+            std::snprintf(made.data(), made.size(), "%8.2f  %8.2f  %8.2f %8.2f %8.2f%s\n", theta,
+                          phi, vertical + db, horizontal + db, total + db, rest);
+            row = made.data();
+        }
+        out += row;
+        line = next;
+    }
+    return out + text.substr(end);
+}
+
+// The text without the lines from the one holding `from` up to the one before `to`.
+std::string withoutLines(const std::string& text, std::string_view from, std::string_view to) {
+    const std::size_t start = text.rfind('\n', text.find(from)) + 1;
+    const std::size_t end = text.rfind('\n', text.find(to, start)) + 1;
+    return text.substr(0, start) + text.substr(end);
+}
+
+struct FaultCase {
+    std::string_view name;
+    std::string text;
+    std::string_view message;
+    bool hasLine;
+};
+
+void expectFaults(const std::vector<FaultCase>& cases) {
+    for (const FaultCase& test : cases) {
+        SCOPED_TRACE(test.name);
+        const std::string message = errorOf(test.text);
+        EXPECT_NE(message.find(test.message), std::string::npos) << message;
+        EXPECT_EQ(message.rfind("line ", 0) == 0, test.hasLine) << message;
+    }
+}
+
+// An output cut anywhere lacks the EN card nec2c echoes last, however whole its tables look:
+// the cut inside the 1 degree table at the end of a phi, where the figures would otherwise
+// come from the coarse table, is the case that matters.
+TEST(NecOutputRead, AnOutputCutInAnySectionIsRefused) {
     const std::string terminated = storedOutput("terminated_14.2.out");
-    struct Case {
-        std::string_view name;
-        std::string text;
-        std::string_view message;
-        bool hasLine;
-    };
+    constexpr std::string_view noEnd = "DATA CARDS: no EN card";
+    expectFaults({
+        {"empty", "", "FREQUENCY: section missing", false},
+        {"in the wire table", cutAfterLine(terminated, "   145.88670    0.10556   20.00000"),
+         "FREQUENCY: section missing", false},
+        {"in the segmentation data", cutAfterLine(terminated, "     2 -145.4191"),
+         "FREQUENCY: section missing", false},
+        {"after the frequency", cutAfterLine(terminated, "FREQUENCY : 1.4200E+01 MHz"), noEnd, false},
+        {"before the budget", cutAfterLine(terminated, "CURRENTS AND LOCATION"), noEnd, false},
+        {"inside the budget", cutAfterLine(terminated, "RADIATED POWER="), noEnd, false},
+        {"inside a pattern row", terminated.substr(0, terminated.find("   10.00    355.00")),
+         noEnd, false},
+        {"at the end of a phi of the sky table",
+         terminated.substr(0, terminated.find("    0.00    355.00")), noEnd, false},
+        {"before the 1 degree table's RP card: the sky table alone looks whole",
+         terminated.substr(0, terminated.find("  DATA CARD No:   8 RP")), noEnd, false},
+        {"at the end of a phi of the 1 degree table",
+         terminated.substr(0, terminated.find("   70.00      1.00")), noEnd, false},
+        {"in the last table", cutAfterLine(terminated, "   81.00    192.00"), noEnd, false},
+        {"before the EN card", terminated.substr(0, terminated.rfind("  DATA CARD No:  10 EN")),
+         noEnd, false},
+    });
+}
+
+// Each fault gives the section and, where there is one, the line; nothing reads as zero.
+TEST(NecOutputRead, GarbledAndImpossibleOutputsNameTheirFault) {
+    const std::string terminated = storedOutput("terminated_14.2.out");
     std::string belowTheHorizon = terminated;   // the last table's theta 77..81 made 91..95
     for (int theta = 77; theta <= 81; ++theta) {
         const std::string from = "\n   " + std::to_string(theta) + ".00    1";
@@ -192,24 +265,50 @@ TEST(NecOutputRead, TruncatedAndGarbledOutputsNameTheirFault) {
             belowTheHorizon.replace(at, from.size(), to);
         }
     }
-    const Case cases[] = {
-        {"empty", "", "FREQUENCY: section missing", false},
-        {"cut before the budget", cutAfterLine(terminated, "CURRENTS AND LOCATION"),
-         "CURRENTS AND LOCATION: no segment row", false},
-        {"cut inside the budget", cutAfterLine(terminated, "RADIATED POWER="),
-         "POWER BUDGET: no \"STRUCTURE LOSS\" line", false},
+    expectFaults({
         {"garbled budget figure",
          replaced(terminated, "INPUT POWER   =  6.2433E-04", "INPUT POWER   =  6.24#3E-04"),
          "POWER BUDGET: no number after \"INPUT POWER\"", true},
         {"budget that does not balance",
          replaced(terminated, "RADIATED POWER=  3.3378E-04", "RADIATED POWER=  3.3378E-03"),
          "POWER BUDGET: the input power is not the radiated power and the losses", true},
-        {"no pattern", cutAfterLine(terminated, "EFFICIENCY    ="),
-         "RADIATION PATTERNS: section missing", false},
-        {"cut inside a pattern row", terminated.substr(0, terminated.find("   10.00    355.00")),
-         "RADIATION PATTERNS: the table ends inside a phi (truncated?)", false},
-        {"cut at the end of a phi", terminated.substr(0, terminated.find("    0.00    355.00")),
-         "RADIATION PATTERNS: the table is not the grid the RP card asks for (truncated?)", true},
+        {"efficiency not the budget's", replaced(terminated, "53.46 Percent", "63.46 Percent"),
+         "POWER BUDGET: the efficiency is not the radiated over the input power", true},
+        {"input power not the source's",
+         replaced(replaced(replaced(terminated, "INPUT POWER   =  6.2433E-04",
+                                    "INPUT POWER   =  7.2433E-04"),
+                           "STRUCTURE LOSS=  2.9055E-04", "STRUCTURE LOSS=  3.9055E-04"),
+                  "53.46 Percent", "46.08 Percent"),
+         "POWER BUDGET: the input power is not what the sources take", true},
+        {"frequency not the FR card's",
+         replaced(terminated, "FREQUENCY : 1.4200E+01 MHz", "FREQUENCY : 1.4300E+01 MHz"),
+         "DATA CARDS: the FR card's frequency is not the output's FREQUENCY", true},
+        {"huge impedance",
+         replaced(terminated, "7.5415E+02 -1.8768E+02", "8.1352E+30 -1.8768E+02"),
+         "ANTENNA INPUT PARAMETERS: an impedance past 1 megohm", true},
+        {"impedance not V/I", replaced(terminated, "7.5415E+02 -1.8768E+02", "7.6415E+02 -1.8768E+02"),
+         "ANTENNA INPUT PARAMETERS: an impedance that is not the voltage over the current", true},
+        {"feed power not V and I's", replaced(terminated, "3.1075E-04  6.2433E-04", "3.1075E-04  6.3433E-04"),
+         "ANTENNA INPUT PARAMETERS: a power that is not the voltage's and the current's", true},
+        {"999.99 gains in the 1 degree table",
+         replaced(terminated, "   79.00      8.00     -0.93    16.78    16.85",
+                  "   79.00      8.00    999.99   999.99   999.99"),
+         "RADIATION PATTERNS: a gain above 36.04 dBi", true},
+        {"the 1 degree table 10 dB up: its budget would not balance", raisedGains(terminated, 1, 10),
+         "RADIATION PATTERNS: a gain that another table gives the same direction otherwise", true},
+        {"one direction of the 1 degree table 0.05 dB off the sky table's",
+         raisedGains(terminated, 1, 0.05, "   80.00      0.00"),
+         "RADIATION PATTERNS: a gain that another table gives the same direction otherwise", true},
+        {"rows gone from inside the 1 degree table",
+         withoutLines(terminated, "   70.00      1.00", "   70.00      2.00"),
+         "RADIATION PATTERNS: not a regular grid of theta and phi", true},
+        {"a phi gone from inside the sky table",
+         withoutLines(terminated, "    0.00    180.00", "    0.00    185.00"),
+         "RADIATION PATTERNS: not a regular grid of theta and phi", true},
+        {"averaging line gone", withoutLines(terminated, "AVERAGE POWER GAIN", "DATA CARD No:   8"),
+         "RADIATION PATTERNS: the RP card's averaging line is missing", true},
+        {"not a number", replaced(terminated, "16.78    16.85", "16.78      nan"),
+         "RADIATION PATTERNS: a row that does not read as a pattern row", true},
         {"garbled sense", replaced(terminated, " LINEAR ", " LINEAX "),
          "RADIATION PATTERNS: a row that does not read as a pattern row", true},
         {"garbled averaging line", replaced(terminated, "(+1.9722)*PI", "(+1.9X22)*PI"),
@@ -218,17 +317,22 @@ TEST(NecOutputRead, TruncatedAndGarbledOutputsNameTheirFault) {
          "RADIATION PATTERNS: a direction below the horizon over a ground", true},
         {"feed row short", replaced(terminated, "  6.2433E-04\n", "\n"),
          "ANTENNA INPUT PARAMETERS: a row without its 11 figures", true},
+        {"currents asked for and gone",
+         withoutLines(terminated, "CURRENTS AND LOCATION", "POWER BUDGET"),
+         "CURRENTS AND LOCATION: section missing", false},
         {"two frequencies",
          replaced(terminated, "---------- POWER BUDGET ---------",
                   "--------- FREQUENCY --------\n---------- POWER BUDGET ---------"),
          "FREQUENCY: a second frequency; one frequency a run is read", true},
-    };
-    for (const Case& test : cases) {
-        SCOPED_TRACE(test.name);
-        const std::string message = errorOf(test.text);
-        EXPECT_NE(message.find(test.message), std::string::npos) << message;
-        EXPECT_EQ(message.rfind("line ", 0) == 0, test.hasLine) << message;
-    }
+    });
+}
+
+// The bound on the gain: a structure 2 x 146 m long at 14.2 MHz, its image 20 m below the
+// ground, lies in a sphere of 147 m: ka = 43.7, (ka)^2 + 2ka = 1997, 33.0 dBi, 36.0 over the
+// ground; the stored run's 16.85 dBi lies far below, 999.99 far above.
+TEST(NecOutputRead, TheEnclosingSphereOfTheStructureAndItsImage) {
+    const NecOutput output = parsed(storedOutput("terminated_14.2.out"));
+    EXPECT_NEAR(output.enclosingRadiusM, std::hypot(145.8867 + 0.5247, 20.0), 0.6);
 }
 
 }  // namespace
@@ -279,6 +383,33 @@ TEST(WholeDoubleByStrtod, ReadsWhatFromCharsReads) {
     for (const std::string_view word : {"inf", "-inf", "nan", "infinity"}) {
         EXPECT_FALSE(wholeDoubleByStrtod(word).has_value()) << word;
     }
+}
+
+}  // namespace
+}  // namespace rhombic
+
+namespace rhombic {
+namespace {
+
+// Read with its deck, an output must echo the deck's data cards: another deck's output, one
+// at another frequency or with another pattern, is refused.
+TEST(NecOutputRead, WithItsDeckTheEchoedCardsMustBeTheDecks) {
+    const std::string output = storedOutput("terminated_14.2.out");
+    const std::string deck = storedOutput("terminated_14.2.nec");
+    EXPECT_TRUE(std::holds_alternative<NecOutput>(parseNecOutput(output, deck)));
+    const auto messageOf = [&](const std::string& otherDeck) {
+        const std::variant<NecOutput, OutputError> result = parseNecOutput(output, otherDeck);
+        const OutputError* error = std::get_if<OutputError>(&result);
+        return error != nullptr ? error->message : std::string("<read without error>");
+    };
+    EXPECT_NE(messageOf(replaced(deck, "FR 0 1 0 0 14.2", "FR 0 1 0 0 14.3")).find(
+                  "DATA CARDS: not the deck's FR card"),
+              std::string::npos);
+    EXPECT_NE(messageOf(replaced(deck, "\nEN", "\nRP 0 1 1 1000 80.0 0.0 1.0 1.0\nEN"))
+                  .find("DATA CARDS: not the deck's RP card"),
+              std::string::npos);
+    EXPECT_NE(messageOf(replaced(deck, "\nEN", "")).find("DATA CARDS: a data card the deck does not have"),
+              std::string::npos);
 }
 
 }  // namespace
