@@ -12,7 +12,7 @@
 //                       search has ended; texts the best design's, each null without one,
 //                       figuresDeck the deck `model` runs for its figures
 //                     { error }   the model code did not load
-// state: the search's JSON (src/flow/page_optimizer.hpp), parsed.
+// state: the search's JSON (src/page/page_optimizer.hpp), parsed.
 "use strict";
 importScripts("rhombic_model.js");
 

@@ -1,7 +1,7 @@
 // The panel beside the terminal: the design that the results screen shows (the program says
 // which, as its JSON record; the page never reads the screen), its plan, its model over the
 // chosen ground and its files. Every text comes from the program's own code, through the
-// C functions of src/flow/web_exports.cpp on an instance of the program that never runs.
+// C functions of src/page/web_exports.cpp on an instance of the program that never runs.
 //
 // The model runs in the NEC engine's worker (nec_engine.js): its nec2c on the deck, then the
 // model code of rhombic-calc (rhombic_model.wasm) on nec2c's output, so typing never waits.
@@ -10,11 +10,11 @@
 //   panel.showDesign(record)   the record's JSON text; "" when the design has no record;
 //                              null when no design is on the screen
 //   panel.shown                for whoever drives the page: { record, texts, options,
-//                              figures, optimized }, figures the model's (flow/page_model.hpp)
+//                              figures, optimized }, figures the model's (page/page_model.hpp)
 //                              once it has run on the deck of texts, else null; optimized
 //                              the optimizer's last result once its best design is modelled:
 //                              { state, texts, figures }, state the search's
-//                              (flow/page_optimizer.hpp), texts and figures the best design's
+//                              (page/page_optimizer.hpp), texts and figures the best design's
 //   panel.optimizer            the RhombicOptimizer that the button runs (optimizer.js)
 "use strict";
 (function () {

@@ -1,4 +1,4 @@
-// The native side of the page's optimizer test: the page's own search (flow/page_optimizer)
+// The native side of the page's optimizer test: the page's own search (page/page_optimizer)
 // stepped to its end with Debian's nec2c run on each batch's decks, up to six at once, and
 // its final state JSON on standard output.
 // `page_optimize_native FREQUENCY MAX_WIDTH MAX_LENGTH`, the height, ground and termination
@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "flow/page_optimizer.hpp"
+#include "page/page_optimizer.hpp"
 #include "hosts/engine_process.hpp"
 
 namespace {

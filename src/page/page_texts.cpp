@@ -1,5 +1,5 @@
 // The page's texts through the same export code as rhombic-calc, a failure caught as it does.
-#include "flow/page_texts.hpp"
+#include "page/page_texts.hpp"
 
 #include <string_view>
 
@@ -34,10 +34,6 @@ std::string recordText(const DesignResult& design) {
 }
 
 }  // namespace
-
-std::optional<std::string> designJson(const DesignResult& design) {
-    return unlessFailed([&] { return recordText(design); });
-}
 
 std::optional<std::string> pageText(PageText which, const SiteEntries& site,
                                     const ModelOptions& options) {

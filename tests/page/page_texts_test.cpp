@@ -1,6 +1,6 @@
 // The page's texts against rhombic-calc's output for the same inputs, byte for byte, and the
 // program telling a listener which design its results screen shows.
-#include "flow/page_texts.hpp"
+#include "page/page_texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "calc/calc.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
+#include "export/records.hpp"
 #include "flow/program.hpp"
 #include "screen/headless_terminal.hpp"
 #include "support/key_script.hpp"

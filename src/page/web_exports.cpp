@@ -6,7 +6,7 @@
 
 #include "export/grounds.hpp"
 #include "export/nec_deck.hpp"
-#include "flow/page_texts.hpp"
+#include "page/page_texts.hpp"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The page's model on stored nec2c outputs: the figures' JSON reads back as the model's own
 // figures, a refused model and an unreadable output are named, and nothing else comes along.
-#include "flow/page_model.hpp"
+#include "page/page_model.hpp"
 
 #include <gtest/gtest.h>
 

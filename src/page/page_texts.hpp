@@ -22,10 +22,6 @@ struct SiteEntries {
     Single maxLengthM;
 };
 
-// `design --format json`: the record of `design` and a newline; none when the record's
-// leg wire is the overflow failure. Throws nothing, whatever reporter is bound.
-std::optional<std::string> designJson(const DesignResult& design);
-
 // `design --format json`, `nec` (with `options`) or `plan` for `site`; none when the
 // calculation fails, where rhombic-calc ends with status 1. Throws nothing.
 // Precondition: all three entries > 0.

@@ -1,6 +1,6 @@
 // The page's model: the same parser, figures and plots as rhombic-calc's, their results as
 // JSON for the page's script.
-#include "flow/page_model.hpp"
+#include "page/page_model.hpp"
 
 #include <array>
 #include <cmath>
