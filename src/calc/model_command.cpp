@@ -28,6 +28,7 @@
 #include "export/units.hpp"
 #include "model/figures.hpp"
 #include "model/pattern_plot.hpp"
+#include "model/verdict.hpp"
 #include "termination/buildable_network.hpp"
 #include "termination/termination.hpp"
 
@@ -199,6 +200,12 @@ std::vector<std::string> figureLines(const Request& request, const FrequencyRuns
                                      const ModelFigures& figures, FailureReporter& failures) {
     std::vector<std::string> lines;
     lines.push_back("At " + shortestText(row.frequencyMHz) + " MHz");
+    const Verdict verdict = modelVerdict(figures, VerdictSymbols::Plain);
+    lines.push_back("Verdict:            " + verdict.sentence +
+                    (verdict.seekBetter
+                         ? " " + std::string(seekBetterText) + ": " + std::string(toolName) +
+                               " optimize."
+                         : ""));
     lines.push_back("Peak gain:          " + lobeText(figures.peak));
     if (figures.split) {
         lines.push_back("                    split beam, the second lobe " +

@@ -13,6 +13,7 @@
 #include "model/figures.hpp"
 #include "model/nec_output.hpp"
 #include "model/pattern_plot.hpp"
+#include "model/verdict.hpp"
 
 namespace rhombic {
 namespace {
@@ -50,7 +51,21 @@ std::string number(double value) {
     return std::isfinite(value) ? generalText(value, 17) : "null";
 }
 
+// The gains at the model's elevations, named as in the model's record.
+std::string elevationsArray(const std::vector<ElevationGain>& gains) {
+    std::string json(1, '[');
+    for (const ElevationGain& at : gains) {
+        if (json.size() > 1) json += ',';
+        json += object({{"elevation_deg", number(at.elevationDeg)},
+                        {"axis_dbi", number(at.axisDbi)},
+                        {"best_dbi", number(at.best.gainDbi)},
+                        {"best_azimuth_deg", number(at.best.direction.azimuthDeg)}});
+    }
+    return json + ']';
+}
+
 std::string figuresObject(const ModelFigures& figures) {
+    const Verdict verdict = modelVerdict(figures, VerdictSymbols::Typographic);
     return object({
         {"peak_dbi", number(figures.peak.gainDbi)},
         {"peak_elevation_deg", number(figures.peak.direction.elevationDeg)},
@@ -61,7 +76,19 @@ std::string figuresObject(const ModelFigures& figures) {
         {"feed_reactance_ohm", number(figures.feed.impedanceOhm.imag())},
         {"swr_600", number(figures.feed.swrOn600)},
         {"swr_50_via_12_to_1", number(figures.feed.swrOn50Via12To1)},
+        {"swr_800", number(figures.feed.swrOn800)},
+        {"swr_50_via_16_to_1", number(figures.feed.swrOn50Via16To1)},
+        {"front_to_rear_db", number(figures.frontToRearDb)},
+        {"beamwidth_azimuth_deg", number(figures.azimuthBeamwidthDeg)},
+        {"beamwidth_elevation_deg", number(figures.elevationBeamwidthDeg)},
+        {"sky_share", number(figures.power.skyShare)},
+        {"termination_share", number(figures.power.terminationShare)},
+        {"wire_loss_share", number(figures.power.wireLossShare)},
+        {"ground_loss_share", number(figures.power.groundLossShare)},
+        {"elevations", elevationsArray(figures.atElevations)},
         {"split", figures.split ? "true" : "false"},
+        {"verdict", quoted(verdict.sentence)},
+        {"seek_better", verdict.seekBetter ? "true" : "false"},
     });
 }
 
