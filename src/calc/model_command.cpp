@@ -477,13 +477,9 @@ std::string modelOutput(const Request& request, const DesignResult& design,
 
 std::string patternOutput(const Request& request, const DesignResult& design, const ModelRun& run) {
     if (request.plot == PatternPlot::None) return patternCsv(*run.output);
-    // "31 quarter waves at 54 degrees, 14.2 MHz": short, as the plot adds its cut to it
-    const std::string title = resultText(widen(design.sheet.quarterWaves)) +
-                              " quarter waves at " + resultText(widen(design.sheet.legAngleDeg)) +
-                              " degrees, " + shortestText(request.frequencyMHz) + " MHz";
     return patternSvg(*run.output, std::get<ModelFigures>(run.result),
                       request.plot == PatternPlot::Azimuth ? PlotCut::Azimuth : PlotCut::Elevation,
-                      title);
+                      patternTitle(design.sheet, request.frequencyMHz));
 }
 
 }  // namespace

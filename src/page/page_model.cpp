@@ -88,7 +88,7 @@ std::string figuresObject(const ModelFigures& figures) {
         {"elevations", elevationsArray(figures.atElevations)},
         {"split", figures.split ? "true" : "false"},
         {"verdict", quoted(verdict.sentence)},
-        {"seek_better", verdict.seekBetter ? "true" : "false"},
+        {"seek_better", verdict.seekBetter ? quoted(seekBetterText) : "null"},
     });
 }
 
@@ -97,7 +97,7 @@ std::string figuresObject(const ModelFigures& figures) {
 PageModel pageModel(std::string_view necOutput, bool terminated, std::string_view title) {
     const std::variant<NecOutput, OutputError> parsed = parseNecOutput(necOutput);
     if (const OutputError* error = std::get_if<OutputError>(&parsed)) {
-        return {object({{"error", quoted(error->message)}}), {}, {}};
+        return {object({{"error", quoted(error->message)}}), {}, {}, {}};
     }
     const NecOutput& output = std::get<NecOutput>(parsed);
     FigureRequest request;
@@ -107,14 +107,14 @@ PageModel pageModel(std::string_view necOutput, bool terminated, std::string_vie
         return {object({{"invalid", quoted(checkName(invalid->check))},
                         {"detail", quoted(invalid->detail)},
                         {"remedy", quoted(invalid->remedy)}}),
-                {}, {}};
+                {}, {}, {}};
     }
     if (const FigureError* error = std::get_if<FigureError>(&result)) {
-        return {object({{"error", quoted(error->message)}}), {}, {}};
+        return {object({{"error", quoted(error->message)}}), {}, {}, {}};
     }
     const ModelFigures& figures = std::get<ModelFigures>(result);
     return {figuresObject(figures), patternSvg(output, figures, PlotCut::Azimuth, title),
-            patternSvg(output, figures, PlotCut::Elevation, title)};
+            patternSvg(output, figures, PlotCut::Elevation, title), patternCsv(output)};
 }
 
 }  // namespace rhombic

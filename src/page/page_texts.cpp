@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "export/plan_drawing.hpp"
+#include "model/pattern_plot.hpp"
 #include "model/rhombus_goal.hpp"
 #include "export/records.hpp"
 
@@ -45,6 +46,7 @@ std::optional<std::string> pageText(PageText which, const SiteEntries& site,
         case PageText::Deck: return necDeck(design, options, deckVersion);
         case PageText::FiguresDeck:
             return necDeck(design, options, deckVersion, DeckPurpose::Figures);
+        case PageText::PlotTitle: return patternTitle(design.sheet, site.frequencyMHz);
         case PageText::Plan: break;
         }
         return planDrawing(design);
@@ -62,6 +64,7 @@ std::optional<std::string> givenRhombusText(PageText which, const SiteEntries& s
         case PageText::Deck: return necDeck(design, options, deckVersion);
         case PageText::FiguresDeck:
             return necDeck(design, options, deckVersion, DeckPurpose::Figures);
+        case PageText::PlotTitle: return patternTitle(design.sheet, site.frequencyMHz);
         case PageText::Plan: break;
         }
         return planDrawing(design);

@@ -25,8 +25,10 @@ extern "C" const char* rhombicModel(const char* necOutput, int terminated, const
     return lastModel.figuresJson.c_str();
 }
 
-// The last call's plot: `cut` 0 the azimuth, 1 the elevation; empty when it had no figures.
+// The last call's plot: `cut` 0 the azimuth, 1 the elevation, 2 the pattern as CSV; empty
+// when it had no figures.
 extern "C" const char* rhombicModelPlot(int cut) {
+    if (cut == 2) return lastModel.patternCsv.c_str();
     return (cut == 0 ? lastModel.azimuthSvg : lastModel.elevationSvg).c_str();
 }
 
@@ -85,10 +87,10 @@ extern "C" const char* rhombicOptimizeState() {
     return kept(optimizer ? optimizer->stateJson() : std::string("null"));
 }
 
-// The best design's text, `which` as rhombicPageText's (0 record, 1 deck, 2 plan) or 3 the
-// deck of its figures; null until the search has ended with a design.
+// The best design's text, `which` as rhombicPageText's (0 record, 1 deck, 2 plan, 3 the
+// deck of its figures, 4 its plots' title); null until the search has ended with a design.
 extern "C" const char* rhombicOptimizeText(int which) {
-    if (!optimizer || which < 0 || which > 3) return nullptr;
+    if (!optimizer || which < 0 || which > 4) return nullptr;
     const std::optional<std::string> text =
         optimizer->bestText(static_cast<rhombic::PageText>(which));
     return text ? kept(*text) : nullptr;

@@ -13,6 +13,7 @@
 #include "model/figures.hpp"
 #include "model/model_test_data.hpp"
 #include "model/nec_output.hpp"
+#include "model/pattern_plot.hpp"
 
 namespace rhombic {
 namespace {
@@ -51,11 +52,13 @@ TEST(PageModel, FiguresReadBackAsTheModelsOwn) {
               std::string::npos) << json;
     EXPECT_NE(json.find(figures.split ? "\"split\":true," : "\"split\":false,"), std::string::npos);
     EXPECT_NE(json.find("\"verdict\":\"This design splits its beam 8\u00b0 either side of the "
-                        "axis: \u221219.1 dBi straight ahead.\",\"seek_better\":true}"),
+                        "axis: \u221219.1 dBi straight ahead.\",\"seek_better\":"
+                        "\"Find the best rhombus for this site\"}"),
               std::string::npos) << json;
     EXPECT_TRUE(model.azimuthSvg.starts_with("<?xml"));
     EXPECT_TRUE(model.elevationSvg.starts_with("<?xml"));
     EXPECT_NE(model.azimuthSvg, model.elevationSvg);
+    EXPECT_EQ(model.patternCsv, patternCsv(std::get<NecOutput>(parseNecOutput(stored))));
 }
 
 TEST(PageModel, NamesWhatStopsTheFiguresAndDrawsNothing) {
@@ -76,6 +79,7 @@ TEST(PageModel, NamesWhatStopsTheFiguresAndDrawsNothing) {
         EXPECT_TRUE(model.figuresJson.ends_with("\"}")) << model.figuresJson;
         EXPECT_EQ(model.azimuthSvg, "");
         EXPECT_EQ(model.elevationSvg, "");
+        EXPECT_EQ(model.patternCsv, "");
     }
 }
 

@@ -80,6 +80,15 @@ TEST(PageText, IsWhatRhombicCalcWritesForTheSameInputs) {
     }
 }
 
+TEST(PageText, PlotTitleNamesTheRhombusAndFrequency) {
+    const ModelOptions defaults;
+    EXPECT_EQ(pageText(PageText::PlotTitle, {14.2f, 150.0f, 400.0f}, defaults),
+              "31 quarter waves at 54 degrees, 14.2 MHz");
+    EXPECT_EQ(givenRhombusText(PageText::PlotTitle, {14.2f, 150.0f, 400.0f}, 160.0f, 50.5f,
+                               defaults),
+              "30.29 quarter waves at 50.5 degrees, 14.2 MHz");
+}
+
 // Each call as text: "shown <record>" ("shown " alone for a record that failed), "gone".
 class RecordingListener final : public ResultsListener {
 public:

@@ -71,7 +71,9 @@ async function panelShows(page, frequency) {
 const tolerances = {
   peak_dbi: 0.01, axis_at_peak_elevation_dbi: 0.01, front_to_back_db: 0.01,
   peak_elevation_deg: 0.01, peak_azimuth_deg: 0.01, feed_resistance_ohm: 0.1,
-  feed_reactance_ohm: 0.1, swr_600: 0.001, swr_50_via_12_to_1: 0.001,
+  feed_reactance_ohm: 0.1, swr_600: 0.001, swr_50_via_12_to_1: 0.001, swr_800: 0.001,
+  swr_50_via_16_to_1: 0.001, front_to_rear_db: 0.01, sky_share: 0.0005,
+  termination_share: 0.0005, wire_loss_share: 0.0005, ground_loss_share: 0.0005,
 };
 
 // The page's figures are those rhombic-calc model prints for the same site, height, ground
