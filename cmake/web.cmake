@@ -42,7 +42,8 @@ target_link_options(rhombic_model_web PRIVATE
 
 # The page's own files, and xterm's script without its pointer to a source map it lacks.
 set(rhombic_page_files "")
-foreach(name index.html page.css optimizer.js optimizer_worker.js panel.js rhombic_page.js)
+foreach(name index.html page.css optimizer.js optimizer_worker.js panel.js rhombic_page.js
+             service_worker.js manifest.webmanifest icon.svg)
   add_custom_command(OUTPUT ${rhombic_page_dir}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${name} ${rhombic_page_dir}/${name}
     DEPENDS ${PROJECT_SOURCE_DIR}/web/${name}

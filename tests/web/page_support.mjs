@@ -38,7 +38,8 @@ export const pageFiles = new Set(["", "index.html", "xterm.css", "page.css", "xt
                                   "rhombic.js", "nec_engine.js", "optimizer.js",
                                   "optimizer_worker.js", "panel.js", "rhombic_page.js",
                                   "rhombic.wasm", "nec_worker.js", "nec2c.js", "nec2c.wasm",
-                                  "rhombic_model.js", "rhombic_model.wasm"]);
+                                  "rhombic_model.js", "rhombic_model.wasm",
+                                  "service_worker.js", "manifest.webmanifest", "icon.svg"]);
 
 // Headless, and quiet on the network: no QUIC, no first-run, no background or component
 // updates, no sync.

@@ -102,8 +102,9 @@ describe("the panel", () => {
   before(async () => {
     server = await servePage(pageDir);
     browser = await launchChromium();
+    // no service worker: the tests that withhold a file route the page's own requests
     context = await browser.newContext({ viewport: { width: 1400, height: 900 },
-                                         acceptDownloads: true });
+                                         acceptDownloads: true, serviceWorkers: "block" });
     page = await context.newPage();
     recordRequests(page, requests);
   });
