@@ -522,7 +522,8 @@
       this.showPatternPlots_(bestPlots, this.bestPlotOffers_, null, "",
                              "the pattern comes with the model");
       this.bestEngine_.run(texts.figuresDeck,
-                           { figures: { terminated: inputs.terminatedDeck, title: texts.plotTitle } })
+                           { figures: { terminated: inputs.terminatedDeck,
+                                        title: texts.plotTitle } })
         .then((result) => {
           if (run !== this.optimizing_) return;
           this.endOptimize_();

@@ -32,7 +32,8 @@ TEST(ModelVerdict, SaysWhereTheBeamGoesInEitherSpelling) {
     const VerdictCase cases[] = {
         {"split, the lobe on the negative side", madeFigures(true, -18.79, 11, -8.04),
          "This design splits its beam 8 degrees either side of the axis: -18.8 dBi straight ahead.",
-         "This design splits its beam 8\u00b0 either side of the axis: \u221218.8 dBi straight ahead.",
+         "This design splits its beam 8\u00b0 either side of the axis: \u221218.8 dBi straight "
+         "ahead.",
          true},
         {"split, a gain that rounds to no minus", madeFigures(true, -0.04, 12, 9.6),
          "This design splits its beam 10 degrees either side of the axis: 0.0 dBi straight ahead.",

@@ -74,7 +74,8 @@ describe("the panel's model card", () => {
         assert.equal(advice, "Find the best rhombus for this site \u2192");
         assert.equal(`${plainSpelling(sentence)} ${advice.replace(" \u2192", "")}: ` +
                      "rhombic-calc optimize.", verdictLine);
-        assert.match(sentence, /^This design splits its beam 8\u00b0 either side of the axis: \u2212/);
+        assert.match(sentence,
+                     /^This design splits its beam 8\u00b0 either side of the axis: \u2212/);
         const verdictBox = await page.locator("#verdict").boundingBox();
         const figuresBox = await page.locator("#figures").boundingBox();
         assert.ok(verdictBox.y + verdictBox.height <= figuresBox.y, "the verdict is not above");
@@ -93,7 +94,9 @@ describe("the panel's model card", () => {
         model.elevations.forEach((expected, at) => {
           const shown = figures.elevations[at];
           assert.equal(shown.elevation_deg, expected.elevation_deg);
-          for (const name of ["axis_dbi", "best_dbi"]) near(shown[name], expected[name], 0.01, name);
+          for (const name of ["axis_dbi", "best_dbi"]) {
+            near(shown[name], expected[name], 0.01, name);
+          }
           assert.match(rows[at], new RegExp(`^${expected.elevation_deg}\u00b0`));
         });
         assert.match(await page.locator('[data-figure="swr"]').innerText(),
@@ -151,64 +154,69 @@ describe("the panel's model card", () => {
     });
   }
 
-  test("the height takes a decimal comma or point, and a refusal says what it takes", async () => {
-    const context = await held.browser.newContext({ viewport: { width: 1280, height: 900 },
-                                               acceptDownloads: true, serviceWorkers: "block" });
-    try {
-      const page = await context.newPage();
-      recordRequests(page, requests);
-      await openOnTheDesign(page, held.server.url);
-      const note = page.locator("#height-note");
-      const accepted = [["12,5", "12.5"], ["12.5", "12.5"], [" 7,25 ", "7.25"], ["1,25e1", "12.5"],
-                        ["30,", "30"], [",5", ".5"]];
-      for (const [typed, metres] of accepted) {
-        await page.fill("#height", typed);
-        assert.equal(await note.isVisible(), false, typed);
-        assert.equal(await download(page, "download-deck"),
-                     calcText("nec", ["--height", metres]), typed);
+  for (const width of [1280, 400]) {
+    test(`at ${width} px: the height takes a decimal comma or point, and a refusal says what ` +
+         "it takes", async () => {
+      const context = await held.browser.newContext({ viewport: { width, height: 900 },
+                                                      acceptDownloads: true,
+                                                      serviceWorkers: "block" });
+      try {
+        const page = await context.newPage();
+        recordRequests(page, requests);
+        await openOnTheDesign(page, held.server.url);
+        const note = page.locator("#height-note");
+        const accepted = [["12,5", "12.5"], ["12.5", "12.5"], [" 7,25 ", "7.25"],
+                          ["1,25e1", "12.5"], ["30,", "30"], [",5", ".5"]];
+        for (const [typed, metres] of accepted) {
+          await page.fill("#height", typed);
+          assert.equal(await note.isVisible(), false, typed);
+          assert.equal(await download(page, "download-deck"),
+                       calcText("nec", ["--height", metres]), typed);
+        }
+        const refused = ["1,2,3", "1.2,5", "12 m", "0", "0,0", "-3", ",", ""];
+        for (const typed of refused) {
+          await page.fill("#height", typed);
+          assert.equal(await note.isVisible(), true, typed);
+          assert.equal(await page.getAttribute("#height", "aria-invalid"), "true", typed);
+          assert.equal(await page.getAttribute("#download-deck", "aria-disabled"), "true", typed);
+        }
+        assert.equal(await note.innerText(), "The height is a number of metres above 0, with a " +
+                     "decimal point or a decimal comma: 12.5 or 12,5.");
+        await page.locator("#model").screenshot({
+          path: path.join(artifacts, `height-refused-${width}px.png`) });
+      } finally {
+        await context.close();
       }
-      const refused = ["1,2,3", "1.2,5", "12 m", "0", "0,0", "-3", ",", ""];
-      for (const typed of refused) {
-        await page.fill("#height", typed);
-        assert.equal(await note.isVisible(), true, typed);
-        assert.equal(await page.getAttribute("#height", "aria-invalid"), "true", typed);
-        assert.equal(await page.getAttribute("#download-deck", "aria-disabled"), "true", typed);
-      }
-      assert.equal(await note.innerText(), "The height is a number of metres above 0, with a " +
-                   "decimal point or a decimal comma: 12.5 or 12,5.");
-      await page.screenshot({ path: path.join(artifacts, "height-refused-1280px.png") });
-    } finally {
-      await context.close();
-    }
-  });
+    });
 
-  test("an invalid model shows rhombic-calc's remedy", async () => {
-    const context = await held.browser.newContext({ viewport: { width: 400, height: 900 },
-                                               serviceWorkers: "block" });
-    try {
-      const page = await context.newPage();
-      recordRequests(page, requests);
-      await page.goto(held.server.url);
-      await page.waitForFunction(() => window.rhombicPage?.state === "waiting", null,
-                                 { timeout: patienceMs, polling: 10 });
-      const low = ["3.6", "592", "1578"];   // 31 quarter waves, 20 m over average ground
-      for (const key of keyPresses(`n${low.join("<ret>")}<ret>`)) await page.keyboard.press(key);
-      await page.waitForFunction(() =>
-        document.getElementById("model-state").classList.contains("failed"), null,
-        { timeout: 3 * patienceMs, polling: 20 });
-      const said = spawnSync(calc, ["model", "--frequency", low[0], "--max-width", low[1],
-                                    "--max-length", low[2]]).stderr.toString();
-      const remedy = said.slice(said.indexOf("Remedy: ")).trimEnd();
-      assert.ok(remedy.length > "Remedy: ".length, said);
-      assert.equal(await page.locator("#model-remedy").innerText(), remedy);
-      assert.equal(await page.locator("#verdict").isHidden(), true);
-      assert.equal(await page.locator("#elevation-table").isHidden(), true);
-      await page.locator("#model").screenshot({ path: path.join(artifacts,
-                                                                "invalid-model-400px.png") });
-    } finally {
-      await context.close();
-    }
-  });
+    test(`at ${width} px: an invalid model shows rhombic-calc's remedy`, async () => {
+      const context = await held.browser.newContext({ viewport: { width, height: 900 },
+                                                      serviceWorkers: "block" });
+      try {
+        const page = await context.newPage();
+        recordRequests(page, requests);
+        await page.goto(held.server.url);
+        await page.waitForFunction(() => window.rhombicPage?.state === "waiting", null,
+                                   { timeout: patienceMs, polling: 10 });
+        const low = ["3.6", "592", "1578"];   // 31 quarter waves, 20 m over average ground
+        for (const key of keyPresses(`n${low.join("<ret>")}<ret>`)) await page.keyboard.press(key);
+        await page.waitForFunction(() =>
+          document.getElementById("model-state").classList.contains("failed"), null,
+          { timeout: 3 * patienceMs, polling: 20 });
+        const said = spawnSync(calc, ["model", "--frequency", low[0], "--max-width", low[1],
+                                      "--max-length", low[2]]).stderr.toString();
+        const remedy = said.slice(said.indexOf("Remedy: ")).trimEnd();
+        assert.ok(remedy.length > "Remedy: ".length, said);
+        assert.equal(await page.locator("#model-remedy").innerText(), remedy);
+        assert.equal(await page.locator("#verdict").isHidden(), true);
+        assert.equal(await page.locator("#elevation-table").isHidden(), true);
+        await page.locator("#model").screenshot({
+          path: path.join(artifacts, `invalid-model-${width}px.png`) });
+      } finally {
+        await context.close();
+      }
+    });
+  }
 
   test("asked for nothing beyond the page's own files and made no page errors", () => {
     assert.deepEqual(beyondPageFiles(requests, held.server.url), []);

@@ -80,7 +80,8 @@ test("answers 404 for every name that is no file of the folder, and serves the n
   const noFiles = [
     { name: "a name of 300 bytes", target: "/" + "a".repeat(300) },
     { name: "a name of 256 bytes", target: "/" + "b".repeat(252) + ".js" },
-    { name: "a name of 300 bytes in 100 three-byte letters", target: "/" + "%E2%82%AC".repeat(100) },
+    { name: "a name of 300 bytes in 100 three-byte letters",
+      target: "/" + "%E2%82%AC".repeat(100) },
     { name: "a name of 20000 bytes", target: "/" + "c".repeat(20000) },
     { name: "a link to a file outside", target: "/out.txt" },
     { name: "a relative link out of the folder", target: "/relative-out.txt" },
