@@ -12,7 +12,10 @@ set(plants
     "vt/vt_host_core.cpp=hosts/posix_terminal.hpp"        # the core is below every host
     "vt/renderer.cpp=<unistd.h>"                          # no platform header below the hosts
     "hosts/web_terminal.cpp=flow/program.hpp"
-    "flow/program.cpp=hosts/posix_terminal.hpp")          # only the entry points name a host
+    "flow/program.cpp=hosts/posix_terminal.hpp"           # only the entry points name a host
+    "flow/web_main.cpp=page/page_texts.hpp"               # the page's back end is no part of
+    "calc/option_value.cpp=page/page_model.hpp"           # the program or of rhombic-calc,
+    "page/page_model.cpp=flow/program.hpp")               # nor theirs of it
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(COPY ${SOURCE_DIR}/src/ DESTINATION ${WORK_DIR})

@@ -1,7 +1,7 @@
 # The layers of src/, lowest first: the one table that the include check, the tests' build and
 # the README's layout follow. Each layer may include itself and the layers named in its row.
 set(rhombic_layers extended numbers engine path screen vt hosts sheet design termination site
-    export model flow calc)
+    export model flow page calc)
 set(rhombic_layer_extended    "")
 set(rhombic_layer_numbers     extended)
 set(rhombic_layer_engine      numbers extended)
@@ -18,6 +18,7 @@ set(rhombic_layer_site        design sheet screen path numbers extended)
 set(rhombic_layer_export      site design termination sheet screen path numbers extended)
 set(rhombic_layer_model       export site design termination sheet screen engine path numbers extended)
 set(rhombic_layer_flow        model export site design termination sheet screen engine path numbers extended)
+set(rhombic_layer_page        model export site design termination sheet screen engine path numbers extended)
 set(rhombic_layer_calc        model export site design termination sheet screen engine path numbers extended)
 
 # The layers whose files may include the platform's own headers (POSIX, emscripten, windows.h).

@@ -15,11 +15,11 @@ target_link_libraries(rhombic_web_host PUBLIC rhombic_vt)
 
 # rhombic.js (the glue) and rhombic.wasm. MODULARIZE: the page makes a fresh instance for each
 # run from one compiled module; ASYNCIFY: the key wait gives the browser its turn.
-# The panel's texts come from C functions of src/flow/web_exports.cpp, called on an instance
+# The panel's texts come from C functions of src/page/web_exports.cpp, called on an instance
 # of its own that never runs main, so they never meet the program's sleeping stack.
-add_executable(rhombic_web src/flow/web_main.cpp src/flow/web_exports.cpp)
+add_executable(rhombic_web src/flow/web_main.cpp src/page/web_exports.cpp)
 rhombic_target(rhombic_web)
-target_link_libraries(rhombic_web PRIVATE rhombic_flow rhombic_page_texts rhombic_web_host)
+target_link_libraries(rhombic_web PRIVATE rhombic_flow rhombic_page rhombic_web_host)
 set_target_properties(rhombic_web PROPERTIES OUTPUT_NAME rhombic SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${rhombic_page_dir})
 target_link_options(rhombic_web PRIVATE
@@ -29,10 +29,10 @@ target_link_options(rhombic_web PRIVATE
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString)
 
 # rhombic_model.js and .wasm: the panel's model, the same code as rhombic-calc's, run by the
-# NEC engine's worker on its nec2c's output (src/flow/web_model_exports.cpp).
-add_executable(rhombic_model_web src/flow/web_model_exports.cpp)
+# NEC engine's worker on its nec2c's output (src/page/web_model_exports.cpp).
+add_executable(rhombic_model_web src/page/web_model_exports.cpp)
 rhombic_target(rhombic_model_web)
-target_link_libraries(rhombic_model_web PRIVATE rhombic_page_texts)
+target_link_libraries(rhombic_model_web PRIVATE rhombic_page)
 set_target_properties(rhombic_model_web PROPERTIES OUTPUT_NAME rhombic_model SUFFIX .js
                       RUNTIME_OUTPUT_DIRECTORY ${rhombic_page_dir})
 target_link_options(rhombic_model_web PRIVATE
@@ -42,7 +42,8 @@ target_link_options(rhombic_model_web PRIVATE
 
 # The page's own files, and xterm's script without its pointer to a source map it lacks.
 set(rhombic_page_files "")
-foreach(name index.html page.css optimizer.js optimizer_worker.js panel.js rhombic_page.js)
+foreach(name index.html page.css optimizer.js optimizer_worker.js panel.js rhombic_page.js
+             service_worker.js manifest.webmanifest icon.svg)
   add_custom_command(OUTPUT ${rhombic_page_dir}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${name} ${rhombic_page_dir}/${name}
     DEPENDS ${PROJECT_SOURCE_DIR}/web/${name}
@@ -61,7 +62,7 @@ add_custom_command(OUTPUT ${rhombic_xterm_files}
           ${RHOMBIC_XTERM_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/cmake/copy_script.cmake
   VERBATIM)
 list(APPEND rhombic_page_files ${rhombic_xterm_files})
-add_custom_target(rhombic_page ALL DEPENDS ${rhombic_page_files} rhombic_web rhombic_model_web)
+add_custom_target(rhombic_web_page ALL DEPENDS ${rhombic_page_files} rhombic_web rhombic_model_web)
 
 install(FILES ${rhombic_page_files} ${rhombic_page_dir}/rhombic.js ${rhombic_page_dir}/rhombic.wasm
         ${rhombic_page_dir}/rhombic_model.js ${rhombic_page_dir}/rhombic_model.wasm

@@ -8,7 +8,8 @@
 //                         of rhombic-calc), for a deck of the page terminated or not
 //   from the worker:  { id, state: "running" }            nec2c has started on the deck
 //                     { id, status: 0, output, elapsedMs, figures }  nec2c ended well;
-//                         figures: { json, azimuthSvg, elevationSvg } when asked for
+//                         figures: { json, azimuthSvg, elevationSvg, patternCsv } when
+//                         asked for, the pattern as rhombic-calc pattern writes it
 //                     { id, status, output, elapsedMs, error }
 //                         nec2c stopped on an error: status is its exit status (null when
 //                         the engine itself broke), error its message, output what it wrote
@@ -91,6 +92,7 @@ async function figuresOf(output, refined, { terminated, title }) {
       json: code.UTF8ToString(json),
       azimuthSvg: code.UTF8ToString(code._rhombicModelPlot(0)),
       elevationSvg: code.UTF8ToString(code._rhombicModelPlot(1)),
+      patternCsv: code.UTF8ToString(code._rhombicModelPlot(2)),
     };
   } finally {
     code._free(outputAt);

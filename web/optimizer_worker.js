@@ -8,11 +8,12 @@
 //                     { outputs: [text, ...] }   nec2c's output of each deck of the batch,
 //                       "" where the run failed
 //   from the worker:  { batch: [deck, ...], state }   the next batch to run
-//                     { done: state, texts: { record, deck, plan, figuresDeck } }   the
-//                       search has ended; texts the best design's, each null without one,
-//                       figuresDeck the deck `model` runs for its figures
+//                     { done: state, texts: { record, deck, plan, figuresDeck, plotTitle } }
+//                       the search has ended; texts the best design's, each null without
+//                       one, figuresDeck the deck `model` runs for its figures, plotTitle
+//                       the title `pattern --plot` gives its plots
 //                     { error }   the model code did not load
-// state: the search's JSON (src/flow/page_optimizer.hpp), parsed.
+// state: the search's JSON (src/page/page_optimizer.hpp), parsed.
 "use strict";
 importScripts("rhombic_model.js");
 
@@ -31,7 +32,8 @@ function step(module) {
       texts: { record: text(module, module._rhombicOptimizeText(0)),
                deck: text(module, module._rhombicOptimizeText(1)),
                plan: text(module, module._rhombicOptimizeText(2)),
-               figuresDeck: text(module, module._rhombicOptimizeText(3)) },
+               figuresDeck: text(module, module._rhombicOptimizeText(3)),
+               plotTitle: text(module, module._rhombicOptimizeText(4)) },
     });
     return;
   }

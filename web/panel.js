@@ -1,7 +1,7 @@
 // The panel beside the terminal: the design that the results screen shows (the program says
 // which, as its JSON record; the page never reads the screen), its plan, its model over the
 // chosen ground and its files. Every text comes from the program's own code, through the
-// C functions of src/flow/web_exports.cpp on an instance of the program that never runs.
+// C functions of src/page/web_exports.cpp on an instance of the program that never runs.
 //
 // The model runs in the NEC engine's worker (nec_engine.js): its nec2c on the deck, then the
 // model code of rhombic-calc (rhombic_model.wasm) on nec2c's output, so typing never waits.
@@ -10,15 +10,17 @@
 //   panel.showDesign(record)   the record's JSON text; "" when the design has no record;
 //                              null when no design is on the screen
 //   panel.shown                for whoever drives the page: { record, texts, options,
-//                              figures, optimized }, figures the model's (flow/page_model.hpp)
-//                              once it has run on the deck of texts, else null; optimized
+//                              figures, necOutput, optimized }, figures the model's
+//                              (page/page_model.hpp) once it has run on the deck of texts,
+//                              else null, necOutput what nec2c wrote for them; optimized
 //                              the optimizer's last result once its best design is modelled:
-//                              { state, texts, figures }, state the search's
-//                              (flow/page_optimizer.hpp), texts and figures the best design's
+//                              { state, texts, figures, necOutput }, state the search's
+//                              (page/page_optimizer.hpp), texts, figures and nec2c's output
+//                              the best design's
 //   panel.optimizer            the RhombicOptimizer that the button runs (optimizer.js)
 "use strict";
 (function () {
-  const pageText = { record: 0, deck: 1, plan: 2, figuresDeck: 3 };
+  const pageText = { record: 0, deck: 1, plan: 2, figuresDeck: 3, plotTitle: 4 };
   // rhombic-calc's defaults: controls left at them give its output with no option.
   const defaultHeightM = 20;
   const defaultGround = "average";
@@ -32,10 +34,20 @@
     too_long: "too long for the site at the fewest quarter waves",
   };
 
-  // A height as rhombic-calc reads a plain decimal: a number of metres above 0, or null.
+  // A number of the panel's own fields: a plain decimal as rhombic-calc reads one, with a
+  // decimal point or a decimal comma ("12.5", "12,5", "1,25e1"); null for anything else
+  // ("1,2,3", "1.2,5", "12 m"). The terminal keeps its own reading of what is typed there.
+  function decimalOf(text) {
+    const plain = text.trim().replace(/^(\d*),(\d*)(?=$|[eE])/, "$1.$2");
+    if (!/^(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?$/.test(plain)) return null;
+    return Number(plain);
+  }
+
+  // A height: a number of metres above 0 as a Single, or null.
   function heightOf(text) {
-    if (!/^\s*(\d+\.?\d*|\.\d+)([eE][-+]?\d+)?\s*$/.test(text)) return null;
-    const metres = Math.fround(Number(text));
+    const number = decimalOf(text);
+    if (number === null) return null;
+    const metres = Math.fround(number);
     return metres > 0 && Number.isFinite(metres) ? metres : null;
   }
 
@@ -50,20 +62,85 @@
 
   function degrees(value) { return `${Math.round(value)}\u00b0`; }
 
+  // `value` to `decimals`, its minus the typographic one.
+  function signed(value, decimals) { return value.toFixed(decimals).replace(/^-/, "\u2212"); }
+
+  function swrText(swr) { return swr === null ? "\u221e" : swr.toFixed(2); }
+
+  function percent(share) { return `${(100 * share).toFixed(1)} %`; }
+
   // The figures as the panel shows them.
   function figureTexts(figures) {
     const reactance = figures.feed_reactance_ohm;
     const azimuth = figures.split ? `\u00b1${degrees(Math.abs(figures.peak_azimuth_deg))}`
                                   : degrees(figures.peak_azimuth_deg);
     return {
-      peakGain: `${figures.peak_dbi.toFixed(2)} dBi`,
+      peakGain: `${signed(figures.peak_dbi, 2)} dBi`,
       peakDirection: `${degrees(figures.peak_elevation_deg)} up, ${azimuth} off the axis`,
-      axisGain: `${figures.axis_at_peak_elevation_dbi.toFixed(2)} dBi`,
-      frontToBack: `${figures.front_to_back_db.toFixed(1)} dB`,
+      axisGain: `${signed(figures.axis_at_peak_elevation_dbi, 2)} dBi`,
+      frontToBack: `${figures.front_to_back_db.toFixed(1)} dB, ` +
+        `${figures.front_to_rear_db.toFixed(1)} dB`,
+      beamwidth: `${figures.beamwidth_azimuth_deg.toFixed(1)}\u00b0 azimuth, ` +
+        `${figures.beamwidth_elevation_deg.toFixed(1)}\u00b0 elevation`,
       feedImpedance: `${figures.feed_resistance_ohm.toFixed(0)} ` +
         `${reactance < 0 ? "\u2212" : "+"} j${Math.abs(reactance).toFixed(0)} \u03a9`,
-      swr: figures.swr_600 === null ? "\u221e" : `${figures.swr_600.toFixed(2)} on 600 \u03a9`,
+      swr: `${swrText(figures.swr_600)} on 600 \u03a9, ${swrText(figures.swr_800)} on 800 \u03a9`,
+      swr50: `${swrText(figures.swr_50_via_12_to_1)} via 12:1, ` +
+        `${swrText(figures.swr_50_via_16_to_1)} via 16:1`,
     };
+  }
+
+  // Where the input power goes, as rhombic-calc model names the shares.
+  const budgetParts = [
+    { share: "sky_share", name: "sky", colour: "#7fc48a" },
+    { share: "termination_share", name: "termination", colour: "#e0a43a" },
+    { share: "wire_loss_share", name: "wire loss", colour: "#8fa7d6" },
+    { share: "ground_loss_share", name: "ground loss", colour: "#ef7a6d" },
+  ];
+
+  // The pattern plots: their figure, cut (as rhombic-calc pattern --plot names it), and name.
+  const modelPlots = [
+    { id: "azimuth-plot", cut: "azimuth", svg: "azimuthSvg", name: "Azimuth" },
+    { id: "elevation-plot", cut: "elevation", svg: "elevationSvg", name: "Elevation" },
+  ];
+  const bestPlots = [
+    { id: "best-azimuth-plot", cut: "azimuth", svg: "azimuthSvg", name: "Azimuth of the best" },
+    { id: "best-elevation-plot", cut: "elevation", svg: "elevationSvg",
+      name: "Elevation of the best" },
+  ];
+
+  // Object URLs of one group of downloads, given back together.
+  class Offers {
+    constructor() { this.urls_ = []; }
+    url(content, type) {
+      const url = URL.createObjectURL(new Blob([content], { type }));
+      this.urls_.push(url);
+      return url;
+    }
+    clear() {
+      for (const url of this.urls_) URL.revokeObjectURL(url);
+      this.urls_ = [];
+    }
+  }
+
+  // The full-size view of one plot, with its downloads.
+  class PlotViewer {
+    constructor() {
+      this.dialog_ = element("plot-viewer");
+      element("viewer-close").addEventListener("click", () => this.dialog_.close());
+      this.dialog_.addEventListener("click", (event) => {   // a click beside the plot
+        if (event.target === this.dialog_) this.dialog_.close();
+      });
+    }
+    open({ title, svg, svgLink, csvLink }) {
+      element("viewer-title").textContent = title;
+      showSvg(element("viewer-drawing"), svg);
+      for (const [id, link] of [["viewer-svg", svgLink], ["viewer-csv", csvLink]]) {
+        element(id).href = link.href;
+        element(id).download = link.download;
+      }
+      if (!this.dialog_.open) this.dialog_.showModal();
+    }
   }
 
   class RhombicPanel {
@@ -72,7 +149,11 @@
       this.calc_ = null;
       this.site_ = null;      // the record of the design on the screen, parsed
       this.urls_ = [];
-      this.shown = { record: null, texts: null, options: null, figures: null, optimized: null };
+      this.plotOffers_ = new Offers();
+      this.bestPlotOffers_ = new Offers();
+      this.viewer_ = new PlotViewer();
+      this.shown = { record: null, texts: null, options: null, figures: null, necOutput: null,
+                     optimized: null };
       this.engine_ = new NecEngine();
       this.optimizer = new RhombicOptimizer({ engines: RhombicOptimizer.defaultEngines() });
       this.bestEngine_ = new NecEngine();
@@ -82,6 +163,10 @@
       this.bestUrls_ = [];
       element("optimize-button").addEventListener("click", () => this.optimize_());
       element("optimize-cancel").addEventListener("click", () => this.cancelOptimize_("cancelled"));
+      element("verdict-seek").addEventListener("click", () => {
+        element("optimize").scrollIntoView({ block: "nearest" });
+        this.optimize_();
+      });
       this.modelRuns_ = 0;       // the latest run's number: an older run's answer is dropped
       this.modelling_ = false;
       this.modelTimer_ = null;
@@ -163,6 +248,7 @@
         // the deck rhombic-calc model runs for its figures: the same figures as it prints
         figuresDeck: heightM !== null ? text(pageText.figuresDeck) : null,
         plan: text(pageText.plan),
+        plotTitle: text(pageText.plotTitle),
       };
       this.shown.texts = texts;
       this.shown.options = options;
@@ -170,21 +256,21 @@
       this.showPlan_(texts.plan);
       this.offerFiles_(site, texts);
       element("panel-design").hidden = false;
-      this.model_(site, texts.figuresDeck, terminated, heightM, ground);
+      this.model_(site, texts.figuresDeck, terminated, texts.plotTitle);
       this.offerOptimize_(texts.deck === null ? null : {
         frequencyMHz: site.frequency_mhz, maxWidthM: site.max_width_m,
         maxLengthM: site.max_length_m, heightM: options.heightM ?? 0,
         heightGiven: options.heightM !== null ? 1 : 0,
         ground: options.ground !== null ? Number(groundSelect.value) : -1,
         terminated: options.terminated === null ? -1 : 0, goal: 0,
-        elevationDeg: goalElevationDeg,
-        title: `${heightM} m over ${ground} ground`, terminatedDeck: terminated,
+        elevationDeg: goalElevationDeg, terminatedDeck: terminated,
       });
     }
 
     stopModel_() {
       ++this.modelRuns_;
       this.shown.figures = null;
+      this.shown.necOutput = null;
       if (this.modelling_) this.engine_.cancel();
       this.modelling_ = false;
     }
@@ -195,31 +281,113 @@
       label.textContent = text;
     }
 
-    showFigures_(texts) {
+    // The figures, the verdict above them, the elevation table and the power budget; with
+    // none, dashes and nothing else.
+    showFigures_(figures) {
+      const texts = figures ? figureTexts(figures) : null;
       for (const cell of document.querySelectorAll("#figures dd")) {
         cell.textContent = texts ? texts[cell.dataset.figure] : "\u2013";
       }
+      element("verdict").hidden = !figures;
+      element("verdict-text").textContent = figures ? figures.verdict : "";
+      const seek = element("verdict-seek");
+      seek.hidden = !figures?.seek_better;
+      seek.textContent = figures?.seek_better ? `${figures.seek_better} \u2192` : "";
+      const rows = (figures?.elevations ?? []).map((at) => {
+        const row = document.createElement("tr");
+        for (const text of [`${at.elevation_deg}\u00b0`, `${signed(at.axis_dbi, 2)} dBi`,
+                            `${signed(at.best_dbi, 2)} dBi`,
+                            `${signed(at.best_azimuth_deg, 1)}\u00b0`]) {
+          const cell = document.createElement("td");
+          cell.textContent = text;
+          row.appendChild(cell);
+        }
+        return row;
+      });
+      element("elevation-table").querySelector("tbody").replaceChildren(...rows);
+      const budget = element("power-budget");
+      budget.querySelector(".budget-bar").replaceChildren(...(figures ? budgetParts : []).map(
+        (part) => {
+          const bar = document.createElement("span");
+          bar.style.width = `${Math.max(0, 100 * figures[part.share])}%`;
+          bar.style.background = part.colour;
+          return bar;
+        }));
+      budget.querySelector(".budget-legend").replaceChildren(...(figures ? budgetParts : []).map(
+        (part) => {
+          const item = document.createElement("li");
+          const swatch = document.createElement("span");
+          swatch.className = "swatch";
+          swatch.style.background = part.colour;
+          item.append(swatch, `${part.name} ${percent(figures[part.share])}`);
+          return item;
+        }));
+      element("elevation-table").hidden = !figures;
+      budget.hidden = !figures;
     }
 
-    // The two plots of `figures`, or in their place `note`.
-    showPlots_(figures, note = "") {
-      for (const [id, svg] of [["azimuth-plot", figures?.azimuthSvg],
-                               ["elevation-plot", figures?.elevationSvg]]) {
-        const drawing = element(id).querySelector(".plot-drawing");
-        if (svg) {
-          drawing.classList.remove("placeholder");
-          showSvg(drawing, svg);
-        } else {
-          drawing.classList.add("placeholder");
-          drawing.textContent = note;
+    // The pattern plots `plots` of a model (`result` its figures from the engine's worker),
+    // each with its full-size view and its downloads under `base`; with no result, `note`
+    // in their place.
+    showPatternPlots_(plots, offers, result, base, note) {
+      offers.clear();
+      for (const plot of plots) {
+        const figure = element(plot.id);
+        const drawing = figure.querySelector(".plot-drawing");
+        let actions = figure.querySelector(".plot-actions");
+        if (!actions) {
+          actions = document.createElement("div");
+          actions.className = "plot-actions";
+          actions.innerHTML = '<button type="button" class="full">Full size</button>' +
+            '<a class="svg" download>SVG</a><a class="csv" download>CSV</a>';
+          figure.appendChild(actions);
+          const open = () => {
+            if (!drawing.classList.contains("placeholder")) {
+              this.viewer_.open(figure.viewerContent);
+            }
+          };
+          actions.querySelector(".full").addEventListener("click", open);
+          drawing.addEventListener("click", open);
         }
+        const svg = result?.[plot.svg];
+        actions.hidden = !svg;
+        if (!svg) {
+          drawing.classList.add("placeholder");
+          drawing.removeAttribute("title");
+          drawing.textContent = note;
+          figure.viewerContent = null;
+          continue;
+        }
+        drawing.classList.remove("placeholder");
+        drawing.title = "Open full size";
+        showSvg(drawing, svg);
+        const svgLink = actions.querySelector(".svg");
+        svgLink.href = offers.url(svg, "image/svg+xml");
+        svgLink.download = `${base}-${plot.cut}.svg`;
+        const csvLink = actions.querySelector(".csv");
+        csvLink.href = offers.url(result.patternCsv, "text/csv");
+        csvLink.download = `${base}-pattern.csv`;
+        figure.viewerContent = { title: plot.name, svg, svgLink, csvLink };
       }
     }
 
+    // The two plots of `result`, or in their place `note`.
+    showPlots_(result, note = "") {
+      const base = this.site_ ? `rhombic-${this.site_.frequency_mhz}MHz` : "rhombic";
+      this.showPatternPlots_(modelPlots, this.plotOffers_, result, base, note);
+    }
+
+    showRemedy_(text) {
+      const remedy = element("model-remedy");
+      remedy.hidden = !text;
+      remedy.textContent = text ? `Remedy: ${text}` : "";
+    }
+
     // The deck through the engine and the figures of its output; only the latest counts.
-    model_(site, deck, terminated, heightM, ground) {
+    model_(site, deck, terminated, title) {
       this.stopModel_();
       this.showFigures_(null);
+      this.showRemedy_("");
       if (deck === null) {
         this.showPlots_(null, "no pattern without a deck");
         this.showModelState_("", "no deck to model");
@@ -227,8 +395,6 @@
       }
       this.showPlots_(null, "the pattern comes with the model");
       const run = this.modelRuns_;
-      const title = `${site.frequency_mhz} MHz, ${site.quarter_waves} quarter waves, ` +
-                    `${heightM} m over ${ground} ground`;
       this.modelling_ = true;
       this.showModelState_("running", "modelling\u2026");
       // a moment's grace, so that typing a height starts one model, not one a keystroke
@@ -247,10 +413,12 @@
           this.showPlots_(null, "no pattern: the model failed");
           this.showModelState_("failed", figures.invalid
             ? `not valid: ${figures.invalid} (${figures.detail})` : figures.error);
+          if (figures.invalid) this.showRemedy_(figures.remedy);
           return;
         }
         this.shown.figures = figures;
-        this.showFigures_(figureTexts(figures));
+        this.shown.necOutput = result.output;
+        this.showFigures_(figures);
         this.showPlots_(result.figures);
         this.showModelState_("done", `modelled in ${(result.elapsedMs / 1000).toFixed(1)} s`);
       }, (error) => {
@@ -346,13 +514,16 @@
       showSvg(plan, texts.plan);
       this.offerBestFiles_(inputs, rhombus, texts);
       this.showBestFigures_(null);
+      element("best-verdict").hidden = true;
       element("optimize-result").hidden = false;
       this.showOptimizeState_("running",
         `${state.evaluations} runs in ${state.batches} batches (${seconds} s, ${state.end}); ` +
         "modelling the best design\u2026");
-      const title = `best rhombus, side ${rhombus.side_m} m, leg angle ` +
-                    `${rhombus.leg_angle_deg} deg, ${inputs.frequencyMHz} MHz, ${inputs.title}`;
-      this.bestEngine_.run(texts.figuresDeck, { figures: { terminated: inputs.terminatedDeck, title } })
+      this.showPatternPlots_(bestPlots, this.bestPlotOffers_, null, "",
+                             "the pattern comes with the model");
+      this.bestEngine_.run(texts.figuresDeck,
+                           { figures: { terminated: inputs.terminatedDeck,
+                                        title: texts.plotTitle } })
         .then((result) => {
           if (run !== this.optimizing_) return;
           this.endOptimize_();
@@ -363,13 +534,11 @@
             return;
           }
           this.showBestFigures_(figures);
-          for (const [id, svg] of [["best-azimuth-plot", result.figures.azimuthSvg],
-                                   ["best-elevation-plot", result.figures.elevationSvg]]) {
-            const drawing = element(id).querySelector(".plot-drawing");
-            drawing.classList.remove("placeholder");
-            showSvg(drawing, svg);
-          }
-          this.shown.optimized = { state, texts, figures };
+          element("best-verdict").textContent = figures.verdict;
+          element("best-verdict").hidden = false;
+          this.showPatternPlots_(bestPlots, this.bestPlotOffers_, result.figures,
+                                 `rhombic-${inputs.frequencyMHz}MHz-best`, "");
+          this.shown.optimized = { state, texts, figures, necOutput: result.output };
           this.showOptimizeState_("done",
             `${state.evaluations} runs in ${state.batches} batches, ${seconds} s (${state.end})`);
         }, (error) => {

@@ -2,14 +2,18 @@
 // serves the files of DIR (no subfolders) and prints the address; the page's tests and bench
 // import servePage. Any static web server does as well: the page is plain files.
 import { createServer } from "node:http";
-import { readFileSync, statSync } from "node:fs";
+import { readFileSync, realpathSync, statSync } from "node:fs";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
 const types = {
   ".html": "text/html; charset=utf-8", ".js": "text/javascript; charset=utf-8",
   ".css": "text/css; charset=utf-8", ".wasm": "application/wasm",
+  ".webmanifest": "application/manifest+json", ".svg": "image/svg+xml",
 };
+
+// The longest file name the file systems the page lives on allow, in bytes.
+const longestNameBytes = 255;
 
 // The file name that `target` (the request line's target) asks for: "" for the folder itself,
 // "xterm.js" for "/xterm.js?v=1"; null when the target is malformed ("/%zz", "http://[") or
@@ -24,10 +28,30 @@ function requestedName(target) {
   return name.includes("\0") ? null : name;
 }
 
+// The bytes of file `name` of the folder whose real path is `realDir`, or null when `name`
+// cannot be one of its files: a path, a hidden name, a name too long for any file, no such
+// file, not a plain file, or a link that leads out of the folder. Never throws.
+function fileOf(realDir, name) {
+  if (name.includes("/") || name.includes("\\") || name.startsWith(".") ||
+      Buffer.byteLength(name) > longestNameBytes) {
+    return null;
+  }
+  try {
+    const real = realpathSync(path.join(realDir, name));
+    if (path.dirname(real) !== realDir || !statSync(real).isFile()) return null;
+    return readFileSync(real);
+  } catch {   // missing, unreadable, or gone since the look
+    return null;
+  }
+}
+
 // Serves the files of `dir` on 127.0.0.1 at `port` (0: a free one). Gives { url, served,
-// close }: served lists the file names asked for, in order. A malformed request gets 400 (a
-// request line that is not HTTP at all gets it from node itself) and the server stays up.
+// close }: served lists the file names asked for, in order. GET and HEAD are answered (HEAD
+// with GET's head and no body), any other method with 405; a malformed request gets 400 (a
+// request line that is not HTTP at all gets it from node itself), a name that is no file of
+// the folder 404; the server stays up whatever it is asked.
 export async function servePage(dir, port = 0) {
+  const realDir = realpathSync(dir);
   const served = [];
   const server = createServer((request, response) => {
     const asked = requestedName(request.url);
@@ -37,17 +61,12 @@ export async function servePage(dir, port = 0) {
     }
     const name = asked || "index.html";
     served.push(name);
-    const file = path.join(dir, name);
-    const known = !name.includes("/") && !name.startsWith(".") &&
-                  statSync(file, { throwIfNoEntry: false })?.isFile();
-    if (!known || request.method !== "GET") {
-      response.writeHead(404).end();
+    if (request.method !== "GET" && request.method !== "HEAD") {
+      response.writeHead(405, { allow: "GET, HEAD" }).end();
       return;
     }
-    let body;
-    try {
-      body = readFileSync(file);
-    } catch {   // gone or unreadable since the look
+    const body = fileOf(realDir, name);
+    if (body === null) {
       response.writeHead(404).end();
       return;
     }
@@ -56,11 +75,11 @@ export async function servePage(dir, port = 0) {
       "content-length": body.length,
       "cache-control": "no-cache",
     });
-    response.end(body);
+    response.end(request.method === "HEAD" ? undefined : body);
   });
   await new Promise((resolve, reject) => {
     server.once("error", reject);
-    server.listen(port, "127.0.0.1", resolve);
+    server.listen({ port, host: "127.0.0.1", backlog: 1024 }, resolve);
   });
   return {
     url: `http://127.0.0.1:${server.address().port}/`,

@@ -33,6 +33,7 @@
 #include "model/convergence.hpp"
 #include "model/figures.hpp"
 #include "model/pattern_plot.hpp"
+#include "model/verdict.hpp"
 #include "termination/buildable_network.hpp"
 #include "termination/termination.hpp"
 
@@ -290,6 +291,12 @@ std::vector<std::string> figureLines(const Request& request, const FrequencyRuns
                                      const ModelFigures& figures, FailureReporter& failures) {
     std::vector<std::string> lines;
     lines.push_back("At " + shortestText(row.frequencyMHz) + " MHz");
+    const Verdict verdict = modelVerdict(figures, VerdictSymbols::Plain);
+    lines.push_back("Verdict:            " + verdict.sentence +
+                    (verdict.seekBetter
+                         ? " " + std::string(seekBetterText) + ": " + std::string(toolName) +
+                               " optimize."
+                         : ""));
     lines.push_back("Peak gain:          " + lobeText(figures.peak));
     if (figures.split) {
         lines.push_back("                    split beam, the second lobe " +
@@ -586,13 +593,9 @@ std::string modelOutput(const Request& request, const DesignResult& design,
 
 std::string patternOutput(const Request& request, const DesignResult& design, const ModelRun& run) {
     if (request.plot == PatternPlot::None) return patternCsv(*run.output);
-    // "31 quarter waves at 54 degrees, 14.2 MHz": short, as the plot adds its cut to it
-    const std::string title = resultText(widen(design.sheet.quarterWaves)) +
-                              " quarter waves at " + resultText(widen(design.sheet.legAngleDeg)) +
-                              " degrees, " + shortestText(request.frequencyMHz) + " MHz";
     return patternSvg(*run.output, std::get<ModelFigures>(run.result),
                       request.plot == PatternPlot::Azimuth ? PlotCut::Azimuth : PlotCut::Elevation,
-                      title);
+                      patternTitle(design.sheet, request.frequencyMHz));
 }
 
 }  // namespace

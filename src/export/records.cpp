@@ -2,6 +2,7 @@
 #include "export/records.hpp"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -251,6 +252,15 @@ std::string csvHeader(const Record& record) {
 
 std::string csvRow(const Record& record) {
     return csvLine(record, [](const auto& field) { return field.second; });
+}
+
+std::optional<std::string> designJson(const DesignResult& design) {
+    ThrowingReporter failures;
+    try {
+        return jsonObject(designRecord(design)) + "\n";
+    } catch (const CalculationFailed&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace rhombic

@@ -1,6 +1,7 @@
 // A calculation's stored values as named fields, and those fields as JSON and CSV. Pure.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,10 @@ std::string_view outcomeWord(SearchOutcome outcome);
 // length toward the far corner. leg_wire_m goes through legWireM, so it can be the overflow
 // failure. In feet (`design` already converted, designIn) each length's name ends in _ft.
 Record designRecord(const DesignResult& design, DistanceUnit unit = DistanceUnit::Metres);
+
+// `design --format json`: the record of `design` and a newline; none when the record's
+// leg wire is the overflow failure. Throws nothing, whatever reporter is bound.
+std::optional<std::string> designJson(const DesignResult& design);
 
 // A rhombus given by side and angle: frequency_mhz, quarter_waves, side_m, leg_angle_deg,
 // width_m, length_m, corners.

@@ -5,7 +5,7 @@
 
 #include "design/quarter_wave_search.hpp"
 #include "export/calculation.hpp"
-#include "flow/page_texts.hpp"
+#include "export/records.hpp"
 #include "flow/program.hpp"
 #include "hosts/web_terminal.hpp"
 #include "screen/console.hpp"

@@ -204,4 +204,10 @@ std::string patternSvg(const NecOutput& output, const ModelFigures& figures, Plo
     return svg;
 }
 
+std::string patternTitle(const Worksheet& sheet, Single frequencyMHz) {
+    return resultText(widen(sheet.quarterWaves)) + " quarter waves at " +
+           resultText(widen(sheet.legAngleDeg)) + " degrees, " + shortestText(frequencyMHz) +
+           " MHz";
+}
+
 }  // namespace rhombic

@@ -6,6 +6,8 @@
 
 #include "model/figures.hpp"
 #include "model/nec_output.hpp"
+#include "numbers/numbers.hpp"
+#include "sheet/worksheet.hpp"
 
 namespace rhombic {
 
@@ -25,5 +27,9 @@ enum class PlotCut {
 // design and frequency). A complete SVG document.
 std::string patternSvg(const NecOutput& output, const ModelFigures& figures, PlotCut cut,
                        std::string_view title);
+
+// The title of a plot of the rhombus of `sheet` at `frequencyMHz`, short, as the plot adds
+// its cut to it: "31 quarter waves at 54 degrees, 14.2 MHz".
+std::string patternTitle(const Worksheet& sheet, Single frequencyMHz);
 
 }  // namespace rhombic

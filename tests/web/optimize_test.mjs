@@ -20,8 +20,8 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { beyondPageFiles, download, keyPresses, launchChromium, recordRequests,
-         servePage } from "./page_support.mjs";
+import { beyondPageFiles, calcOnOutput, download, downloadOf, keyPresses, launchChromium,
+         plainSpelling, recordRequests, servePage } from "./page_support.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
 const pageDir = process.env.RHOMBIC_PAGE_DIR;
@@ -132,7 +132,8 @@ describe("the optimizer", () => {
     await page.waitForFunction(() => window.rhombicPage.panel.optimized !== null, null,
                                { timeout: searchPatienceMs, polling: 100 });
     const seconds = (Date.now() - started) / 1000;
-    const { state, figures } = await page.evaluate(() => window.rhombicPage.panel.optimized);
+    const { state, figures, necOutput } =
+      await page.evaluate(() => window.rhombicPage.panel.optimized);
     t.diagnostic(`the page's search: ${state.evaluations} runs in ${state.batches} batches, ` +
                  `${seconds.toFixed(1)} s with the best design modelled`);
 
@@ -160,8 +161,29 @@ describe("the optimizer", () => {
     for (const id of ["best-plan", "best-azimuth-plot", "best-elevation-plot"]) {
       assert.equal(await page.locator(`#${id} svg`).count(), 1, id);
     }
+    // its verdict is rhombic-calc model's, and its plots are rhombic-calc pattern's bytes
+    const rhombus = ["--frequency", site[0], "--side", String(state.best.side_m), "--leg-angle",
+                     String(state.best.leg_angle_deg)];
+    const verdictLine = execFileSync(calc, ["model", ...rhombus]).toString().split("\n")
+      .find((line) => line.startsWith("Verdict:")).replace(/^Verdict: +/, "");
+    const bestVerdict = await page.locator("#best-verdict").innerText();
+    assert.ok(verdictLine.startsWith(plainSpelling(bestVerdict)),
+              `the page: ${bestVerdict}; rhombic-calc: ${verdictLine}`);
+    t.diagnostic(`the best design's verdict: ${bestVerdict}`);
+    for (const cut of ["azimuth", "elevation"]) {
+      const plot = page.locator(`#best-${cut}-plot`);
+      assert.equal(await downloadOf(page, plot.locator("a.svg")),
+                   calcOnOutput(calc, ["pattern", ...rhombus, "--plot", cut], necOutput), cut);
+    }
+    assert.equal(await downloadOf(page, page.locator("#best-azimuth-plot a.csv")),
+                 calcOnOutput(calc, ["pattern", ...rhombus], necOutput));
     mkdirSync(artifacts, { recursive: true });
     await page.locator("#panel").screenshot({ path: path.join(artifacts, "panel-optimized.png") });
+    const viewport = page.viewportSize();
+    await page.setViewportSize({ width: 400, height: 900 });
+    await page.locator("#optimize").screenshot({
+      path: path.join(artifacts, "optimized-400px.png") });
+    await page.setViewportSize(viewport);
   });
 
   test("asked for nothing beyond the page's own files and made no page errors", () => {

@@ -1,4 +1,4 @@
-// The native side of the page's optimizer test: the page's own search (flow/page_optimizer)
+// The native side of the page's optimizer test: the page's own search (page/page_optimizer)
 // stepped to its end with Debian's nec2c run on each batch's decks through runDecks, up to
 // six at once, and its final state JSON on standard output.
 // `page_optimize_native FREQUENCY MAX_WIDTH MAX_LENGTH`, the height, ground and termination
@@ -11,7 +11,7 @@
 
 #include "engine/nec_engine.hpp"
 #include "engine/run_decks.hpp"
-#include "flow/page_optimizer.hpp"
+#include "page/page_optimizer.hpp"
 #include "hosts/posix_process.hpp"
 
 int main(int argc, char** argv) {

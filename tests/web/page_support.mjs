@@ -2,7 +2,10 @@
 // Debian's Chromium started headless through playwright-core (from web/node_modules), with no
 // browser download and nothing of its own on the network.
 import assert from "node:assert/strict";
-import { accessSync, constants, readFileSync } from "node:fs";
+import { execFileSync } from "node:child_process";
+import { after, before } from "node:test";
+import { accessSync, constants, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { createRequire } from "node:module";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
@@ -11,7 +14,9 @@ const here = path.dirname(fileURLToPath(import.meta.url));
 const require = createRequire(path.join(here, "../../web/package.json"));
 const { chromium } = require("playwright-core");
 
-export { servePage } from "../../web/serve.mjs";
+import { servePage } from "../../web/serve.mjs";
+
+export { servePage };
 
 // The first executable `name` on PATH.
 export function findOnPath(name) {
@@ -33,7 +38,8 @@ export const pageFiles = new Set(["", "index.html", "xterm.css", "page.css", "xt
                                   "rhombic.js", "nec_engine.js", "optimizer.js",
                                   "optimizer_worker.js", "panel.js", "rhombic_page.js",
                                   "rhombic.wasm", "nec_worker.js", "nec2c.js", "nec2c.wasm",
-                                  "rhombic_model.js", "rhombic_model.wasm"]);
+                                  "rhombic_model.js", "rhombic_model.wasm",
+                                  "service_worker.js", "manifest.webmanifest", "icon.svg"]);
 
 // Headless, and quiet on the network: no QUIC, no first-run, no background or component
 // updates, no sync.
@@ -91,8 +97,50 @@ export function beyondPageFiles(requests, url) {
     !(asked.startsWith(url) && pageFiles.has(asked.slice(url.length))));
 }
 
-// The text of the file that a click on the link `id` downloads.
-export async function download(page, id) {
-  const [started] = await Promise.all([page.waitForEvent("download"), page.click(`#${id}`)]);
+// The text of the file that a click on `link` (a locator) downloads.
+export async function downloadOf(page, link) {
+  const [started] = await Promise.all([page.waitForEvent("download"), link.click()]);
   return readFileSync(await started.path(), "utf8");
+}
+
+// The text of the file that a click on the link `id` downloads.
+export function download(page, id) {
+  return downloadOf(page, page.locator(`#${id}`));
+}
+
+// rhombic-calc (`calc`) with `args`, its engine a stand-in that gives `necOutput` (what the
+// page's nec2c wrote), so that the tool and the page read the same engine output.
+export function calcOnOutput(calc, args, necOutput) {
+  const folder = mkdtempSync(path.join(tmpdir(), "rhombic-replay-"));
+  try {
+    const engine = path.join(folder, "replay-engine");
+    const output = path.join(folder, "page.out");
+    writeFileSync(output, necOutput);
+    writeFileSync(engine, "#!/bin/sh\n# -i DECK -o OUTPUT: gives the page's output\n" +
+                          'cp "$RHOMBIC_REPLAY" "$4"\n', { mode: 0o755 });
+    return execFileSync(calc, [...args, "--engine", engine],
+                        { env: { ...process.env, RHOMBIC_REPLAY: output } }).toString();
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// A sentence of the page in a terminal's spelling: "8 degrees" for "8°", "-" for "−".
+export function plainSpelling(text) {
+  return text.replaceAll("\u2212", "-").replaceAll("\u00b0", " degrees");
+}
+
+// For the tests of a describe block: the page of `dir` served and Chromium started before
+// them, both closed after them however they went. Gives { server, browser }, filled in before.
+export function servedAndLaunched(dir) {
+  const held = { server: null, browser: null };
+  before(async () => {
+    held.server = await servePage(dir);
+    held.browser = await launchChromium();
+  });
+  after(async () => {
+    await held.browser?.close();
+    await held.server?.close();
+  });
+  return held;
 }

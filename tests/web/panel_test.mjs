@@ -71,7 +71,9 @@ async function panelShows(page, frequency) {
 const tolerances = {
   peak_dbi: 0.01, axis_at_peak_elevation_dbi: 0.01, front_to_back_db: 0.01,
   peak_elevation_deg: 0.01, peak_azimuth_deg: 0.01, feed_resistance_ohm: 0.1,
-  feed_reactance_ohm: 0.1, swr_600: 0.001, swr_50_via_12_to_1: 0.001,
+  feed_reactance_ohm: 0.1, swr_600: 0.001, swr_50_via_12_to_1: 0.001, swr_800: 0.001,
+  swr_50_via_16_to_1: 0.001, front_to_rear_db: 0.01, sky_share: 0.0005,
+  termination_share: 0.0005, wire_loss_share: 0.0005, ground_loss_share: 0.0005,
 };
 
 // The page's figures are those rhombic-calc model prints for the same site, height, ground
@@ -100,8 +102,9 @@ describe("the panel", () => {
   before(async () => {
     server = await servePage(pageDir);
     browser = await launchChromium();
+    // no service worker: the tests that withhold a file route the page's own requests
     context = await browser.newContext({ viewport: { width: 1400, height: 900 },
-                                         acceptDownloads: true });
+                                         acceptDownloads: true, serviceWorkers: "block" });
     page = await context.newPage();
     recordRequests(page, requests);
   });

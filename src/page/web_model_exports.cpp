@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "export/grounds.hpp"
-#include "flow/page_model.hpp"
-#include "flow/page_optimizer.hpp"
+#include "page/page_model.hpp"
+#include "page/page_optimizer.hpp"
 
 namespace {
 
@@ -18,7 +18,7 @@ rhombic::PageModel lastModel;   // the last call's, kept until the next
 }  // namespace
 
 // Reads `necOutput` (nec2c's text, NUL-terminated) of a deck terminated or not
-// (`terminated` 1 or 0) into the figures; gives their JSON (flow/page_model.hpp), alive
+// (`terminated` 1 or 0) into the figures; gives their JSON (page/page_model.hpp), alive
 // until the next call. The plots of the same call: rhombicModelPlot.
 extern "C" const char* rhombicModel(const char* necOutput, int terminated, const char* title) {
     lastModel = rhombic::pageModel(necOutput, terminated == 1, title);
@@ -47,8 +47,10 @@ extern "C" const char* rhombicModelRefined(const char* necOutput, const char* re
     return lastModel.figuresJson.c_str();
 }
 
-// The last call's plot: `cut` 0 the azimuth, 1 the elevation; empty when it had no figures.
+// The last call's plot: `cut` 0 the azimuth, 1 the elevation, 2 the pattern as CSV; empty
+// when it had no figures.
 extern "C" const char* rhombicModelPlot(int cut) {
+    if (cut == 2) return lastModel.patternCsv.c_str();
     return (cut == 0 ? lastModel.azimuthSvg : lastModel.elevationSvg).c_str();
 }
 
@@ -66,7 +68,7 @@ const char* kept(std::string text) {
 }  // namespace
 
 // Begins a search on the site (each entry > 0) with the deck options as rhombicPageText
-// takes them (src/flow/web_exports.cpp), for the goal `goal`: 0 the gain on the axis at
+// takes them (src/page/web_exports.cpp), for the goal `goal`: 0 the gain on the axis at
 // `elevationDeg`, 1 the peak in the front sector.
 extern "C" void rhombicOptimizeStart(float frequencyMHz, float maxWidthM, float maxLengthM,
                                      float heightM, int heightGiven, int ground, int terminated,
@@ -102,15 +104,15 @@ extern "C" void rhombicOptimizeTake(int index, const char* necOutput) {
     if (optimizer && index >= 0) optimizer->take(static_cast<std::size_t>(index), necOutput);
 }
 
-// The search's state as JSON (flow/page_optimizer.hpp), alive until the next call.
+// The search's state as JSON (page/page_optimizer.hpp), alive until the next call.
 extern "C" const char* rhombicOptimizeState() {
     return kept(optimizer ? optimizer->stateJson() : std::string("null"));
 }
 
-// The best design's text, `which` as rhombicPageText's (0 record, 1 deck, 2 plan) or 3 the
-// deck of its figures; null until the search has ended with a design.
+// The best design's text, `which` as rhombicPageText's (0 record, 1 deck, 2 plan, 3 the
+// deck of its figures, 4 its plots' title); null until the search has ended with a design.
 extern "C" const char* rhombicOptimizeText(int which) {
-    if (!optimizer || which < 0 || which > 3) return nullptr;
+    if (!optimizer || which < 0 || which > 4) return nullptr;
     const std::optional<std::string> text =
         optimizer->bestText(static_cast<rhombic::PageText>(which));
     return text ? kept(*text) : nullptr;

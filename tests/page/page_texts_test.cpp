@@ -1,6 +1,6 @@
 // The page's texts against rhombic-calc's output for the same inputs, byte for byte, and the
 // program telling a listener which design its results screen shows.
-#include "flow/page_texts.hpp"
+#include "page/page_texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "calc/calc.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
+#include "export/records.hpp"
 #include "flow/program.hpp"
 #include "screen/headless_terminal.hpp"
 #include "support/key_script.hpp"
@@ -77,6 +78,15 @@ TEST(PageText, IsWhatRhombicCalcWritesForTheSameInputs) {
         expectSameAsCalc(pageText(PageText::Deck, c.site, c.options), calcRun("nec", c, true));
         expectSameAsCalc(pageText(PageText::Plan, c.site, c.options), calcRun("plan", c, false));
     }
+}
+
+TEST(PageText, PlotTitleNamesTheRhombusAndFrequency) {
+    const ModelOptions defaults;
+    EXPECT_EQ(pageText(PageText::PlotTitle, {14.2f, 150.0f, 400.0f}, defaults),
+              "31 quarter waves at 54 degrees, 14.2 MHz");
+    EXPECT_EQ(givenRhombusText(PageText::PlotTitle, {14.2f, 150.0f, 400.0f}, 160.0f, 50.5f,
+                               defaults),
+              "30.29 quarter waves at 50.5 degrees, 14.2 MHz");
 }
 
 // Each call as text: "shown <record>" ("shown " alone for a record that failed), "gone".

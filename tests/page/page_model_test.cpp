@@ -1,6 +1,6 @@
 // The page's model on stored nec2c outputs: the figures' JSON reads back as the model's own
 // figures, a refused model and an unreadable output are named, and nothing else comes along.
-#include "flow/page_model.hpp"
+#include "page/page_model.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,9 +9,11 @@
 #include <string_view>
 #include <variant>
 
+#include "export/real_text.hpp"
 #include "model/figures.hpp"
 #include "model/model_test_data.hpp"
 #include "model/nec_output.hpp"
+#include "model/pattern_plot.hpp"
 
 namespace rhombic {
 namespace {
@@ -40,10 +42,23 @@ TEST(PageModel, FiguresReadBackAsTheModelsOwn) {
     EXPECT_EQ(member(json, "feed_resistance_ohm"), figures.feed.impedanceOhm.real());
     EXPECT_EQ(member(json, "feed_reactance_ohm"), figures.feed.impedanceOhm.imag());
     EXPECT_EQ(member(json, "swr_600"), figures.feed.swrOn600);
-    EXPECT_NE(json.find(figures.split ? "\"split\":true}" : "\"split\":false}"), std::string::npos);
+    EXPECT_EQ(member(json, "swr_800"), figures.feed.swrOn800);
+    EXPECT_EQ(member(json, "swr_50_via_16_to_1"), figures.feed.swrOn50Via16To1);
+    EXPECT_EQ(member(json, "termination_share"), figures.power.terminationShare);
+    EXPECT_EQ(member(json, "ground_loss_share"), figures.power.groundLossShare);
+    ASSERT_EQ(figures.atElevations.size(), 4u);
+    EXPECT_NE(json.find("\"elevations\":[{\"elevation_deg\":5,\"axis_dbi\":" +
+                        generalText(figures.atElevations[0].axisDbi, 17)),
+              std::string::npos) << json;
+    EXPECT_NE(json.find(figures.split ? "\"split\":true," : "\"split\":false,"), std::string::npos);
+    EXPECT_NE(json.find("\"verdict\":\"This design splits its beam 8\u00b0 either side of the "
+                        "axis: \u221219.1 dBi straight ahead.\",\"seek_better\":"
+                        "\"Find the best rhombus for this site\"}"),
+              std::string::npos) << json;
     EXPECT_TRUE(model.azimuthSvg.starts_with("<?xml"));
     EXPECT_TRUE(model.elevationSvg.starts_with("<?xml"));
     EXPECT_NE(model.azimuthSvg, model.elevationSvg);
+    EXPECT_EQ(model.patternCsv, patternCsv(std::get<NecOutput>(parseNecOutput(stored))));
 }
 
 TEST(PageModel, NamesWhatStopsTheFiguresAndDrawsNothing) {
@@ -64,6 +79,7 @@ TEST(PageModel, NamesWhatStopsTheFiguresAndDrawsNothing) {
         EXPECT_TRUE(model.figuresJson.ends_with("\"}")) << model.figuresJson;
         EXPECT_EQ(model.azimuthSvg, "");
         EXPECT_EQ(model.elevationSvg, "");
+        EXPECT_EQ(model.patternCsv, "");
     }
 }
 

@@ -1,6 +1,6 @@
 // The page's model: the same parser, figures and plots as rhombic-calc's, their results as
 // JSON for the page's script.
-#include "flow/page_model.hpp"
+#include "page/page_model.hpp"
 
 #include <array>
 #include <cmath>
@@ -15,6 +15,7 @@
 #include "model/nec_output.hpp"
 #include "model/pattern_plot.hpp"
 #include "model/refinement.hpp"
+#include "model/verdict.hpp"
 
 namespace rhombic {
 namespace {
@@ -52,7 +53,21 @@ std::string number(double value) {
     return std::isfinite(value) ? generalText(value, 17) : "null";
 }
 
+// The gains at the model's elevations, named as in the model's record.
+std::string elevationsArray(const std::vector<ElevationGain>& gains) {
+    std::string json(1, '[');
+    for (const ElevationGain& at : gains) {
+        if (json.size() > 1) json += ',';
+        json += object({{"elevation_deg", number(at.elevationDeg)},
+                        {"axis_dbi", number(at.axisDbi)},
+                        {"best_dbi", number(at.best.gainDbi)},
+                        {"best_azimuth_deg", number(at.best.direction.azimuthDeg)}});
+    }
+    return json + ']';
+}
+
 std::string figuresObject(const ModelFigures& figures) {
+    const Verdict verdict = modelVerdict(figures, VerdictSymbols::Typographic);
     return object({
         {"peak_dbi", number(figures.peak.gainDbi)},
         {"peak_elevation_deg", number(figures.peak.direction.elevationDeg)},
@@ -63,7 +78,19 @@ std::string figuresObject(const ModelFigures& figures) {
         {"feed_reactance_ohm", number(figures.feed.impedanceOhm.imag())},
         {"swr_600", number(figures.feed.swrOn600)},
         {"swr_50_via_12_to_1", number(figures.feed.swrOn50Via12To1)},
+        {"swr_800", number(figures.feed.swrOn800)},
+        {"swr_50_via_16_to_1", number(figures.feed.swrOn50Via16To1)},
+        {"front_to_rear_db", number(figures.frontToRearDb)},
+        {"beamwidth_azimuth_deg", number(figures.azimuthBeamwidthDeg)},
+        {"beamwidth_elevation_deg", number(figures.elevationBeamwidthDeg)},
+        {"sky_share", number(figures.power.skyShare)},
+        {"termination_share", number(figures.power.terminationShare)},
+        {"wire_loss_share", number(figures.power.wireLossShare)},
+        {"ground_loss_share", number(figures.power.groundLossShare)},
+        {"elevations", elevationsArray(figures.atElevations)},
         {"split", figures.split ? "true" : "false"},
+        {"verdict", quoted(verdict.sentence)},
+        {"seek_better", verdict.seekBetter ? quoted(seekBetterText) : "null"},
     });
 }
 
@@ -84,7 +111,7 @@ PageModel modelOf(const NecOutput& output, bool terminated, std::string_view tit
 PageModel pageModel(std::string_view necOutput, bool terminated, std::string_view title) {
     const std::variant<NecOutput, OutputError> parsed = parseNecOutput(necOutput);
     if (const OutputError* error = std::get_if<OutputError>(&parsed)) {
-        return {object({{"error", quoted(error->message)}}), {}, {}};
+        return {object({{"error", quoted(error->message)}}), {}, {}, {}};
     }
     return modelOf(std::get<NecOutput>(parsed), terminated, title);
 }
@@ -119,14 +146,14 @@ PageModel modelOf(const NecOutput& output, bool terminated, std::string_view tit
         return {object({{"invalid", quoted(checkName(invalid->check))},
                         {"detail", quoted(invalid->detail)},
                         {"remedy", quoted(invalid->remedy)}}),
-                {}, {}};
+                {}, {}, {}};
     }
     if (const FigureError* error = std::get_if<FigureError>(&result)) {
-        return {object({{"error", quoted(error->message)}}), {}, {}};
+        return {object({{"error", quoted(error->message)}}), {}, {}, {}};
     }
     const ModelFigures& figures = std::get<ModelFigures>(result);
     return {figuresObject(figures), patternSvg(output, figures, PlotCut::Azimuth, title),
-            patternSvg(output, figures, PlotCut::Elevation, title)};
+            patternSvg(output, figures, PlotCut::Elevation, title), patternCsv(output)};
 }
 
 }  // namespace

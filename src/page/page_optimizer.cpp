@@ -1,5 +1,5 @@
 // The page's search: the search replayed on the values known, a batch of quick decks a step.
-#include "flow/page_optimizer.hpp"
+#include "page/page_optimizer.hpp"
 
 #include <atomic>
 #include <span>

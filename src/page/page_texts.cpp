@@ -1,9 +1,10 @@
 // The page's texts through the same export code as rhombic-calc, a failure caught as it does.
-#include "flow/page_texts.hpp"
+#include "page/page_texts.hpp"
 
 #include <string_view>
 
 #include "export/plan_drawing.hpp"
+#include "model/pattern_plot.hpp"
 #include "model/rhombus_goal.hpp"
 #include "export/records.hpp"
 
@@ -35,10 +36,6 @@ std::string recordText(const DesignResult& design) {
 
 }  // namespace
 
-std::optional<std::string> designJson(const DesignResult& design) {
-    return unlessFailed([&] { return recordText(design); });
-}
-
 std::optional<std::string> pageText(PageText which, const SiteEntries& site,
                                     const ModelOptions& options) {
     return unlessFailed([&] {
@@ -49,6 +46,7 @@ std::optional<std::string> pageText(PageText which, const SiteEntries& site,
         case PageText::Deck: return necDeck(design, options, deckVersion);
         case PageText::FiguresDeck:
             return necDeck(design, options, deckVersion, DeckPurpose::Figures);
+        case PageText::PlotTitle: return patternTitle(design.sheet, site.frequencyMHz);
         case PageText::Plan: break;
         }
         return planDrawing(design);
@@ -66,6 +64,7 @@ std::optional<std::string> givenRhombusText(PageText which, const SiteEntries& s
         case PageText::Deck: return necDeck(design, options, deckVersion);
         case PageText::FiguresDeck:
             return necDeck(design, options, deckVersion, DeckPurpose::Figures);
+        case PageText::PlotTitle: return patternTitle(design.sheet, site.frequencyMHz);
         case PageText::Plan: break;
         }
         return planDrawing(design);

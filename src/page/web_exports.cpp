@@ -6,7 +6,7 @@
 
 #include "export/grounds.hpp"
 #include "export/nec_deck.hpp"
-#include "flow/page_texts.hpp"
+#include "page/page_texts.hpp"
 
 namespace {
 
@@ -15,14 +15,14 @@ std::string lastText;   // the text the last call gave, kept until the next
 }  // namespace
 
 // `which`: 0 the JSON record, 1 the NEC deck, 2 the plan, 3 the deck model runs for its
-// figures (else null); the site's three
+// figures, 4 the title pattern gives its plots (else null); the site's three
 // entries (each > 0); the height in metres when heightGiven is 1 (0: the default); ground,
 // an index of the grounds table (-1: the default); terminated 1 or 0 (-1: the default).
 // Gives the text, alive until the next call, or null when the calculation fails.
 extern "C" const char* rhombicPageText(int which, float frequencyMHz, float maxWidthM,
                                        float maxLengthM, float heightM, int heightGiven,
                                        int ground, int terminated) {
-    if (which < 0 || which > 3) return nullptr;
+    if (which < 0 || which > 4) return nullptr;
     rhombic::ModelOptions options;
     if (heightGiven == 1) options.heightM = heightM;
     if (ground >= 0 && static_cast<std::size_t>(ground) < rhombic::groundModels.size()) {

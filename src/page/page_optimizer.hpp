@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "export/nec_deck.hpp"
-#include "flow/page_texts.hpp"
+#include "page/page_texts.hpp"
 #include "model/rhombus_goal.hpp"
 #include "model/rhombus_search.hpp"
 

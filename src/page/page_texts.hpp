@@ -12,8 +12,9 @@
 
 namespace rhombic {
 
-// FiguresDeck: the deck that `model` runs for its figures.
-enum class PageText { Record, Deck, Plan, FiguresDeck };
+// FiguresDeck: the deck that `model` runs for its figures; PlotTitle: the title that
+// `pattern --plot` gives its plots.
+enum class PageText { Record, Deck, Plan, FiguresDeck, PlotTitle };
 
 // The site as the antenna screen takes it.
 struct SiteEntries {
@@ -22,11 +23,8 @@ struct SiteEntries {
     Single maxLengthM;
 };
 
-// `design --format json`: the record of `design` and a newline; none when the record's
-// leg wire is the overflow failure. Throws nothing, whatever reporter is bound.
-std::optional<std::string> designJson(const DesignResult& design);
-
-// `design --format json`, `nec` (with `options`) or `plan` for `site`; none when the
+// `design --format json`, `nec` (with `options`), `plan`, the deck of `model` or the title of
+// `pattern --plot` for `site`; none when the
 // calculation fails, where rhombic-calc ends with status 1. Throws nothing.
 // Precondition: all three entries > 0.
 std::optional<std::string> pageText(PageText which, const SiteEntries& site,
@@ -35,7 +33,8 @@ std::optional<std::string> pageText(PageText which, const SiteEntries& site,
 // The texts of the rhombus of `sideM` and `legAngleDeg` on `site`, as rhombic-calc writes
 // them for the best design of `optimize`: the record of the rhombus as `model --side
 // --leg-angle --format json` names it, the deck of `optimize --deck` (with `options`), the
-// plan of `optimize --plan`, the deck of `model --side --leg-angle`; none when the
+// plan of `optimize --plan`, the deck and the plot title of `model --side --leg-angle`
+// (`pattern` for the title); none when the
 // calculation fails. Throws nothing.
 std::optional<std::string> givenRhombusText(PageText which, const SiteEntries& site,
                                             Single sideM, Single legAngleDeg,

@@ -10,16 +10,23 @@ namespace rhombic {
 struct PageModel {
     // {"peak_dbi":..,"peak_elevation_deg":..,"peak_azimuth_deg":..,
     // "axis_at_peak_elevation_dbi":..,"front_to_back_db":..,"feed_resistance_ohm":..,
-    // "feed_reactance_ohm":..,"swr_600":..,"swr_50_via_12_to_1":..,"split":..}, the names of
-    // the model's record, each number to 17 digits (null for an infinite SWR); or
+    // "feed_reactance_ohm":..,"swr_600":..,"swr_50_via_12_to_1":..,"swr_800":..,
+    // "swr_50_via_16_to_1":..,"front_to_rear_db":..,"beamwidth_azimuth_deg":..,
+    // "beamwidth_elevation_deg":..,"sky_share":..,"termination_share":..,"wire_loss_share":..,
+    // "ground_loss_share":..,"elevations":[{"elevation_deg","axis_dbi","best_dbi",
+    // "best_azimuth_deg"}..],"split":..,"verdict":..,"seek_better":..}, the names of the
+    // model's record, each number to 17 digits (null for an infinite SWR), the verdict's
+    // sentence as the page writes it (model/verdict.hpp) and the words of its advice (null
+    // without); or
     // {"invalid":"<check>","detail":..,"remedy":..}; or {"error":"<what is missing>"}.
     std::string figuresJson;
-    std::string azimuthSvg;     // both empty unless there are figures
+    std::string azimuthSvg;     // all three empty unless there are figures
     std::string elevationSvg;
+    std::string patternCsv;     // as `rhombic-calc pattern` writes it
 };
 
 // The figures of `necOutput`, the output of a deck of the page (terminated or not, as
-// `terminated` says), plots headed `title`.
+// `terminated` says), plots headed `title` (as `pattern --plot` heads them: PageText::PlotTitle).
 PageModel pageModel(std::string_view necOutput, bool terminated, std::string_view title);
 
 // The second run of the page's deck `deck` whose output is `necOutput`: the deck with the
