@@ -18,7 +18,7 @@
 #include "calc/calc.hpp"
 #include "calc/model_host.hpp"
 #include "hosts/binary_streams.hpp"
-#include "model/engine.hpp"
+#include "engine/engine.hpp"
 #ifndef _WIN32
 #include "hosts/engine_process.hpp"
 #include "hosts/progress_line.hpp"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string_view>
 
-#include "model/engine.hpp"
+#include "engine/engine.hpp"
 
 namespace rhombic {
 

@@ -12,7 +12,7 @@
 
 #include "export/calculation.hpp"
 #include "export/nec_deck.hpp"
-#include "model/engine.hpp"
+#include "engine/engine.hpp"
 #include "model/figures.hpp"
 #include "model/nec_output.hpp"
 #include "model/rhombus_goal.hpp"

@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "hosts/engine_process.hpp"
-#include "model/engine.hpp"
+#include "engine/engine.hpp"
 
 namespace rhombic {
 
