@@ -36,6 +36,10 @@ constexpr DWORD sizeCheckMs = 100;
 // How long the control handler waits for a killed program to be gone before it removes the
 // folders: killing a Job ends its processes at once, but a file stays open until they have.
 constexpr DWORD killedEndMs = 10000;
+// How long a folder's removal is tried again: a program that has just ended may still hold
+// it as its working folder for a moment (wine's server lets it go a little after the end).
+constexpr int removalTries = 200;
+constexpr DWORD removalPauseMs = 10;
 
 // Closes a kernel handle when it goes.
 class OwnedHandle {
@@ -59,6 +63,16 @@ private:
 [[noreturn]] void waitForTheEnd() {
     // the process is ending by a control event: nothing new starts, the handler ends it
     for (;;) Sleep(INFINITE);
+}
+
+// Removes `folder` and everything in it; tried again for a moment while it will not go.
+void removeFolder(const std::filesystem::path& folder) {
+    for (int tries = 0; tries < removalTries; ++tries) {
+        std::error_code error;
+        std::filesystem::remove_all(folder, error);
+        if (!std::filesystem::exists(folder, error)) return;
+        Sleep(removalPauseMs);
+    }
 }
 
 bool isProgramFile(const std::filesystem::path& path) {
@@ -202,12 +216,17 @@ struct WindowsProcessRunner::State {
             }
         }
         for (const OwnedHandle& process : stopped) WaitForSingleObject(process.get(), killedEndMs);
+        // and for their runs to leave their folders alone (a run looks at its files' sizes)
+        for (DWORD waited = 0; waited < killedEndMs; waited += removalPauseMs) {
+            {
+                const std::lock_guard<std::mutex> hold(lock);
+                if (running.empty()) break;
+            }
+            Sleep(removalPauseMs);
+        }
         {
             const std::lock_guard<std::mutex> hold(lock);
-            for (const std::filesystem::path& folder : folders) {
-                std::error_code ignored;
-                std::filesystem::remove_all(folder, ignored);
-            }
+            for (const std::filesystem::path& folder : folders) removeFolder(folder);
             folders.clear();
         }
         ExitProcess(controlExitStatus);
@@ -264,10 +283,7 @@ public:
     }
     ~WindowsScratch() override {
         const std::lock_guard<std::mutex> hold(state_.lock);
-        if (state_.folders.erase(path_) > 0) {
-            std::error_code ignored;
-            std::filesystem::remove_all(path_, ignored);   // the files the engine made too
-        }
+        if (state_.folders.erase(path_) > 0) removeFolder(path_);   // the engine's files too
     }
     WindowsScratch(const WindowsScratch&) = delete;
     WindowsScratch& operator=(const WindowsScratch&) = delete;
