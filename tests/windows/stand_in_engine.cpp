@@ -1,6 +1,7 @@
 // A stand-in for nec2c on Windows, for the Windows process runner's tests: what it does is
 // its first argument, or, when it is run as nec2c is ("-i model.nec -o model.out"), the
-// RHOMBIC_STAND_IN environment variable:
+// RHOMBIC_STAND_IN environment variable (copy and flood then on those files, child with
+// child.pid):
 //   exit N            "stand-in says" on standard output, "exiting N" on standard error; exits N
 //   echo WORD...      each word on a line of its own on standard output
 //   copy IN OUT       IN copied to OUT, both relative to the working folder
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
         const char* behaviour = std::getenv("RHOMBIC_STAND_IN");
         words = {behaviour != nullptr ? behaviour : "exit"};
         if (words[0] == "copy") words.insert(words.end(), {argv[2], argv[4]});
+        if (words[0] == "flood") words.push_back(argv[4]);
+        if (words[0] == "child") words.push_back("child.pid");
     }
     const std::string what = words.empty() ? "" : words[0];
     if (what == "exit") {
