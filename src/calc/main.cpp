@@ -1,6 +1,7 @@
 // The rhombic-calc executable: the arguments to runCalc, its output to the standard streams
 // or to the file --output names, and the host's part of the model commands: nec2c run as a
 // process through the platform's runner (POSIX or Windows), the progress line on a terminal.
+#include <atomic>
 #include <clocale>
 #include <cstdio>
 #include <memory>
@@ -42,9 +43,14 @@ public:
         return runner_.get();
     }
     void progress(std::string_view line) override { progress_.show(line); }
+    const std::atomic<bool>* stopRequest() override {
+        runner()->stopOnInterrupt(interrupted_);
+        return &interrupted_;
+    }
 
 private:
     rhombic::ProgressLine progress_;
+    std::atomic<bool> interrupted_ = false;   // declared first: it goes after the runner
     std::unique_ptr<PlatformRunner> runner_;
 };
 

@@ -3,6 +3,7 @@
 // host themselves.
 #pragma once
 
+#include <atomic>
 #include <string_view>
 
 #include "engine/process_runner.hpp"
@@ -19,6 +20,10 @@ public:
     // Shows `line` in place of the progress line before it, where the user watches the run
     // (standard error a terminal), and nowhere else; an empty line clears it.
     virtual void progress(std::string_view line) = 0;
+    // The flag that Ctrl-C sets from now on, where the host lets a search stop with the best
+    // so far (the runner stops the engines running, the search's folders are left to it);
+    // it lives as long as the host. None where there is no runner.
+    virtual const std::atomic<bool>* stopRequest() = 0;
 };
 
 }  // namespace rhombic

@@ -58,7 +58,7 @@ std::optional<EngineSetting> engineSetting(const Request& request, ModelHost* ho
         setting.limits.memoryBudget = request.memoryBudgetBytes;
         setting.budgetGiven = true;
     } else if (const std::optional<std::uint64_t> available = runner->memoryAvailableBytes()) {
-        setting.limits.memoryBudget = std::max<std::uint64_t>(*available / 4 * 3, 1);
+        setting.limits.memoryBudget = std::max<std::uint64_t>(*available / 2, 1);
     }
     return setting;
 }
@@ -68,7 +68,7 @@ std::optional<std::string> deckSizeProblem(const EngineSetting& setting, std::st
     std::optional<std::string> refusal = deckRefusal(segments, setting.limits.memoryBudget);
     if (!refusal) return std::nullopt;
     if (segments > segmentLimit) return *refusal + ": model a lower frequency or a smaller antenna";
-    return *refusal + (setting.budgetGiven ? " (--memory-budget)" : " (three quarters of the memory available)") +
+    return *refusal + (setting.budgetGiven ? " (--memory-budget)" : " (half the memory available)") +
            ": model a lower frequency or a smaller antenna, or raise the budget with --memory-budget MB";
 }
 

@@ -31,13 +31,13 @@ struct EngineSetting {
 };
 
 // The engine `request` names (--engine, else nec2c) on `host`'s runner, with --jobs (else
-// one a hardware thread), --memory-budget (else three quarters of the memory available
+// one a hardware thread), --memory-budget (else half the memory available
 // now, where the host can tell) and --engine-timeout; none when no such engine is found.
 std::optional<EngineSetting> engineSetting(const Request& request, ModelHost* host);
 
 // Why `deck` cannot run within `setting`'s budget or the segment limit, with what would
 // help: "8010 segments, which take nec2c about 1040 MB, over the memory budget of 900 MB
-// (three quarters of the memory available): model a lower frequency or a smaller
+// (half the memory available): model a lower frequency or a smaller
 // antenna, or raise the budget with --memory-budget MB". None when it can run.
 std::optional<std::string> deckSizeProblem(const EngineSetting& setting, std::string_view deck);
 

@@ -664,7 +664,13 @@ std::optional<CalcRun> modelTrouble(const std::vector<DesignModel>& designs,
             if (stop != nullptr && stop->load()) {   // Ctrl-C while the full models ran
                 return failed(stoppedStatus, "stopped while the best design was modelled");
             }
-            return failed(engineFailedStatus, std::get<RunTrouble>(model.result).message);
+            const RunTrouble& trouble = std::get<RunTrouble>(model.result);
+            if (trouble.outcome == EngineOutcome::Refused) {   // its deck, not the engine
+                return failed(2, "the full model of the " + std::string(design.role) +
+                                     " design is too large for the engine: " + trouble.message +
+                                     ": a smaller site, or raise the budget with --memory-budget MB");
+            }
+            return failed(engineFailedStatus, trouble.message);
         }
     }
     return std::nullopt;
@@ -726,9 +732,7 @@ CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view ve
     const std::optional<EngineSetting> engine = engineSetting(request, host);
     if (!engine) return missingEngine(request);
     // Ctrl-C ends the search with the best so far; the runner stops the engines running
-    std::atomic<bool> interrupted = false;
-    host->runner()->stopOnInterrupt(interrupted);
-    const std::atomic<bool>* stop = &interrupted;
+    const std::atomic<bool>* stop = host->stopRequest();
 
     // the search over the site, its progress shown until it ends
     const RhombusSearchSpace space = siteSearchSpace(options.lowestMHz, request.maxWidthM,

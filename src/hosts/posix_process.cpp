@@ -39,6 +39,8 @@ namespace rhombic {
 namespace {
 
 constexpr std::array<int, 4> stopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// How often a run's files are measured against the request's limit.
+constexpr std::chrono::milliseconds sizeLookEvery{50};
 
 // The pipe's writing end for the handler; -1 while no runner lives.
 std::atomic<int> signalPipe{-1};
@@ -72,43 +74,59 @@ bool waitForEnd(pid_t pid) {
     }
 }
 
-// Waits until `pid` has ended (not reaped) or `until` has come: true when it ended.
-bool waitForEndUntil(pid_t pid, std::chrono::steady_clock::time_point until) {
-    using std::chrono::steady_clock;
+// Waits for a child's end without reaping it: on a pidfd where the system has them, else
+// by looking now and then, more rarely the longer it runs.
+class EndWatch {
+public:
+    explicit EndWatch(pid_t pid) : pid_(pid) {
 #ifdef SYS_pidfd_open
-    const int descriptor = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
-    if (descriptor >= 0) {
-        for (;;) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - steady_clock::now());
-            if (left.count() <= 0) break;
-            pollfd watch{descriptor, POLLIN, 0};
-            const int timeout = static_cast<int>(std::min<long long>(left.count(), 1 << 30));
-            const int ready = poll(&watch, 1, timeout);
-            if (ready > 0) {
-                close(descriptor);
-                return true;
-            }
-            if (ready < 0 && errno != EINTR) break;
-        }
-        close(descriptor);
-        siginfo_t info{};
-        return waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-               info.si_pid == pid;
-    }
+        descriptor_ = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
 #endif
-    // no pidfd: looked at now and then, more rarely the longer it runs
-    auto pause = std::chrono::milliseconds(1);
-    for (;;) {
-        siginfo_t info{};
-        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
-            info.si_pid == pid) {
-            return true;
-        }
-        if (steady_clock::now() >= until) return false;
-        std::this_thread::sleep_for(std::min(pause, std::chrono::ceil<std::chrono::milliseconds>(
-                                                        until - steady_clock::now())));
-        pause = std::min(pause * 2, std::chrono::milliseconds(50));
     }
+    ~EndWatch() {
+        if (descriptor_ >= 0) close(descriptor_);
+    }
+    EndWatch(const EndWatch&) = delete;
+    EndWatch& operator=(const EndWatch&) = delete;
+
+    // Until the child has ended or `until` has come: true when it ended.
+    bool waitUntil(std::chrono::steady_clock::time_point until) {
+        using std::chrono::steady_clock;
+        for (;;) {
+            if (ended()) return true;
+            const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - steady_clock::now());
+            if (left.count() <= 0) return false;
+            if (descriptor_ >= 0) {
+                pollfd watch{descriptor_, POLLIN, 0};
+                poll(&watch, 1, static_cast<int>(std::min<long long>(left.count(), 1 << 30)));
+            } else {
+                std::this_thread::sleep_for(std::min(pause_, left));
+                pause_ = std::min(pause_ * 2, std::chrono::milliseconds(50));
+            }
+        }
+    }
+
+private:
+    bool ended() const {
+        siginfo_t info{};
+        return waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+               info.si_pid == pid_;
+    }
+
+    pid_t pid_;
+    int descriptor_ = -1;
+    std::chrono::milliseconds pause_{1};
+};
+
+// Whether a file in `folder` has grown past `limit` bytes.
+bool holdsFileOver(const std::filesystem::path& folder, std::uint64_t limit) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+        std::error_code sizeError;
+        const std::uintmax_t size = entry.file_size(sizeError);
+        if (!sizeError && size > limit) return true;
+    }
+    return false;
 }
 
 // The spawn's file actions and attributes, each call's result checked; destroyed with it.
@@ -356,14 +374,26 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request) {
         prlimit(child, RLIMIT_FSIZE, &size, nullptr);
     }
 #endif
-    const auto until = request.deadline.count() > 0
-                           ? std::chrono::steady_clock::now() + request.deadline
-                           : std::chrono::steady_clock::time_point::max();
+    // The deadline, and now and then the size of the files: the limit set on the child
+    // above can come after it has started a process of its own, which writes unlimited.
+    const auto start = std::chrono::steady_clock::now();
+    const auto until = request.deadline.count() > 0 ? start + request.deadline
+                                                    : std::chrono::steady_clock::time_point::max();
+    EndWatch watch(child);
     bool timedOut = false;
-    if (!waitForEndUntil(child, until)) {
-        timedOut = true;
-        kill(-child, SIGKILL);
-        waitForEnd(child);
+    bool tooLarge = false;
+    for (;;) {
+        const auto look = request.fileSizeLimit > 0
+                              ? std::min(until, std::chrono::steady_clock::now() + sizeLookEvery)
+                              : until;
+        if (watch.waitUntil(look)) break;
+        timedOut = std::chrono::steady_clock::now() >= until;
+        tooLarge = !timedOut && holdsFileOver(request.workingFolder, request.fileSizeLimit);
+        if (timedOut || tooLarge) {
+            kill(-child, SIGKILL);
+            waitForEnd(child);
+            break;
+        }
     }
     bool stopped = false;
     {
@@ -380,6 +410,7 @@ ProcessResult PosixProcessRunner::run(const ProcessRequest& request) {
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
     if (timedOut) return {ProcessEnd::TimedOut, 0};
+    if (tooLarge) return {ProcessEnd::TooLarge, 0};
     if (stopped) return {ProcessEnd::Stopped, 0};
     if (WIFSIGNALED(status)) {
         if (WTERMSIG(status) == SIGXFSZ) return {ProcessEnd::TooLarge, SIGXFSZ};

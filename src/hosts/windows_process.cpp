@@ -32,7 +32,7 @@ constexpr UINT controlExitStatus = 0xC000013AU;   // STATUS_CONTROL_C_EXIT
 // The exit code of a program that the runner kills; its run says why it ended instead.
 constexpr UINT killedExitCode = 1;
 // How often a run with a file size limit looks at the sizes of its folder's files.
-constexpr DWORD sizeCheckMs = 100;
+constexpr DWORD sizeCheckMs = 50;
 // How long the control handler waits for a killed program to be gone before it removes the
 // folders: killing a Job ends its processes at once, but a file stays open until they have.
 constexpr DWORD killedEndMs = 10000;

@@ -125,6 +125,30 @@ TEST(PosixProcess, TheGroupDiesWithTheEngine) {
     EXPECT_TRUE(processEnds(child));
 }
 
+// A file of the run that grows past the limit by a process the limit set on the engine does
+// not hold (one it started before the limit came, here the test itself) is seen too: the run
+// is stopped as too large, well before its deadline.
+TEST(PosixProcess, AFileOverTheLimitStopsTheRun) {
+    const TemporaryFolderSet temporary("rhombic-engine-file-limit");
+    PosixProcessRunner runner;
+    const std::unique_ptr<Scratch> folder = runner.scratch();
+    std::ofstream(folder->file("model.nec")) << "hang\n";
+    ProcessResult ran;
+    std::thread run([&] {
+        ran = runner.run({fakeEngine, {"-i", "model.nec", "-o", "model.out"}, folder->path(),
+                          "engine.log", 20s, 1024 * 1024});
+    });
+    const auto until = std::chrono::steady_clock::now() + 20s;
+    while (!std::filesystem::exists(folder->file("model.out")) && std::chrono::steady_clock::now() < until) {
+        std::this_thread::sleep_for(5ms);
+    }
+    const auto grown = std::chrono::steady_clock::now();
+    std::ofstream(folder->file("grown.out")) << std::string(2 * 1024 * 1024, 'x');
+    run.join();
+    EXPECT_EQ(ran.end, ProcessEnd::TooLarge);
+    EXPECT_LT(std::chrono::steady_clock::now() - grown, 10s);
+}
+
 TEST(PosixProcess, MissingEngineIsItsOwnOutcome) {
     const TemporaryFolderSet temporary("rhombic-engine-missing");
     PosixProcessRunner runner;

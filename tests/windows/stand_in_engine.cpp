@@ -8,7 +8,8 @@
 //   hang              "hanging" on standard output, then waits for ever
 //   child PIDFILE     starts a hanging copy of itself, writes its process id into PIDFILE and
 //                     exits 0, leaving it behind
-//   flood FILE        writes FILE without end
+//   flood FILE        writes FILE far past any limit the tests set (96 MB), then waits for
+//                     ever: only the runner's size limit ends it early
 #include <windows.h>
 
 #include <cstdio>
@@ -76,7 +77,10 @@ int main(int argc, char** argv) {
     if (what == "flood" && words.size() == 2) {
         std::ofstream out(words[1], std::ios::binary);
         const std::string block(65536, 'x');
-        for (;;) out.write(block.data(), static_cast<std::streamsize>(block.size())).flush();
+        for (int blocks = 0; blocks < 96 * 16; ++blocks) {   // 96 MB at most on the disk
+            out.write(block.data(), static_cast<std::streamsize>(block.size())).flush();
+        }
+        hang();
     }
     std::fputs("stand-in: what?\n", stderr);
     return 7;
