@@ -1,19 +1,8 @@
 # The NEC-2 engine of the page: nec2c, compiled from Debian's source package (fetched at
-# configure time into <build>/nec2c-debian by scripts/nec2c-source; never part of this
-# repository) into nec2c.js and nec2c.wasm, which web/nec_worker.js runs in a Web Worker.
+# configure time by cmake/nec2c_source.cmake; never part of this repository) into nec2c.js
+# and nec2c.wasm, which web/nec_worker.js runs in a Web Worker.
 # Included from web.cmake; everything lands in the page folder beside the program.
-set(rhombic_nec2c_fetch ${PROJECT_BINARY_DIR}/nec2c-debian)
-execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/nec2c-source ${rhombic_nec2c_fetch}
-  OUTPUT_VARIABLE rhombic_nec2c_source OUTPUT_STRIP_TRAILING_WHITESPACE
-  ERROR_VARIABLE rhombic_nec2c_log RESULT_VARIABLE rhombic_nec2c_status)
-if(NOT rhombic_nec2c_status EQUAL 0)
-  message(FATAL_ERROR "could not fetch nec2c's Debian source:\n${rhombic_nec2c_log}")
-endif()
-file(GLOB rhombic_nec2c_sources ${rhombic_nec2c_source}/*.c)
-# What `nec2c -v` prints, from AC_INIT([nec2c], [1.3], ...) as configure would take it.
-file(STRINGS ${rhombic_nec2c_source}/configure.ac rhombic_nec2c_init REGEX "^AC_INIT")
-string(REGEX REPLACE "^AC_INIT\\(\\[([^]]*)\\], *\\[([^]]*)\\].*" "\\1 \\2"
-       rhombic_nec2c_package "${rhombic_nec2c_init}")
+include(cmake/nec2c_source.cmake)
 
 # The engine's C without our warnings (its code is not ours to change), at the web preset's
 # -Os: -O2 and -O3 give the same output, 2 to 4 % more bytes and no speed beyond the noise of

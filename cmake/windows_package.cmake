@@ -1,5 +1,6 @@
-# The Windows zip that cpack builds from the install tree: both programs, a README for Windows
-# users, the licence and the manual pages as plain text. Builds no code of its own.
+# The Windows zip that cpack builds from the install tree: both programs and nec2c.exe
+# (nec2c_windows.cmake), a README for Windows users, the licences and the manual pages as
+# plain text. Builds no code of its own.
 set(rhombic_doc_dir ${PROJECT_SOURCE_DIR}/doc)
 set(rhombic_pack_dir ${PROJECT_BINARY_DIR}/packaging)
 find_program(RHOMBIC_GROFF groff REQUIRED)
@@ -20,6 +21,8 @@ rhombic_windows_text(${rhombic_doc_dir}/README-windows.txt README.txt)
 rhombic_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENCE.txt)
 # GeographicLib (MIT), compiled into rhombic-calc.exe from Debian's source (cmake/geographiclib.cmake)
 rhombic_windows_text(${rhombic_geographiclib_source}/LICENSE.txt GeographicLib-LICENCE.txt)
+# nec2c's own (public domain), from the source package it was built from
+rhombic_windows_text(${rhombic_nec2c_source}/debian/copyright nec2c-copyright.txt)
 foreach(page rhombic rhombic-calc)
   set(formatted ${rhombic_pack_dir}/${page}.ascii)
   add_custom_command(OUTPUT ${formatted}

@@ -1,7 +1,6 @@
 // The rhombic-calc executable: the arguments to runCalc, its output to the standard streams
 // or to the file --output names, and the host's part of the model commands: nec2c run as a
-// process through the platform's runner, the progress line on a terminal (POSIX; elsewhere
-// the model commands find no engine).
+// process through the platform's runner (POSIX or Windows), the progress line on a terminal.
 #include <atomic>
 #include <clocale>
 #include <cstddef>
@@ -16,9 +15,11 @@
 #include "calc/model_host.hpp"
 #include "hosts/atomic_file.hpp"
 #include "hosts/binary_streams.hpp"
-#ifndef _WIN32
-#include "hosts/posix_process.hpp"
 #include "hosts/progress_line.hpp"
+#ifdef _WIN32
+#include "hosts/windows_process.hpp"
+#else
+#include "hosts/posix_process.hpp"
 #endif
 
 namespace {
@@ -29,13 +30,19 @@ bool writeAll(std::FILE* file, const std::string& bytes) {
            std::fflush(file) == 0;
 }
 
-#ifndef _WIN32
-// The model commands' host: the POSIX process runner, made when a command first needs it
-// (it owns the stop signals while it lives), and the progress line on a terminal.
+#ifdef _WIN32
+using PlatformRunner = rhombic::WindowsProcessRunner;
+#else
+using PlatformRunner = rhombic::PosixProcessRunner;
+#endif
+
+// The model commands' host: the platform's process runner, made when a command first needs
+// it (it owns the stop signals, or the console's control events, while it lives), and the
+// progress line on a terminal.
 class ProcessHost final : public rhombic::ModelHost {
 public:
     rhombic::ProcessRunner* runner() override {
-        if (!runner_) runner_ = std::make_unique<rhombic::PosixProcessRunner>();
+        if (!runner_) runner_ = std::make_unique<PlatformRunner>();
         return runner_.get();
     }
     void progress(std::string_view line) override { progress_.show(line); }
@@ -47,9 +54,8 @@ public:
 private:
     rhombic::ProgressLine progress_;
     std::atomic<bool> interrupted_ = false;   // declared first: it goes after the runner
-    std::unique_ptr<rhombic::PosixProcessRunner> runner_;
+    std::unique_ptr<PlatformRunner> runner_;
 };
-#endif
 
 // Puts each of `files` in place whole, or none of them: each is written to a temporary file
 // beside its target first, and only when all are complete are they renamed over their
@@ -87,14 +93,9 @@ int main(int argc, char** argv) {
     // locale-dependent routines; the C locale all the same, whatever the environment says.
     std::setlocale(LC_ALL, "C");
     rhombic::useBinaryStandardStreams();   // the same bytes as on Linux
-#ifndef _WIN32
-    ProcessHost processHost;
-    rhombic::ModelHost* host = &processHost;
-#else
-    rhombic::ModelHost* host = nullptr;
-#endif
+    ProcessHost host;
     const rhombic::CalcRun run =
-        rhombic::runCalc(std::vector<std::string>(argv, argv + argc), host);
+        rhombic::runCalc(std::vector<std::string>(argv, argv + argc), &host);
     const std::string err = rhombic::escapedLines(run.err);   // whatever a message quotes
     std::fwrite(err.data(), 1, err.size(), stderr);
     std::vector<rhombic::OutputFile> files = run.files;   // optimize's --deck, --plan, --plot

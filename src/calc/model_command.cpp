@@ -42,8 +42,6 @@ namespace {
 
 constexpr int listedNetworks = 3;   // the buildable networks a model shows
 constexpr double averageGainToleranceDb = 0.2;
-constexpr std::string_view installHint =
-    "install it (Debian and Ubuntu: apt-get install nec2c), or name it with --engine PATH";
 
 // One frequency's runs: the model's, and the average-gain test's with --check.
 struct FrequencyRuns {
@@ -628,7 +626,7 @@ CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_vie
         const std::string name = request.enginePath.empty() ? "nec2c" : request.enginePath;
         return {3, {},
                 warning + std::string(toolName) + ": " + command + ": the NEC-2 engine " + name +
-                    " is not found; " + std::string(installHint) + "\n",
+                    " is not found; " + std::string(engineRemedy) + "\n",
                 {}};
     }
     const std::vector<ModelDeck> decks = modelDecks(request, design, version);

@@ -545,8 +545,9 @@ std::optional<CalcRun> rateResistors(Options& options) {
 // The failure that says how to get the engine `request` named, or the default one.
 CalcRun missingEngine(const Request& request) {
     return failed(missingEngineStatus,
-                  (request.enginePath.empty() ? std::string("nec2c") : request.enginePath) +
-                      " not found: install nec2c (apt-get install nec2c) or name it with --engine");
+                  "the NEC-2 engine " +
+                      (request.enginePath.empty() ? std::string("nec2c") : request.enginePath) +
+                      " is not found; " + std::string(engineRemedy));
 }
 
 // The search's settings: it ends at `stop` and shows its progress on `host`, which must

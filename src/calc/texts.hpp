@@ -7,6 +7,16 @@ namespace rhombic {
 
 inline constexpr std::string_view toolName = "rhombic-calc";
 
+// What helps where the NEC-2 engine is not found, on the system the program is built for:
+// the Windows zip holds nec2c.exe beside rhombic-calc.exe, where it is looked for first.
+#ifdef _WIN32
+inline constexpr std::string_view engineRemedy =
+    "put nec2c.exe from the zip beside rhombic-calc.exe, or name it with --engine PATH";
+#else
+inline constexpr std::string_view engineRemedy =
+    "install it (Debian and Ubuntu: apt-get install nec2c), or name it with --engine PATH";
+#endif
+
 // The help up to its list of grounds, and after it.
 inline constexpr std::string_view helpBeforeGrounds =
     "Usage: rhombic-calc COMMAND OPTION...\n"

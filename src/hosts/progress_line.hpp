@@ -1,5 +1,6 @@
 // A progress line on standard error, rewritten in place, shown only where standard error is
-// a terminal: a log or a pipe gets none of it. POSIX.
+// a terminal: a log or a pipe gets none of it. POSIX in progress_line.cpp, the Windows
+// console in windows_progress_line.cpp.
 #pragma once
 
 #include <string_view>

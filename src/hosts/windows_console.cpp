@@ -27,6 +27,8 @@ constexpr int largestWriteCells = 8000;   // 32 KB of CHAR_INFO
 // Closing the window, logoff, shutdown and Ctrl-Break end the process as the system's own
 // handler would have ended it.
 constexpr UINT controlExitStatus = 0xC000013AU;   // STATUS_CONTROL_C_EXIT
+// Below a last screen that holds something to read, in a console that closes with the program.
+constexpr std::wstring_view pressKeyLine = L"Press a key to close this window";
 
 // What the run has changed on the console, each change with its undo; shared with the control
 // handler, which runs on a thread of its own and takes `lock` first.
@@ -107,6 +109,14 @@ BOOL WINAPI onControl(DWORD event) {
     EnterCriticalSection(&changes.lock);   // held until the end: nothing draws after the undo
     undoChanges();
     ExitProcess(controlExitStatus);
+}
+
+// Whether any cell of `frame` shows a character: a screen with something to read.
+bool holdsText(const ScreenBuffer& frame) {
+    for (int row = 1; row <= screenRows; ++row) {
+        if (frame.rowText(row).find_first_not_of(' ') != std::string::npos) return true;
+    }
+    return false;
 }
 
 COORD coord(int column, int row) { return COORD{static_cast<SHORT>(column), static_cast<SHORT>(row)}; }
@@ -406,21 +416,27 @@ void WindowsConsole::waitForAnyKey() {
 }
 
 void WindowsConsole::endProcess(int status) {
-    // Opened for this program alone (a double-click), the console closes when it ends: the
-    // last screen stays until a key is pressed.
+    // Opened for this program alone (a double-click), the console closes when it ends. Where
+    // the last screen holds something to read (a failure report), a line asks for a key
+    // first; a cleared screen closes at once.
     std::array<DWORD, 2> processes{};
-    if (consoleInput_ &&
-        GetConsoleProcessList(processes.data(), static_cast<DWORD>(processes.size())) == 1) {
-        waitForAnyKey();
-    }
+    const bool alone = consoleInput_ && GetConsoleProcessList(
+        processes.data(), static_cast<DWORD>(processes.size())) == 1;
+    const bool toRead = alone && consoleOutput_ && !noticeShown_ && holdsText(frame_);
     {
         Locked locked;
         if (noticeShown_) {
             CellBlock(windowColumns_, windowRows_, plainAttributes_).write(windowTop_, windowLeft_);
             placeCursor(Position{1, 1}, true);
         }
-        undoChanges();
+        undoChanges();   // the cursor on a fresh line below the screen, shown as it was found
+        if (toRead) {
+            DWORD written = 0;
+            WriteConsoleW(changes.output, pressKeyLine.data(),
+                          static_cast<DWORD>(pressKeyLine.size()), &written, nullptr);
+        }
     }
+    if (toRead) waitForAnyKey();
     if (changes.handler) SetConsoleCtrlHandler(onControl, FALSE);
     changes.handler = false;
     std::exit(status);

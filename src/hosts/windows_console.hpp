@@ -42,7 +42,8 @@ public:
     void idle() override;
     // Leaves the screen as it stands (the cursor on a fresh line), gives back the console's
     // modes and cursor and exits with `status`. When no other process shares the console (it
-    // was opened for this program alone and closes with it), first waits for a key.
+    // was opened for this program alone and closes with it) and the screen holds something to
+    // read, first says "Press a key to close this window" on that line and waits for a key.
     [[noreturn]] void endProcess(int status) override;
 
 private:

@@ -1,6 +1,7 @@
 // rhombic-calc as a user meets it: its text against the interactive program's screens, the
 // refused command lines, sweeps, decks and the C locale.
 #include "calc/calc.hpp"
+#include "calc/texts.hpp"
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,10 @@ INSTANTIATE_TEST_SUITE_P(
                     TerminationCase{"TooFew", "100", "10"}),
     caseName<TerminationCase>);
 
+// The line of a missing engine names what helps on the system under test.
+const std::string missingEngineLine =
+    "optimize: the NEC-2 engine /nonexistent/nec2c is not found; " + std::string(engineRemedy);
+
 struct RefusedCase {
     std::string_view name;
     std::vector<std::string> arguments;
@@ -155,9 +160,9 @@ class RefusedLine : public testing::TestWithParam<RefusedCase> {};
 TEST_P(RefusedLine, GetsItsMessageAndWritesNothingElse) {
     const RefusedCase& c = GetParam();
 #ifdef _WIN32
-    // Windows has no engine process: a line that gets as far as the engine stops there
+    // /bin/true, the engine that prints nothing, is a POSIX program
     if (std::find(c.arguments.begin(), c.arguments.end(), "/bin/true") != c.arguments.end()) {
-        GTEST_SKIP() << "the engine's process is POSIX: the Linux build runs this";
+        GTEST_SKIP() << "the engine /bin/true is POSIX: the Linux build runs this";
     }
 #endif
     const ToolRun run = runTool(calcPath(), c.arguments);
@@ -387,9 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "optimize: --pep and --resistor-watts go together"},
         RefusedCase{"GoalOutsideOptimize", with(design("14.2"), {"--goal", "axis"}), 2,
                     "design: --goal is not an option of design"},
-        RefusedCase{"NoEngine", optimize({"--engine", "/nonexistent/nec2c"}), 3,
-                    "optimize: /nonexistent/nec2c not found: install nec2c (apt-get install "
-                    "nec2c) or name it with --engine"},
+        RefusedCase{"NoEngine", optimize({"--engine", "/nonexistent/nec2c"}), 3, missingEngineLine},
         RefusedCase{"NothingFits",
                     {"optimize", "--frequency", "1.5", "--max-width", "150", "--max-length", "300",
                      "--engine", "/bin/true"},
@@ -791,8 +794,8 @@ TEST(CalcModel, WithoutAnEngineOneLineSaysHowToInstallIt) {
     EXPECT_EQ(run.err,
               "rhombic-calc: model: warning: the design does not fit the site: too wide, "
               "74.916466 m where the site allows 60 m\n"
-              "rhombic-calc: model: the NEC-2 engine nec2c is not found; install it (Debian and "
-              "Ubuntu: apt-get install nec2c), or name it with --engine PATH\n");
+              "rhombic-calc: model: the NEC-2 engine nec2c is not found; " +
+                  std::string(engineRemedy) + "\n");
 }
 
 // model, pattern and optimize on an engine that is missing, fails, is killed, writes nothing

@@ -5,12 +5,16 @@ Usage: wine_key_scripts.py RHOMBIC_EXE KEY_SCRIPTS_JSON NATIVE_TOOL WINE_JSONL
 
 Each key script of KEY_SCRIPTS_JSON (tests/web/key_scripts.json) runs in an 80x25 tmux pane;
 its final screen goes into WINE_JSONL as one JSON line in the form of
-tests/web/script_screens.cpp. NATIVE_TOOL (the native rhombic_script_screens) gives the
+tests/web/script_screens.cpp, with "waited": whether the ended program waited for a key. NATIVE_TOOL (the native rhombic_script_screens) gives the
 native screens of each script and of its beginnings: the harness waits for each beginning to
 be on the screen before it types on, and for the final one before it reads the screen. Every
 final screen must equal the native one: all cells, the cursor's visibility and, where it is
 visible, its place (wine's console leaves the terminal's cursor where it last wrote while it is
-hidden), and how the run ended. Prints the differences and exits 1 if there are any.
+hidden), and how the run ended. The program owns its console alone under wine, as when it is
+double-clicked, so the console closes with it: an end on a cleared screen must close it at once,
+with no key; an end on a screen with something to read (a failure report) must show it with
+"Press a key to close this window" on the line below and wait for a key. Prints the
+differences and exits 1 if there are any.
 WINEPREFIX names the prefix, which must exist.
 
 Wine's ways, which the harness follows:
@@ -19,9 +23,7 @@ Wine's ways, which the harness follows:
   control handler gets it, and keys still queued are thrown away;
 - Home and End are sent as ESC [ H and ESC [ F, the only forms wine reads;
 - nothing is typed before the first screen is there;
-- the console closes with the program and the screen with it, so an ended run is read while
-  the program waits for the key that ends it (it owns its console alone under wine); that key
-  is then sent and the exit status read.
+- the pane stays, with its last screen, once the program has ended.
 """
 import concurrent.futures
 import json
@@ -38,6 +40,7 @@ DEADLINE_S = 60          # generous: wine under load can take seconds to start
 POLL_S = 0.05
 PAUSE_S = 0.3            # a gap in the input, so that wine reads what follows separately
 WORKERS = 4
+PRESS_KEY_LINE = "Press a key to close this window"
 
 NAMED = {"ret": ["Enter"], "bs": ["BSpace"], "tab": ["Tab"], "sp": ["Space"],
          "left": ["Left"], "right": ["Right"], "up": ["Up"], "down": ["Down"],
@@ -60,7 +63,10 @@ class Pane:
     def __init__(self, socket, name, exe, status_path):
         self.socket, self.name = socket, name
         command = "%s %s; echo $? > %s" % (WINE, exe, status_path)
-        self.tmux("new-session", "-d", "-x", str(COLUMNS), "-y", str(ROWS), "-s", name,
+        # the pane kept, without a line of tmux's own, once the program has ended
+        self.tmux("start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";",
+                  "set-option", "-g", "remain-on-exit-format", "", ";",
+                  "new-session", "-d", "-x", str(COLUMNS), "-y", str(ROWS), "-s", name,
                   "sh", "-c", command)
         self.status_path = status_path
 
@@ -139,9 +145,29 @@ def same_screen(seen, wanted):
     return rows == wanted[0] and visible == wanted[2] and (not visible or cursor == wanted[1])
 
 
+def holds_text(screen):
+    return any(row.strip() for row in screen["rows"])
+
+
+def wine_end(native):
+    """What wine's console must show where the native run shows `native`, and whether it waits
+    for a key: a run ended on a screen with something to read gets the line below it, with the
+    console's cursor, given back visible, after it; a cleared screen closes at once, and where
+    its cursor was left is not asked."""
+    if not (native["ended"] and holds_text(native)):
+        return shown(native), False
+    rows, cursor, _ = shown(native)
+    row = cursor[0] + (1 if cursor[1] != 1 else 0)   # the fresh line the end starts
+    rows = list(rows)
+    rows[row - 1] = PRESS_KEY_LINE.ljust(COLUMNS)
+    return (rows, [row, len(PRESS_KEY_LINE) + 1], True), True
+
+
 def same_end(wine, native):
-    return (same_screen(shown(wine), shown(native)) and wine["ended"] == native["ended"] and
-            wine["exitStatus"] == native["exitStatus"])
+    wanted, waits = wine_end(native)
+    return (same_screen(shown(wine), wanted) and wine["ended"] == native["ended"] and
+            wine["exitStatus"] == native["exitStatus"] and
+            (not native["ended"] or wine["waited"] == waits))
 
 
 def step_kind(step):
@@ -212,21 +238,30 @@ def run_case(index, case, exe, tool, socket, folder):
                         pane.send("-l", token)
                     typed += token
             expected = beginning(run[-1][2] + 1) if run else beginning(0)
-            seen = pane.wait_for(shown(expected))
-            ended, exit_status = False, -1
-            if expected["ended"]:
-                # the program waits for a key before its console closes: send it
+            wanted, waits = wine_end(expected)
+            ended, exit_status, waited = False, -1, False
+            if expected["ended"] and not waits:
+                # the console closes at once: the end first, then its screen
+                exit_status = pane.status(wait=True)
+                seen = pane.screen()
+            else:
+                seen = pane.wait_for(wanted)
                 exit_status = pane.status(wait=False)
-                if exit_status is None:
-                    pane.send("x")
-                    exit_status = pane.status(wait=True)
-                ended = exit_status is not None
-                exit_status = -1 if exit_status is None else exit_status
-            elif pane.status(wait=False) is not None:
-                ended, exit_status = True, pane.status(wait=False)
+            if expected["ended"] and waits and exit_status is None:
+                # the program waits for a key before its console closes: send it
+                waited = True
+                pane.send("x")
+                exit_status = pane.status(wait=True)
+            if exit_status is not None:
+                ended = True
+            else:
+                exit_status = -1
             rows, cursor, visible = seen if seen else ([" " * COLUMNS] * ROWS, [0, 0], False)
+            if expected["ended"] and not waits:
+                cursor, visible = expected["cursor"], expected["cursorVisible"]   # not asked
             result = {"rows": rows, "cursor": cursor, "cursorVisible": visible,
-                      "ended": ended, "exitStatus": exit_status, "problem": ""}
+                      "ended": ended, "exitStatus": exit_status, "waited": waited,
+                      "problem": ""}
         finally:
             pane.close()
     return result
@@ -256,17 +291,23 @@ def main():
             continue
         different += 1
         print("%s: differs from the native run" % case["name"], file=sys.stderr)
-        for key in ("cursor", "cursorVisible", "ended", "exitStatus"):
-            if wine[key] != native[key]:
-                print("  %s: wine %s, native %s" % (key, wine[key], native[key]),
+        (rows, cursor, visible), waits = wine_end(native)
+        wanted = dict(native, rows=rows, cursor=cursor, cursorVisible=visible, waited=waits)
+        for key in ("cursor", "cursorVisible", "ended", "exitStatus", "waited"):
+            if wine[key] != wanted[key]:
+                print("  %s: wine %s, native %s" % (key, wine[key], wanted[key]),
                       file=sys.stderr)
-        for number, (mine, theirs) in enumerate(zip(wine["rows"], native["rows"]), 1):
+        for number, (mine, theirs) in enumerate(zip(wine["rows"], rows), 1):
             if mine != theirs:
                 print("  row %d wine:   %r\n  row %d native: %r" % (number, mine.rstrip(),
                                                                     number, theirs.rstrip()),
                       file=sys.stderr)
     print("%d of %d key scripts gave the native final screen under wine" %
           (len(cases) - different, len(cases)))
+    ends = [wine_end(native)[1] for native in natives if native["ended"]]
+    print("of the runs that ended, %d on a cleared screen closed the console at once and %d on "
+          "a failure report said \"%s\" and waited for a key" %
+          (ends.count(False), ends.count(True), PRESS_KEY_LINE))
     sys.exit(1 if different else 0)
 
 
