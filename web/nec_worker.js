@@ -138,7 +138,7 @@ async function runDeck(id, deck, figures) {
     const finer = await refinementDeckOf(deck, output, figures);
     const refined = finer ? await necRun(finer) : null;
     const refinedOutput = refined && refined.status === 0 ? refined.output : "";
-    return { id, status, output, elapsedMs: performance.now() - started,
+    return { id, status, output, refinedOutput, elapsedMs: performance.now() - started,
              figures: await figuresOf(output, refinedOutput, figures) };
   }
   return { id, status, output, elapsedMs: performance.now() - started,

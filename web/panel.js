@@ -10,11 +10,12 @@
 //   panel.showDesign(record)   the record's JSON text; "" when the design has no record;
 //                              null when no design is on the screen
 //   panel.shown                for whoever drives the page: { record, texts, options,
-//                              figures, necOutput, optimized }, figures the model's
-//                              (page/page_model.hpp) once it has run on the deck of texts,
-//                              else null, necOutput what nec2c wrote for them; optimized
-//                              the optimizer's last result once its best design is modelled:
-//                              { state, texts, figures, necOutput }, state the search's
+//                              figures, necOutput, refinedOutput, optimized }, figures the
+//                              model's (page/page_model.hpp) once it has run on the deck of
+//                              texts, else null, necOutput what nec2c wrote for them and
+//                              refinedOutput for the refinement's deck; optimized the
+//                              optimizer's last result once its best design is modelled:
+//                              { state, texts, figures, necOutput, refinedOutput }, state the search's
 //                              (page/page_optimizer.hpp), texts, figures and nec2c's output
 //                              the best design's
 //   panel.optimizer            the RhombicOptimizer that the button runs (optimizer.js)
@@ -153,7 +154,7 @@
       this.bestPlotOffers_ = new Offers();
       this.viewer_ = new PlotViewer();
       this.shown = { record: null, texts: null, options: null, figures: null, necOutput: null,
-                     optimized: null };
+                     refinedOutput: null, optimized: null };
       this.engine_ = new NecEngine();
       this.optimizer = new RhombicOptimizer({ engines: RhombicOptimizer.defaultEngines() });
       this.bestEngine_ = new NecEngine();
@@ -271,6 +272,7 @@
       ++this.modelRuns_;
       this.shown.figures = null;
       this.shown.necOutput = null;
+      this.shown.refinedOutput = null;
       if (this.modelling_) this.engine_.cancel();
       this.modelling_ = false;
     }
@@ -418,6 +420,7 @@
         }
         this.shown.figures = figures;
         this.shown.necOutput = result.output;
+        this.shown.refinedOutput = result.refinedOutput;
         this.showFigures_(figures);
         this.showPlots_(result.figures);
         this.showModelState_("done", `modelled in ${(result.elapsedMs / 1000).toFixed(1)} s`);
@@ -538,7 +541,8 @@
           element("best-verdict").hidden = false;
           this.showPatternPlots_(bestPlots, this.bestPlotOffers_, result.figures,
                                  `rhombic-${inputs.frequencyMHz}MHz-best`, "");
-          this.shown.optimized = { state, texts, figures, necOutput: result.output };
+          this.shown.optimized = { state, texts, figures, necOutput: result.output,
+                                    refinedOutput: result.refinedOutput };
           this.showOptimizeState_("done",
             `${state.evaluations} runs in ${state.batches} batches, ${seconds} s (${state.end})`);
         }, (error) => {

@@ -132,7 +132,7 @@ describe("the optimizer", () => {
     await page.waitForFunction(() => window.rhombicPage.panel.optimized !== null, null,
                                { timeout: searchPatienceMs, polling: 100 });
     const seconds = (Date.now() - started) / 1000;
-    const { state, figures, necOutput } =
+    const { state, figures, necOutput, refinedOutput } =
       await page.evaluate(() => window.rhombicPage.panel.optimized);
     t.diagnostic(`the page's search: ${state.evaluations} runs in ${state.batches} batches, ` +
                  `${seconds.toFixed(1)} s with the best design modelled`);
@@ -173,10 +173,11 @@ describe("the optimizer", () => {
     for (const cut of ["azimuth", "elevation"]) {
       const plot = page.locator(`#best-${cut}-plot`);
       assert.equal(await downloadOf(page, plot.locator("a.svg")),
-                   calcOnOutput(calc, ["pattern", ...rhombus, "--plot", cut], necOutput), cut);
+                   calcOnOutput(calc, ["pattern", ...rhombus, "--plot", cut], necOutput,
+                                refinedOutput), cut);
     }
     assert.equal(await downloadOf(page, page.locator("#best-azimuth-plot a.csv")),
-                 calcOnOutput(calc, ["pattern", ...rhombus], necOutput));
+                 calcOnOutput(calc, ["pattern", ...rhombus], necOutput, refinedOutput));
     mkdirSync(artifacts, { recursive: true });
     await page.locator("#panel").screenshot({ path: path.join(artifacts, "panel-optimized.png") });
     const viewport = page.viewportSize();

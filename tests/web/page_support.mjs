@@ -108,18 +108,20 @@ export function download(page, id) {
   return downloadOf(page, page.locator(`#${id}`));
 }
 
-// rhombic-calc (`calc`) with `args`, its engine a stand-in that gives `necOutput` (what the
-// page's nec2c wrote), so that the tool and the page read the same engine output.
-export function calcOnOutput(calc, args, necOutput) {
+// rhombic-calc (`calc`) with `args`, its engine a stand-in that gives `outputs` in turn (what
+// the page's nec2c wrote for the figures' deck and then for its refinement), so that the tool
+// and the page read the same engine output.
+export function calcOnOutput(calc, args, ...outputs) {
   const folder = mkdtempSync(path.join(tmpdir(), "rhombic-replay-"));
   try {
     const engine = path.join(folder, "replay-engine");
-    const output = path.join(folder, "page.out");
-    writeFileSync(output, necOutput);
-    writeFileSync(engine, "#!/bin/sh\n# -i DECK -o OUTPUT: gives the page's output\n" +
-                          'cp "$RHOMBIC_REPLAY" "$4"\n', { mode: 0o755 });
+    outputs.forEach((output, at) => writeFileSync(path.join(folder, `page-${at}.out`), output));
+    writeFileSync(engine, "#!/bin/sh\n# -i DECK -o OUTPUT: gives the page's outputs in turn\n" +
+                          'n=$(cat "$RHOMBIC_REPLAY/runs" 2>/dev/null || echo 0)\n' +
+                          'echo $((n + 1)) > "$RHOMBIC_REPLAY/runs"\n' +
+                          'cp "$RHOMBIC_REPLAY/page-$n.out" "$4"\n', { mode: 0o755 });
     return execFileSync(calc, [...args, "--engine", engine],
-                        { env: { ...process.env, RHOMBIC_REPLAY: output } }).toString();
+                        { env: { ...process.env, RHOMBIC_REPLAY: folder } }).toString();
   } finally {
     rmSync(folder, { recursive: true, force: true });
   }

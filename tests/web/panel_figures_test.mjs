@@ -33,8 +33,8 @@ const calcText = (command, more = []) =>
   execFileSync(calc, [command, ...siteOptions, ...more]).toString();
 
 // rhombic-calc `command` on the site with `more`, reading the page's engine output.
-const calcOnTheSameOutput = (command, necOutput, more = []) =>
-  calcOnOutput(calc, [command, ...siteOptions, ...more], necOutput);
+const calcOnTheSameOutput = (command, outputs, more = []) =>
+  calcOnOutput(calc, [command, ...siteOptions, ...more], ...outputs);
 
 // Opens the page at `url` and types the site `entries` (frequency, width, length) into the
 // program, up to its results screen.
@@ -123,12 +123,13 @@ describe("the panel's model card", () => {
                        ["sky", "termination", "wire loss", "ground loss"]);
 
       // each plot's downloads: rhombic-calc pattern's bytes on the same engine output
-      const necOutput = await page.evaluate(() => window.rhombicPage.panel.necOutput);
-      const csv = calcOnTheSameOutput("pattern", necOutput);
+      const outputs = await page.evaluate(() => [window.rhombicPage.panel.necOutput,
+                                                 window.rhombicPage.panel.refinedOutput]);
+      const csv = calcOnTheSameOutput("pattern", outputs);
       const svgs = {};
       for (const cut of ["azimuth", "elevation"]) {
         const plot = page.locator(`#${cut}-plot`);
-        const svg = calcOnTheSameOutput("pattern", necOutput, ["--plot", cut]);
+        const svg = calcOnTheSameOutput("pattern", outputs, ["--plot", cut]);
         svgs[cut] = svg;
         assert.equal(await downloadOf(page, plot.locator("a.svg")), svg, `${cut} SVG`);
         assert.equal(await downloadOf(page, plot.locator("a.csv")), csv, `${cut} CSV`);
