@@ -115,10 +115,9 @@
                                            "text-anchor": "middle", fill: "#d5d9df" },
                                  row.band));
       if (row.figures.invalid || row.figures.error) {
-        svg.appendChild(svgElement("text", {
-          x: x(at), y: top + plotHeight - 6, "text-anchor": "middle", fill: "#ef7a6d",
-          "font-size": 11, transform: `rotate(-90 ${x(at)} ${top + plotHeight - 6})`,
-          dx: 0 }, "invalid"));
+        svg.appendChild(svgElement("text", { x: x(at), y: top + plotHeight - 6,
+                                             "text-anchor": "middle", fill: "#ef7a6d",
+                                             "font-size": 11 }, "invalid"));
         points.push(null);
         return;
       }
@@ -642,14 +641,14 @@
           if (f.invalid) note.title = `${f.detail}. Remedy: ${f.remedy}`;
           return line;
         }
-        cell(`${signed(f.peak_dbi, 2)} dBi`);
+        cell(signed(f.peak_dbi, 2));
         cell(`${f.peak_elevation_deg.toFixed(0)}\u00b0`);
-        cell(`${signed(f.axis_at_peak_elevation_dbi, 2)} dBi`);
-        cell(`${f.front_to_back_db.toFixed(1)} dB`);
-        cell(`${f.feed_resistance_ohm.toFixed(0)} ${f.feed_reactance_ohm < 0 ? "\u2212" : "+"} ` +
+        cell(signed(f.axis_at_peak_elevation_dbi, 2));
+        cell(f.front_to_back_db.toFixed(1));
+        cell(`${f.feed_resistance_ohm.toFixed(0)}${f.feed_reactance_ohm < 0 ? "\u2212" : "+"}` +
              `j${Math.abs(f.feed_reactance_ohm).toFixed(0)}`);
         cell(swrText(f.swr_600));
-        cell(percent(f.termination_share));
+        cell((100 * f.termination_share).toFixed(1));
         return line;
       }));
       element("bands-result").hidden = false;
