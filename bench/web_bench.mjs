@@ -251,7 +251,7 @@ async function echoes(browser, urls, background = null) {
 async function searchTimes(browser) {
   const tab = await openPage(browser, urls.page);
   await firstScreen(tab);
-  const times = { page: [], calc: [], engines: 0, runs: 0, calcRuns: "" };
+  const times = { page: [], calc: [], engines: 0, runs: 0, busy: [] };
   for (let turn = 0; turn < searchTurns; ++turn) {
     const search = await tab.page.evaluate(async () => {
       const engines = RhombicOptimizer.defaultEngines();
@@ -259,12 +259,14 @@ async function searchTimes(browser) {
       const inputs = { frequencyMHz: 14.2, maxWidthM: 150, maxLengthM: 400, heightM: 0,
                        heightGiven: 0, ground: -1, terminated: -1, goal: 0, elevationDeg: 10 };
       const started = performance.now();
-      const { runs } = await optimizer.run(inputs, () => {});
-      return { ms: performance.now() - started, engines, runs };
+      const { runs, engineMs } = await optimizer.run(inputs, () => {});
+      const ms = performance.now() - started;
+      return { ms, engines, runs, busy: engineMs / (engines * ms) };
     });
     times.page.push(search.ms);
     times.engines = search.engines;
     times.runs = search.runs;
+    times.busy.push(search.busy);
     if (!calc) continue;
     const started = performance.now();
     const run = spawnSync(calc, ["optimize", "--frequency", "14.2", "--max-width", "150",
@@ -272,8 +274,6 @@ async function searchTimes(browser) {
                                  "--format", "json"]);
     times.calc.push(performance.now() - started);
     if (run.status !== 0) throw new Error(`rhombic-calc optimize: ${run.stderr}`);
-    const evaluations = JSON.parse(run.stdout.toString()).evaluations;
-    if (evaluations !== undefined) times.calcRuns = String(evaluations);
   }
   await tab.page.close();
   return times;
@@ -360,9 +360,11 @@ try {
                                : "(no --calc)");
   console.log(`  (right: rhombic-calc optimize --jobs ${searched.engines}; ${searched.engines} ` +
               `engines each, ${searched.runs} quick runs in the page's search, ` +
-              `${searchTurns} turns each, rhombic-calc ${searched.calcRuns || "?"} evaluations; ` +
-              `page ${searched.page.map(ms).join(", ")}; ` +
+              `${searchTurns} turns each; page ${searched.page.map(ms).join(", ")}; ` +
               `rhombic-calc ${searched.calc.map(ms).join(", ")})`);
+  console.log("  (the page's engines busy running nec2c: " +
+              `${searched.busy.map((share) => `${(100 * share).toFixed(0)} %`).join(", ")} ` +
+              "of engines x wall time)");
   row(`idle ${idleMs / 1000} s at the question: main-thread tasks (ms)`,
       ms(idle10.page.taskMs), ms(idle10.floor.taskMs), "0");
   row("  CPU of all the browser's processes (ms)", ms(idle10.page.allMs), ms(idle10.floor.allMs));

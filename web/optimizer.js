@@ -4,7 +4,8 @@
 //
 //   const optimizer = new RhombicOptimizer({ engines })   engines: the pool's size, as
 //     RhombicOptimizer.defaultEngines() gives it for this machine
-//   optimizer.run(inputs, onProgress) -> Promise of { state, texts, runs, elapsedMs }
+//   optimizer.run(inputs, onProgress) -> Promise of { state, texts, runs, elapsedMs, engineMs }
+//     engineMs: nec2c's own time summed over the runs, for the share the engines were busy
 //     inputs as optimizer_worker.js's start; onProgress({ done, budget, best }) after each run
 //     rejects with { cancelled: true } after cancel(), or an Error
 //   optimizer.cancel()
@@ -12,7 +13,7 @@
 //
 //   const pool = new NecPool(size)   size engines, each its own worker
 //   pool.runAll([{ deck, figures }, ...], onRun) -> Promise of each run's result or error
-//   pool.cancel(), pool.workers()
+//   pool.cancel(), pool.workers(), pool.engineMs (nec2c's time summed over the runs)
 "use strict";
 (function () {
   // Runs decks on `size` engines, each taking the next deck as it comes free, so that none
@@ -20,6 +21,7 @@
   class NecPool {
     constructor(size) {
       this.engines_ = Array.from({ length: size }, () => new NecEngine());
+      this.engineMs = 0;   // nec2c's own time over every run that ended well
     }
 
     // Each run of `runs` ({ deck, figures } as NecEngine.run takes them): its result, or its
@@ -31,7 +33,7 @@
         if (next >= runs.length) return Promise.resolve();
         const index = next++;
         return engine.run(runs[index].deck, { figures: runs[index].figures })
-          .then((result) => { results[index] = result; },
+          .then((result) => { results[index] = result; this.engineMs += result.elapsedMs; },
                 (error) => { if (error.cancelled) throw error; results[index] = error; })
           .then(() => { onRun(); return drive(engine); });
       };
@@ -83,7 +85,7 @@
           if (message.done) {
             this.stop_();
             resolve({ state: message.done, texts: message.texts, runs,
-                      elapsedMs: performance.now() - started });
+                      elapsedMs: performance.now() - started, engineMs: pool.engineMs });
             return;
           }
           const { batch, state } = message;
