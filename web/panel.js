@@ -702,7 +702,7 @@
             String(network.resistors),
             `${network.strings} \u00d7 ${network.in_series} \u00d7 ${network.resistor_ohm} \u03a9`,
             `${network.total_ohm.toFixed(1)} \u03a9`,
-            `${network.watts_each.toFixed(2)} W, ${percent(network.rating_share)}`]) {
+            `${network.watts_each.toFixed(2)} W, ${(100 * network.rating_share).toFixed(0)} %`]) {
             const td = document.createElement("td");
             td.textContent = text;
             line.appendChild(td);
