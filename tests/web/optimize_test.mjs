@@ -128,7 +128,9 @@ describe("the optimizer", () => {
   // The browser reporting `reported` processors (null: none): the search's pool has that
   // many engines, at least one, and the first batch keeps each of them running.
   for (const [reported, engines] of [[3, 3], [1, 1], [null, 1]]) {
-    test(`with ${reported ?? "no"} processors reported, ${engines} engines run the batch`,
+    test(`the browser reporting ${reported ?? "no"} processor${reported === 1 ? "" : "s"}: ` +
+         `${engines} ` +
+         `engine${engines === 1 ? "" : "s"} run the batch`,
          async () => {
       const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
       try {
