@@ -2,7 +2,8 @@
 // writes the start screen's text into it (bench/web_floor.html). Reports figures; never passes
 // or fails. Both pages are served from 127.0.0.1 and shown in headless Chromium.
 //
-//   node bench/web_bench.mjs PAGE_DIR [--quick]     (scripts/bench-web builds and runs it)
+//   node bench/web_bench.mjs PAGE_DIR [--quick] [--calc RHOMBIC_CALC]
+//   (scripts/bench-web builds both and runs it)
 //
 // - first screen: from the start of the navigation to the start question standing in the
 //   page's DOM (the text a reader sees), median over the loads;
@@ -15,9 +16,13 @@
 // - key echo while the optimizer runs: the same, with the page's optimizer (its search worker
 //   and its pool of NEC engines, as the panel's button starts it) searching the worked case
 //   over and over;
+// - optimizer wall time: the page's optimizer alone on the worked case (as many engines as
+//   the browser reports processors), against rhombic-calc optimize --jobs with the same
+//   number of engines on the same machine in the same run, taking turns (with --calc PATH);
 // - idle: over 10 s at the start question, the page's main-thread task time and the CPU time
 //   of all the browser's processes, beside an empty page;
 // - size: every file the page loads, as served and as gzip -9 would send it.
+import { spawnSync } from "node:child_process";
 import { copyFileSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
@@ -32,7 +37,10 @@ if (!pageDir) {
   console.error("usage: node bench/web_bench.mjs PAGE_DIR [--quick]");
   process.exit(2);
 }
+const calcAt = process.argv.indexOf("--calc");
+const calc = calcAt > 0 ? process.argv[calcAt + 1] : null;
 const loads = quick ? 3 : 20;
+const searchTurns = quick ? 1 : 3;
 const digits = quick ? 25 : 200;
 const idleMs = quick ? 1000 : 10000;
 
@@ -237,6 +245,40 @@ async function echoes(browser, urls, background = null) {
   return times;
 }
 
+// The page's optimizer alone on the worked case, from the button's run to its result, and
+// rhombic-calc optimize with as many engines, taking turns `searchTurns` times: wall times in
+// ms, the engine count and the runs of each search.
+async function searchTimes(browser) {
+  const tab = await openPage(browser, urls.page);
+  await firstScreen(tab);
+  const times = { page: [], calc: [], engines: 0, runs: 0, busy: [] };
+  for (let turn = 0; turn < searchTurns; ++turn) {
+    const search = await tab.page.evaluate(async () => {
+      const engines = RhombicOptimizer.defaultEngines();
+      const optimizer = new RhombicOptimizer({ engines });
+      const inputs = { frequencyMHz: 14.2, maxWidthM: 150, maxLengthM: 400, heightM: 0,
+                       heightGiven: 0, ground: -1, terminated: -1, goal: 0, elevationDeg: 10 };
+      const started = performance.now();
+      const { runs, engineMs } = await optimizer.run(inputs, () => {});
+      const ms = performance.now() - started;
+      return { ms, engines, runs, busy: engineMs / (engines * ms) };
+    });
+    times.page.push(search.ms);
+    times.engines = search.engines;
+    times.runs = search.runs;
+    times.busy.push(search.busy);
+    if (!calc) continue;
+    const started = performance.now();
+    const run = spawnSync(calc, ["optimize", "--frequency", "14.2", "--max-width", "150",
+                                 "--max-length", "400", "--jobs", String(search.engines),
+                                 "--format", "json"]);
+    times.calc.push(performance.now() - started);
+    if (run.status !== 0) throw new Error(`rhombic-calc optimize: ${run.stderr}`);
+  }
+  await tab.page.close();
+  return times;
+}
+
 // Each page alone in the browser, waiting at its first screen; then an empty page.
 async function idles(browser, urls) {
   const session = await browser.newBrowserCDPSession();
@@ -271,6 +313,7 @@ try {
   const unframed = await echoes(unlimited, urls);
   const modelled = await echoes(browser, urls, "model");
   const optimized = await echoes(browser, urls, "optimizer");
+  const searched = await searchTimes(browser);
 
   const loaded = ["index.html", "xterm.css", "page.css", "xterm.js", "rhombic.js",
                   "nec_engine.js", "optimizer.js", "panel.js", "rhombic_page.js",
@@ -311,6 +354,17 @@ try {
       ms(percentile90(optimized.floor)));
   console.log(`  (the page at rest on the right; ${optimized.engines} engines ran about ` +
               `${optimized.models} quick runs meanwhile, ${optimized.searches} searches ended)`);
+  const calcSearch = searched.calc.length > 0 ? ms(median(searched.calc)) : "-";
+  row("optimizer wall time, worked case: median (ms)", ms(median(searched.page)), calcSearch,
+      searched.calc.length > 0 ? `<= 2 x rhombic-calc = ${ms(2 * median(searched.calc))}`
+                               : "(no --calc)");
+  console.log(`  (right: rhombic-calc optimize --jobs ${searched.engines}; ${searched.engines} ` +
+              `engines each, ${searched.runs} quick runs in the page's search, ` +
+              `${searchTurns} turns each; page ${searched.page.map(ms).join(", ")}; ` +
+              `rhombic-calc ${searched.calc.map(ms).join(", ")})`);
+  console.log("  (the page's engines busy running nec2c: " +
+              `${searched.busy.map((share) => `${(100 * share).toFixed(0)} %`).join(", ")} ` +
+              "of engines x wall time)");
   row(`idle ${idleMs / 1000} s at the question: main-thread tasks (ms)`,
       ms(idle10.page.taskMs), ms(idle10.floor.taskMs), "0");
   row("  CPU of all the browser's processes (ms)", ms(idle10.page.allMs), ms(idle10.floor.allMs));

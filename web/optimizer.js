@@ -4,32 +4,46 @@
 //
 //   const optimizer = new RhombicOptimizer({ engines })   engines: the pool's size, as
 //     RhombicOptimizer.defaultEngines() gives it for this machine
-//   optimizer.run(inputs, onProgress) -> Promise of { state, texts, runs, elapsedMs }
+//   optimizer.run(inputs, onProgress) -> Promise of { state, texts, runs, elapsedMs, engineMs }
+//     engineMs: nec2c's own time summed over the runs, for the share the engines were busy
 //     inputs as optimizer_worker.js's start; onProgress({ done, budget, best }) after each run
 //     rejects with { cancelled: true } after cancel(), or an Error
 //   optimizer.cancel()
 //   optimizer.workers()   how many of its workers are running (0 when idle)
+//
+//   const pool = new NecPool(size)   size engines, each its own worker
+//   pool.runAll([{ deck, figures }, ...], onRun) -> Promise of each run's result or error
+//   pool.cancel(), pool.workers(), pool.engineMs (nec2c's time summed over the runs)
 "use strict";
 (function () {
-  // Runs decks on `size` engines, each taking the next deck as it comes free.
+  // Runs decks on `size` engines, each taking the next deck as it comes free, so that none
+  // waits while a deck of the batch is left.
   class NecPool {
     constructor(size) {
       this.engines_ = Array.from({ length: size }, () => new NecEngine());
-      this.busy_ = 0;
+      this.engineMs = 0;   // nec2c's own time over every run that ended well
     }
 
-    // The output of each deck in order, "" where nec2c failed; onRun after each one.
-    runBatch(decks, onRun) {
-      const outputs = new Array(decks.length).fill("");
+    // Each run of `runs` ({ deck, figures } as NecEngine.run takes them): its result, or its
+    // NecEngineError where it failed; onRun after each one. Rejects only when cancelled.
+    runAll(runs, onRun = () => {}) {
+      const results = new Array(runs.length).fill(null);
       let next = 0;
       const drive = (engine) => {
-        if (next >= decks.length) return Promise.resolve();
+        if (next >= runs.length) return Promise.resolve();
         const index = next++;
-        return engine.run(decks[index]).then((result) => { outputs[index] = result.output; },
-          (error) => { if (error.cancelled) throw error; })
+        return engine.run(runs[index].deck, { figures: runs[index].figures })
+          .then((result) => { results[index] = result; this.engineMs += result.elapsedMs; },
+                (error) => { if (error.cancelled) throw error; results[index] = error; })
           .then(() => { onRun(); return drive(engine); });
       };
-      return Promise.all(this.engines_.map(drive)).then(() => outputs);
+      return Promise.all(this.engines_.map(drive)).then(() => results);
+    }
+
+    // The output of each deck in order, "" where nec2c failed.
+    runBatch(decks, onRun) {
+      return this.runAll(decks.map((deck) => ({ deck })), onRun)
+        .then((results) => results.map((result) => result.output ?? ""));
     }
 
     cancel() { for (const engine of this.engines_) engine.cancel(); }
@@ -38,9 +52,9 @@
   }
 
   class RhombicOptimizer {
-    // The pool's size for this machine: one core left for the page, and no more than six.
+    // The pool's size for this machine: an engine for each processor the browser reports.
     static defaultEngines() {
-      return Math.max(1, Math.min(6, (navigator.hardwareConcurrency || 2) - 1));
+      return Math.max(1, navigator.hardwareConcurrency || 1);
     }
 
     constructor({ engines }) {
@@ -71,7 +85,7 @@
           if (message.done) {
             this.stop_();
             resolve({ state: message.done, texts: message.texts, runs,
-                      elapsedMs: performance.now() - started });
+                      elapsedMs: performance.now() - started, engineMs: pool.engineMs });
             return;
           }
           const { batch, state } = message;
@@ -106,5 +120,6 @@
     }
   }
 
+  self.NecPool = NecPool;
   self.RhombicOptimizer = RhombicOptimizer;
 })();

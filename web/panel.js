@@ -18,6 +18,10 @@
 //                              { state, texts, figures, necOutput, refinedOutput }, state the search's
 //                              (page/page_optimizer.hpp), texts, figures and nec2c's output
 //                              the best design's
+//                              bands: the band view's rows once modelled, each { band,
+//                              frequencyMHz, figures, necOutput } (figures as above, or
+//                              { invalid, detail, remedy } or { error }); resistors: the
+//                              resistors' JSON (page/page_resistors.hpp) as shown, or null
 //   panel.optimizer            the RhombicOptimizer that the button runs (optimizer.js)
 "use strict";
 (function () {
@@ -44,12 +48,103 @@
     return Number(plain);
   }
 
-  // A height: a number of metres above 0 as a Single, or null.
-  function heightOf(text) {
+  // A height in metres or a power in watts: a number above 0 as a Single, or null.
+  function positiveOf(text) {
     const number = decimalOf(text);
     if (number === null) return null;
     const metres = Math.fround(number);
     return metres > 0 && Number.isFinite(metres) ? metres : null;
+  }
+
+  function noNetworkRow(load) {
+    const line = document.createElement("tr");
+    const td = document.createElement("td");
+    td.colSpan = 4;
+    td.className = "invalid";
+    td.textContent = `No network of these resistors takes ${load} W within their rating.`;
+    line.appendChild(td);
+    return line;
+  }
+
+  const svgSpace = "http://www.w3.org/2000/svg";
+
+  function svgElement(name, attributes, text) {
+    const node = document.createElementNS(svgSpace, name);
+    for (const [key, value] of Object.entries(attributes)) node.setAttribute(key, String(value));
+    if (text !== undefined) node.textContent = text;
+    return node;
+  }
+
+  // The band view's chart: the peak gain (bars, left scale) and the SWR on 600 ohm (line,
+  // right scale) on each band; a band without figures is marked "invalid" in its place.
+  // Drawn for a width of 400, with text of 13 units, so that it reads at 400 px.
+  function bandChart(rows) {
+    const width = 400;
+    const height = 230;
+    const left = 40;
+    const right = 40;
+    const top = 26;
+    const bottom = 36;
+    const plotHeight = height - top - bottom;
+    const valid = rows.filter((row) => !row.figures.invalid && !row.figures.error);
+    const gains = valid.map((row) => row.figures.peak_dbi);
+    const swrs = valid.map((row) => row.figures.swr_600).filter((swr) => swr !== null);
+    const gainTop = Math.max(5, Math.ceil(Math.max(0, ...gains) / 5) * 5);
+    const swrTop = Math.max(2, Math.ceil(Math.max(1, ...swrs)));
+    const step = (width - left - right) / Math.max(1, rows.length);
+    const x = (at) => left + step * (at + 0.5);
+    const gainY = (dbi) => top + plotHeight * (1 - Math.max(0, dbi) / gainTop);
+    const swrY = (swr) => top + plotHeight * (1 - (Math.min(swr, swrTop) - 1) / (swrTop - 1));
+    const svg = svgElement("svg", { viewBox: `0 0 ${width} ${height}`, "font-size": 13,
+                                    "font-family": "sans-serif" });
+    svg.appendChild(svgElement("rect", { width, height, fill: "#15181d" }));
+    for (let tick = 0; tick <= 4; ++tick) {
+      const y = top + plotHeight * tick / 4;
+      svg.appendChild(svgElement("line", { x1: left, x2: width - right, y1: y, y2: y,
+                                           stroke: "#2b3039" }));
+      svg.appendChild(svgElement("text", { x: left - 4, y: y + 4, "text-anchor": "end",
+                                           fill: "#e0a43a" }, String(gainTop * (4 - tick) / 4)));
+      svg.appendChild(svgElement("text", { x: width - right + 4, y: y + 4, fill: "#8fd3ff" },
+                                 (1 + (swrTop - 1) * (4 - tick) / 4).toFixed(1)));
+    }
+    svg.appendChild(svgElement("text", { x: 4, y: 15, fill: "#e0a43a" }, "peak dBi"));
+    svg.appendChild(svgElement("text", { x: width - 4, y: 15, "text-anchor": "end",
+                                         fill: "#8fd3ff" }, "SWR 600 \u03a9"));
+    const points = [];
+    rows.forEach((row, at) => {
+      svg.appendChild(svgElement("text", { x: x(at), y: height - bottom + 16,
+                                           "text-anchor": "middle", fill: "#d5d9df" },
+                                 row.band));
+      if (row.figures.invalid || row.figures.error) {
+        svg.appendChild(svgElement("text", { x: x(at), y: top + plotHeight - 6,
+                                             "text-anchor": "middle", fill: "#ef7a6d",
+                                             "font-size": 11 }, "invalid"));
+        points.push(null);
+        return;
+      }
+      const y = gainY(row.figures.peak_dbi);
+      svg.appendChild(svgElement("rect", { x: x(at) - step * 0.3, y, width: step * 0.6,
+                                           height: top + plotHeight - y, fill: "#e0a43a",
+                                           opacity: 0.85 }));
+      points.push(row.figures.swr_600 === null ? null : [x(at), swrY(row.figures.swr_600)]);
+    });
+    let path = "";
+    let pen = false;
+    for (const point of points) {
+      if (!point) { pen = false; continue; }
+      path += `${pen ? "L" : "M"}${point[0].toFixed(1)},${point[1].toFixed(1)}`;
+      pen = true;
+      svg.appendChild(svgElement("circle", { cx: point[0], cy: point[1], r: 3.5,
+                                             fill: "#8fd3ff" }));
+    }
+    if (path) {
+      svg.appendChild(svgElement("path", { d: path, fill: "none", stroke: "#8fd3ff",
+                                           "stroke-width": 2 }));
+    }
+    svg.appendChild(svgElement("text", { x: width / 2, y: height - 4, "text-anchor": "middle",
+                                         fill: "#8a929e", "font-size": 11 },
+                               "band (bars: peak gain; line: SWR on 600 \u03a9)"));
+    return svg;
   }
 
   function metres(text) { return Number(text).toFixed(2) + " m"; }
@@ -154,7 +249,7 @@
       this.bestPlotOffers_ = new Offers();
       this.viewer_ = new PlotViewer();
       this.shown = { record: null, texts: null, options: null, figures: null, necOutput: null,
-                     refinedOutput: null, optimized: null };
+                     refinedOutput: null, optimized: null, bands: null, resistors: null };
       this.engine_ = new NecEngine();
       this.optimizer = new RhombicOptimizer({ engines: RhombicOptimizer.defaultEngines() });
       this.bestEngine_ = new NecEngine();
@@ -176,6 +271,14 @@
         element(id).addEventListener("input", () => this.update_());
       }
       element("model-controls").addEventListener("submit", (event) => event.preventDefault());
+      this.bandPool_ = null;       // the band view's engines while it models
+      this.bandRuns_ = 0;          // the latest band view's number: an older one's is dropped
+      this.bandInputs_ = null;     // the decks the button would model, as the controls stand
+      element("bands-button").addEventListener("click", () => this.modelBands_());
+      for (const id of ["pep", "resistor-watts", "series"]) {
+        element(id).addEventListener("input", () => this.showResistors_());
+      }
+      element("resistor-controls").addEventListener("submit", (event) => event.preventDefault());
     }
 
     showDesign(record) {
@@ -192,6 +295,7 @@
         this.stopModel_();
         this.optimizeInputs_ = null;
         this.cancelOptimize_("");
+        this.offerBands_(null);
         return;
       }
       this.site_ = JSON.parse(record);
@@ -224,7 +328,7 @@
       const site = this.site_;
       if (!site || !this.calc_) return;
       const heightInput = element("height");
-      const heightM = heightOf(heightInput.value);
+      const heightM = positiveOf(heightInput.value);
       heightInput.setAttribute("aria-invalid", String(heightM === null));
       element("height-note").hidden = heightM !== null;
       const groundSelect = element("ground");
@@ -258,6 +362,12 @@
       this.offerFiles_(site, texts);
       element("panel-design").hidden = false;
       this.model_(site, texts.figuresDeck, terminated, texts.plotTitle);
+      this.offerBands_(heightM === null ? null : {
+        site, terminated, title: texts.plotTitle,
+        args: [options.heightM ?? 0, options.heightM !== null ? 1 : 0,
+               options.ground !== null ? Number(groundSelect.value) : -1,
+               options.terminated === null ? -1 : 0],
+      });
       this.offerOptimize_(texts.deck === null ? null : {
         frequencyMHz: site.frequency_mhz, maxWidthM: site.max_width_m,
         maxLengthM: site.max_length_m, heightM: options.heightM ?? 0,
@@ -326,6 +436,7 @@
         }));
       element("elevation-table").hidden = !figures;
       budget.hidden = !figures;
+      this.showResistors_(figures);
     }
 
     // The pattern plots `plots` of a model (`result` its figures from the engine's worker),
@@ -430,6 +541,182 @@
         this.showPlots_(null, "no pattern: the engine failed");
         this.showModelState_("failed", error.message);
       });
+    }
+
+    // New inputs end the band view of the old ones; the button offers the new.
+    offerBands_(inputs) {
+      const same = JSON.stringify(inputs) === JSON.stringify(this.bandInputs_);
+      this.bandInputs_ = inputs;
+      if (same) return;
+      this.stopBands_();
+      element("bands-result").hidden = true;
+      element("bands-button").disabled = inputs === null;
+      this.showBandsState_("", "");
+    }
+
+    stopBands_() {
+      ++this.bandRuns_;
+      if (this.bandPool_) this.bandPool_.cancel();
+      this.bandPool_ = null;
+      this.shown.bands = null;
+    }
+
+    showBandsState_(state, text) {
+      const label = element("bands-state");
+      label.className = `state ${state}`;
+      label.textContent = text;
+    }
+
+    // Each band's deck (from the program) through a pool of engines, then the chart and the
+    // table; a band whose model is invalid is a row of its own, its check named.
+    modelBands_() {
+      const inputs = this.bandInputs_;
+      if (!inputs || !this.calc_) return;
+      this.stopBands_();
+      const run = this.bandRuns_;
+      const { site, terminated, title, args } = inputs;
+      const bands = [];
+      for (let index = 0; ; ++index) {
+        const name = this.calc_._rhombicBandName(index);
+        if (!name) break;
+        const deck = this.calc_._rhombicBandDeck(index, site.frequency_mhz, site.max_width_m,
+                                                 site.max_length_m, ...args);
+        bands.push({ band: this.calc_.UTF8ToString(name),
+                     frequencyMHz: this.calc_._rhombicBandFrequency(index),
+                     deck: deck ? this.calc_.UTF8ToString(deck) : null });
+      }
+      const runs = bands.filter((band) => band.deck !== null)
+        .map((band) => ({ deck: band.deck, figures: { terminated, title } }));
+      const pool = new NecPool(Math.min(runs.length || 1, RhombicOptimizer.defaultEngines()));
+      this.bandPool_ = pool;
+      element("bands-button").disabled = true;
+      let done = 0;
+      this.showBandsState_("running", `modelling 0 of ${runs.length} bands\u2026`);
+      const started = performance.now();
+      pool.runAll(runs, () => {
+        if (run === this.bandRuns_) {
+          this.showBandsState_("running", `modelling ${++done} of ${runs.length} bands\u2026`);
+        }
+      }).then((results) => {
+        if (run !== this.bandRuns_) return;
+        this.bandPool_ = null;
+        pool.cancel();
+        element("bands-button").disabled = false;
+        let next = 0;
+        const rows = bands.map(({ band, frequencyMHz, deck }) => {
+          if (deck === null) {
+            return { band, frequencyMHz, figures: { error: "no deck" }, necOutput: null };
+          }
+          const result = results[next++];
+          if (result instanceof Error) {
+            return { band, frequencyMHz, figures: { error: result.message }, necOutput: null };
+          }
+          return { band, frequencyMHz, figures: JSON.parse(result.figures.json),
+                   necOutput: result.output };
+        });
+        this.shown.bands = rows;
+        this.showBands_(rows);
+        this.showBandsState_("done",
+          `${runs.length} bands in ${((performance.now() - started) / 1000).toFixed(1)} s`);
+      }, (error) => {
+        if (run !== this.bandRuns_ || error.cancelled) return;
+        this.showBandsState_("failed", error.message);
+      });
+    }
+
+    showBands_(rows) {
+      element("bands-chart").replaceChildren(bandChart(rows));
+      element("bands-table").querySelector("tbody").replaceChildren(...rows.map((row) => {
+        const line = document.createElement("tr");
+        const cell = (text, className = "") => {
+          const td = document.createElement("td");
+          td.textContent = text;
+          if (className) td.className = className;
+          line.appendChild(td);
+          return td;
+        };
+        cell(row.band);
+        cell(String(Math.fround(row.frequencyMHz).toPrecision(6).replace(/\.?0+$/, "")));
+        const f = row.figures;
+        if (f.invalid || f.error) {
+          const note = cell(f.invalid ? `not valid: ${f.invalid}` : f.error, "invalid");
+          note.colSpan = 7;
+          if (f.invalid) note.title = `${f.detail}. Remedy: ${f.remedy}`;
+          return line;
+        }
+        cell(signed(f.peak_dbi, 2));
+        cell(`${f.peak_elevation_deg.toFixed(0)}\u00b0`);
+        cell(signed(f.axis_at_peak_elevation_dbi, 2));
+        cell(f.front_to_back_db.toFixed(1));
+        cell(`${f.feed_resistance_ohm.toFixed(0)}${f.feed_reactance_ohm < 0 ? "\u2212" : "+"}` +
+             `j${Math.abs(f.feed_reactance_ohm).toFixed(0)}`);
+        cell(swrText(f.swr_600));
+        cell((100 * f.termination_share).toFixed(1));
+        return line;
+      }));
+      element("bands-result").hidden = false;
+    }
+
+    // The resistors for the PEP and the rating typed, on the model's share of the power in
+    // the termination (`figures`, the model's; the shown ones when not given).
+    showResistors_(figures = this.shown.figures) {
+      const pepInput = element("pep");
+      const ratingInput = element("resistor-watts");
+      const pep = positiveOf(pepInput.value);
+      const rating = positiveOf(ratingInput.value);
+      const typed = pepInput.value.trim() !== "" || ratingInput.value.trim() !== "";
+      for (const [input, value] of [[pepInput, pep], [ratingInput, rating]]) {
+        input.setAttribute("aria-invalid", String(typed && value === null));
+      }
+      element("resistor-note").hidden = !typed || (pep !== null && rating !== null);
+      const result = element("resistor-result");
+      this.shown.resistors = null;
+      if (pep === null || rating === null || !figures || !this.calc_) {
+        result.hidden = true;
+        return;
+      }
+      const resistors = JSON.parse(this.calc_.UTF8ToString(this.calc_._rhombicResistors(
+        pep, rating, Number(element("series").value), figures.termination_share)));
+      this.shown.resistors = resistors;
+      if (resistors.error) {
+        element("screen-network").textContent = `No network: ${resistors.error}.`;
+        element("resistor-load").textContent = "";
+        for (const id of ["model-networks", "buildable-networks"]) {
+          element(id).querySelector("tbody").replaceChildren();
+        }
+        result.hidden = false;
+        return;
+      }
+      const screen = resistors.screen_network;
+      element("screen-network").textContent = screen.outcome === "network"
+        ? `The termination screen: ${screen.resistors} resistors of ${screen.resistor_ohm} \u03a9, ` +
+          `${screen.per_string} a string, ${screen.total_ohm} \u03a9 in all.`
+        : `The termination screen: too few resistors (${screen.resistors}) for a network.`;
+      element("resistor-load").textContent =
+        `At full carrier the termination takes ${percent(figures.termination_share)} of ` +
+        `${pep} W, ${resistors.termination_w.toFixed(1)} W: each of the ${screen.resistors} ` +
+        `resistors ${resistors.watts_each.toFixed(2)} W, ` +
+        `${percent(resistors.rating_share_each)} of its rating.`;
+      const networkRows = (networks, load) => (networks.length === 0
+        ? [noNetworkRow(load)]
+        : networks.map((network) => {
+          const line = document.createElement("tr");
+          for (const text of [
+            String(network.resistors),
+            `${network.strings} \u00d7 ${network.in_series} \u00d7 ${network.resistor_ohm} \u03a9`,
+            `${network.total_ohm.toFixed(1)} \u03a9`,
+            `${network.watts_each.toFixed(2)} W, ${(100 * network.rating_share).toFixed(0)} %`]) {
+            const td = document.createElement("td");
+            td.textContent = text;
+            line.appendChild(td);
+          }
+          return line;
+        }));
+      element("model-networks").querySelector("tbody").replaceChildren(
+        ...networkRows(resistors.networks, resistors.termination_w));
+      element("buildable-networks").querySelector("tbody").replaceChildren(
+        ...networkRows(resistors.buildable.networks, resistors.buildable.load_w));
+      result.hidden = false;
     }
 
     // New inputs end the search of the old ones and its result; the button offers the new.

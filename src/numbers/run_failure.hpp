@@ -71,6 +71,9 @@ enum class CheckSite : int {
     MetresToFeet = 407,
     OptimizeScreenLoad = 408,
     OptimizeNeededLoad = 409,
+    // page/
+    PageBandFrequency = 450,
+    PageTerminationWatts = 451,
     // path/
     PositionLatitude = 500,
     PositionLongitude = 501,

@@ -3,10 +3,14 @@
 
 #include <string_view>
 
+#include "export/amateur_bands.hpp"
 #include "export/plan_drawing.hpp"
 #include "model/pattern_plot.hpp"
 #include "model/rhombus_goal.hpp"
 #include "export/records.hpp"
+#include "numbers/number_parse.hpp"
+#include "numbers/numbers.hpp"
+#include "numbers/run_failure.hpp"
 
 #ifndef RHOMBIC_VERSION
 #error "the build names the version: -DRHOMBIC_VERSION=\"...\""
@@ -68,6 +72,30 @@ std::optional<std::string> givenRhombusText(PageText which, const SiteEntries& s
         case PageText::Plan: break;
         }
         return planDrawing(design);
+    });
+}
+
+std::vector<PageBand> pageBands() {
+    std::vector<PageBand> bands;
+    for (const std::string_view name : hfBandNames) {
+        for (const AmateurBand& band : amateurBands) {
+            if (band.name != name) continue;
+            bands.push_back({band.name, storeSingle(parseNumber(band.megahertz),
+                                                    CheckSite::PageBandFrequency)});
+        }
+    }
+    return bands;
+}
+
+std::optional<std::string> pageBandDeck(const SiteEntries& site, const ModelOptions& options,
+                                        Single frequencyMHz) {
+    return unlessFailed([&] {
+        const DesignResult design =
+            calculateDesign(site.frequencyMHz, site.maxWidthM, site.maxLengthM);
+        ModelOptions atBand = options;
+        // the design's own frequency as rhombic-calc gives it: no frequency card of its own
+        if (frequencyMHz != design.sheet.frequencyMHz) atBand.frequencyMHz = frequencyMHz;
+        return necDeck(design, atBand, deckVersion, DeckPurpose::Figures);
     });
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "export/calculation.hpp"
 #include "export/nec_deck.hpp"
@@ -39,6 +40,21 @@ std::optional<std::string> pageText(PageText which, const SiteEntries& site,
 std::optional<std::string> givenRhombusText(PageText which, const SiteEntries& site,
                                             Single sideM, Single legAngleDeg,
                                             const ModelOptions& options);
+
+// A band of the band view: its name and its frequency as rhombic-calc reads the band's name.
+struct PageBand {
+    std::string_view name;
+    Single frequencyMHz;
+};
+
+// The bands of `model --frequencies hf`, in its order.
+std::vector<PageBand> pageBands();
+
+// The deck that `model --frequencies` runs for its figures at `frequencyMHz` on the design
+// for `site`, with `options`; none when the calculation fails. Throws nothing.
+// Precondition: all four values > 0.
+std::optional<std::string> pageBandDeck(const SiteEntries& site, const ModelOptions& options,
+                                        Single frequencyMHz);
 
 // The name the page's decks give the program in their first comment.
 std::string_view pageDeckVersion();

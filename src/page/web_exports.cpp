@@ -3,14 +3,34 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "export/grounds.hpp"
 #include "export/nec_deck.hpp"
+#include "page/page_resistors.hpp"
 #include "page/page_texts.hpp"
+#include "termination/buildable_network.hpp"
 
 namespace {
 
 std::string lastText;   // the text the last call gave, kept until the next
+
+// The deck options as rhombicPageText takes them.
+rhombic::ModelOptions deckOptions(float heightM, int heightGiven, int ground, int terminated) {
+    rhombic::ModelOptions options;
+    if (heightGiven == 1) options.heightM = heightM;
+    if (ground >= 0 && static_cast<std::size_t>(ground) < rhombic::groundModels.size()) {
+        options.ground = rhombic::groundModels[static_cast<std::size_t>(ground)].ground;
+    }
+    if (terminated >= 0) options.terminated = terminated == 1;
+    return options;
+}
+
+const char* kept(const std::optional<std::string>& text) {
+    if (!text) return nullptr;
+    lastText = *text;
+    return lastText.c_str();
+}
 
 }  // namespace
 
@@ -23,18 +43,47 @@ extern "C" const char* rhombicPageText(int which, float frequencyMHz, float maxW
                                        float maxLengthM, float heightM, int heightGiven,
                                        int ground, int terminated) {
     if (which < 0 || which > 4) return nullptr;
-    rhombic::ModelOptions options;
-    if (heightGiven == 1) options.heightM = heightM;
-    if (ground >= 0 && static_cast<std::size_t>(ground) < rhombic::groundModels.size()) {
-        options.ground = rhombic::groundModels[static_cast<std::size_t>(ground)].ground;
-    }
-    if (terminated >= 0) options.terminated = terminated == 1;
-    const std::optional<std::string> text =
-        rhombic::pageText(static_cast<rhombic::PageText>(which),
-                          {frequencyMHz, maxWidthM, maxLengthM}, options);
-    if (!text) return nullptr;
-    lastText = *text;
-    return lastText.c_str();
+    return kept(rhombic::pageText(static_cast<rhombic::PageText>(which),
+                                  {frequencyMHz, maxWidthM, maxLengthM},
+                                  deckOptions(heightM, heightGiven, ground, terminated)));
+}
+
+// The name of band `index` of the band view ("80m" first), or null past its end.
+extern "C" const char* rhombicBandName(int index) {
+    const std::vector<rhombic::PageBand> bands = rhombic::pageBands();
+    if (index < 0 || static_cast<std::size_t>(index) >= bands.size()) return nullptr;
+    return bands[static_cast<std::size_t>(index)].name.data();   // a literal: ends in NUL
+}
+
+// The frequency of band `index` in MHz, as rhombic-calc reads the band's name; 0 past the end.
+extern "C" float rhombicBandFrequency(int index) {
+    const std::vector<rhombic::PageBand> bands = rhombic::pageBands();
+    if (index < 0 || static_cast<std::size_t>(index) >= bands.size()) return 0;
+    return bands[static_cast<std::size_t>(index)].frequencyMHz;
+}
+
+// The deck model --frequencies runs for its figures at band `index`, on the site and with
+// the deck options as rhombicPageText takes them; alive until the next call, null past the
+// bands' end or when the calculation fails.
+extern "C" const char* rhombicBandDeck(int index, float frequencyMHz, float maxWidthM,
+                                       float maxLengthM, float heightM, int heightGiven,
+                                       int ground, int terminated) {
+    const float bandMHz = rhombicBandFrequency(index);
+    if (!(bandMHz > 0)) return nullptr;
+    return kept(rhombic::pageBandDeck({frequencyMHz, maxWidthM, maxLengthM},
+                                      deckOptions(heightM, heightGiven, ground, terminated),
+                                      bandMHz));
+}
+
+// The resistors for `pepWatts` and resistors of `resistorWatts` (both > 0) of E12 (`series`
+// 12) or E24 (else), on a model whose termination takes `terminationShare` of the power, as
+// JSON (page/page_resistors.hpp), alive until the next call.
+extern "C" const char* rhombicResistors(float pepWatts, float resistorWatts, int series,
+                                        double terminationShare) {
+    return kept(rhombic::pageResistorsJson(
+        pepWatts, resistorWatts,
+        series == 12 ? rhombic::ResistorSeries::E12 : rhombic::ResistorSeries::E24,
+        terminationShare));
 }
 
 // The name of ground `index` of the grounds table ("average" first), or null past its end.

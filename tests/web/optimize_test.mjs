@@ -125,6 +125,33 @@ describe("the optimizer", () => {
     assert.equal(await page.locator("#optimize-result").isHidden(), true);
   });
 
+  // The browser reporting `reported` processors (null: none): the search's pool has that
+  // many engines, at least one, and the first batch keeps each of them running.
+  for (const [reported, engines] of [[3, 3], [1, 1], [null, 1]]) {
+    test(`the browser reporting ${reported ?? "no"} processor${reported === 1 ? "" : "s"}: ` +
+         `${engines} ` +
+         `engine${engines === 1 ? "" : "s"} run the batch`,
+         async () => {
+      const context = await browser.newContext({ viewport: { width: 1280, height: 900 } });
+      try {
+        await context.addInitScript(`Object.defineProperty(Navigator.prototype,
+          "hardwareConcurrency", { get: () => ${reported === null ? "undefined" : reported} });`);
+        const counted = await context.newPage();
+        await openOnTheDesign(counted, server.url);
+        await counted.click("#optimize-button");
+        // the search's worker and every engine of its pool, all at once on the first batch
+        await counted.waitForFunction((want) => window.rhombicPage.optimizer.workers() === want,
+                                      engines + 1, { timeout: 3 * patienceMs, polling: 10 });
+        assert.equal(await counted.evaluate(() => RhombicOptimizer.defaultEngines()), engines);
+        await counted.click("#optimize-cancel");
+        await counted.waitForFunction(() => window.rhombicPage.optimizer.workers() === 0, null,
+                                      { timeout: patienceMs, polling: 20 });
+      } finally {
+        await context.close();
+      }
+    });
+  }
+
   test("finds the design that the native search and rhombic-calc find", async (t) => {
     await openOnTheDesign(page, server.url);
     const started = Date.now();

@@ -3,8 +3,11 @@
 // the elevation table, every SWR and the power budget are rhombic-calc model's figures; each
 // plot opens full size and downloads as SVG and as the pattern CSV, byte for byte what
 // rhombic-calc pattern writes; the height field takes a decimal comma as well as a point and
-// says what it takes when it refuses; an invalid model shows rhombic-calc's remedy.
-// Screenshots of the verdict, the tables and a full-size plot at each width go to the
+// says what it takes when it refuses; an invalid model shows rhombic-calc's remedy. The
+// band view gives each band's figures of rhombic-calc model --frequencies hf, an invalid band
+// as a row naming its check, with a chart that fits the window; the resistors are model
+// --pep --resistor-watts's and termination --buildable's. Screenshots of the verdict, the
+// tables, a full-size plot, the band view and the resistors at each width go to the
 // artifacts.
 //
 // node --test tests/web/panel_figures_test.mjs, with
@@ -209,6 +212,84 @@ describe("the panel's model card", () => {
       assert.equal(await page.locator("#elevation-table").isHidden(), true);
       await page.locator("#model").screenshot({
         path: path.join(artifacts, `invalid-model-${width}px.png`) });
+    }));
+  }
+
+  let bandModel = null;   // rhombic-calc model --frequencies hf on the worked case, once
+  for (const width of [1280, 400]) {
+    test(`at ${width} px: the band view and the resistors are rhombic-calc's`,
+         () => withPage(width, async (page) => {
+      await openOnTheDesign(page, held.server.url);
+      mkdirSync(artifacts, { recursive: true });
+
+      // the resistors: model's --pep/--resistor-watts fields on the same engine output, and
+      // termination --buildable's record, for either series; a refusal says what it takes
+      const necOutput = await page.evaluate(() => window.rhombicPage.panel.necOutput);
+      for (const [pep, watts, series] of [["1500", "100", "e12"], ["400", "12,5", "e24"]]) {
+        await page.selectOption("#series", series === "e12" ? "12" : "24");
+        await page.fill("#pep", pep);
+        await page.fill("#resistor-watts", watts);
+        const shown = await page.evaluate(() => window.rhombicPage.panel.resistors);
+        const options = ["--pep", pep, "--resistor-watts", watts.replace(",", "."),
+                         "--series", series];
+        const model = JSON.parse(calcOnTheSameOutput("model", necOutput,
+                                                     [...options, "--format", "json"]));
+        for (const name of ["screen_network", "termination_w", "watts_each",
+                            "rating_share_each", "networks"]) {
+          assert.deepEqual(shown[name], model[name], `${name} for ${options.join(" ")}`);
+        }
+        assert.deepEqual(shown.buildable, JSON.parse(execFileSync(
+          calc, ["termination", ...options, "--buildable", "--format", "json"]).toString()));
+        assert.ok(shown.networks.length > 0 && shown.buildable.networks.length > 0);
+        const rows = await page.locator("#model-networks tbody tr").count();
+        assert.equal(rows, shown.networks.length);
+      }
+      await page.locator("#resistors").screenshot({
+        path: path.join(artifacts, `resistors-${width}px.png`) });
+      await page.fill("#resistor-watts", "0");
+      assert.equal(await page.locator("#resistor-note").isVisible(), true);
+      assert.equal(await page.locator("#resistor-result").isVisible(), false);
+      assert.equal(await page.locator("#resistor-note").innerText(), "The power and the " +
+                   "rating are numbers of watts above 0, with a decimal point or a decimal " +
+                   "comma: 1500 or 12,5.");
+
+      // the band view: each band's figures as rhombic-calc gives them natively
+      await page.click("#bands-button");
+      // status 1: a band's model is invalid, its row written all the same
+      bandModel ??= JSON.parse(spawnSync(calc, ["model", ...siteOptions, "--frequencies", "hf",
+                                                "--format", "json"]).stdout.toString());
+      await page.waitForFunction(() => window.rhombicPage.panel.bands !== null, null,
+                                 { timeout: 9 * patienceMs, polling: 50 });
+      const bands = await page.evaluate(() => window.rhombicPage.panel.bands);
+      assert.deepEqual(bands.map((row) => row.band),
+                       ["80m", "40m", "30m", "20m", "17m", "15m", "12m", "10m"]);
+      const tableRows = await page.locator("#bands-table tbody tr").allInnerTexts();
+      assert.equal(tableRows.length, bandModel.length);
+      bandModel.forEach((expected, at) => {
+        const { frequencyMHz, figures } = bands[at];
+        assert.equal(Math.fround(frequencyMHz), Math.fround(expected.frequency_mhz));
+        if (!expected.valid) {
+          assert.equal(figures.invalid, expected.failed_check, bands[at].band);
+          assert.match(tableRows[at], new RegExp(`not valid: ${expected.failed_check}`));
+          return;
+        }
+        for (const [name, tolerance] of [["peak_dbi", 0.01], ["axis_at_peak_elevation_dbi", 0.01],
+                                         ["front_to_back_db", 0.01], ["peak_elevation_deg", 0],
+                                         ["feed_resistance_ohm", 0.1],
+                                         ["feed_reactance_ohm", 0.1], ["swr_600", 0.001],
+                                         ["termination_share", 0.0005]]) {
+          near(figures[name], expected[name], tolerance, `${bands[at].band} ${name}`);
+        }
+      });
+      assert.ok(bandModel.some((row) => !row.valid), "the worked case has an invalid band");
+      const chart = await page.locator("#bands-chart svg").boundingBox();
+      assert.ok(chart.width <= width && chart.width >= Math.min(300, width - 80),
+                `the chart is ${chart.width} px wide`);
+      assert.equal(await page.locator("#bands-chart svg text", { hasText: "invalid" }).count(),
+                   bandModel.filter((row) => !row.valid).length);
+      assert.equal(await page.evaluate(() => document.documentElement.scrollWidth), width);
+      await page.locator("#bands").screenshot({
+        path: path.join(artifacts, `band-view-${width}px.png`) });
     }));
   }
 
