@@ -71,8 +71,8 @@
       }
       this.pending_.delete(message.id);
       if (message.status === 0) {
-        run.resolve({ output: message.output, status: 0, elapsedMs: message.elapsedMs,
-                      figures: message.figures });
+        run.resolve({ output: message.output, refinedOutput: message.refinedOutput, status: 0,
+                      elapsedMs: message.elapsedMs, figures: message.figures });
       } else {
         run.reject(new NecEngineError(message.error,
                                       { status: message.status, output: message.output }));

@@ -224,7 +224,8 @@ describe("the panel's model card", () => {
 
       // the resistors: model's --pep/--resistor-watts fields on the same engine output, and
       // termination --buildable's record, for either series; a refusal says what it takes
-      const necOutput = await page.evaluate(() => window.rhombicPage.panel.necOutput);
+      const outputs = await page.evaluate(() => [window.rhombicPage.panel.necOutput,
+                                                 window.rhombicPage.panel.refinedOutput]);
       for (const [pep, watts, series] of [["1500", "100", "e12"], ["400", "12,5", "e24"]]) {
         await page.selectOption("#series", series === "e12" ? "12" : "24");
         await page.fill("#pep", pep);
@@ -232,7 +233,7 @@ describe("the panel's model card", () => {
         const shown = await page.evaluate(() => window.rhombicPage.panel.resistors);
         const options = ["--pep", pep, "--resistor-watts", watts.replace(",", "."),
                          "--series", series];
-        const model = JSON.parse(calcOnTheSameOutput("model", necOutput,
+        const model = JSON.parse(calcOnTheSameOutput("model", outputs,
                                                      [...options, "--format", "json"]));
         for (const name of ["screen_network", "termination_w", "watts_each",
                             "rating_share_each", "networks"]) {
