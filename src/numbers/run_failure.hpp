@@ -71,6 +71,7 @@ enum class CheckSite : int {
     MetresToFeet = 407,
     OptimizeScreenLoad = 408,
     OptimizeNeededLoad = 409,
+    OptimizeSiteBox = 410,
     // path/
     PositionLatitude = 500,
     PositionLongitude = 501,
