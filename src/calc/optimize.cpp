@@ -756,26 +756,34 @@ std::optional<std::variant<SiteSearch, CalcRun>> siteSearchOf(const Request& req
     SiteSetup& site = std::get<SiteSetup>(taken);
     std::variant<SiteDesigned, CalcRun> table = designedOnSite(request, site);
     if (CalcRun* refused = std::get_if<CalcRun>(&table)) return *refused;
-    // every rhombus on the site lies within the outline's extent along the axis and across
-    // it, the margin taken off; the larger of the two bounds both, as the axis may turn
+    // Every rhombus on the site lies within the outline's extent along the axis and across
+    // it, the margin taken off both ends; where the axis may turn, within the outline's
+    // diameter both ways. The box bounds the rhombi (each is a fitted design in it) and
+    // gives the search its first guess of the boundary.
     const PlanPoint along = bearingDirection(site.rules.orientation.bearingDeg);
-    double lowAlong = 0, highAlong = 0, lowAcross = 0, highAcross = 0;
-    bool first = true;
-    for (const PlanPoint corner : site.outline.corners()) {
+    const std::vector<PlanPoint>& corners = site.outline.corners();
+    double lowAlong = 0, highAlong = 0, lowAcross = 0, highAcross = 0, diameter = 0;
+    for (std::size_t at = 0; at < corners.size(); ++at) {
+        const PlanPoint corner = corners[at];
         const double a = corner.x * along.x + corner.y * along.y;
         const double c = corner.x * along.y - corner.y * along.x;
-        lowAlong = first ? a : std::min(lowAlong, a);
-        highAlong = first ? a : std::max(highAlong, a);
-        lowAcross = first ? c : std::min(lowAcross, c);
-        highAcross = first ? c : std::max(highAcross, c);
-        first = false;
+        lowAlong = at == 0 ? a : std::min(lowAlong, a);
+        highAlong = at == 0 ? a : std::max(highAlong, a);
+        lowAcross = at == 0 ? c : std::min(lowAcross, c);
+        highAcross = at == 0 ? c : std::max(highAcross, c);
+        for (const PlanPoint other : corners) {
+            diameter = std::max(diameter, std::hypot(other.x - corner.x, other.y - corner.y));
+        }
     }
+    const bool turns = site.rules.orientation.toleranceDeg > 0;
     const double reach = 2 * site.rules.marginM;
+    const auto bound = [&](double extent, CheckSite check) {
+        return storeSingle(Extended::fromDouble(std::max((turns ? diameter : extent) - reach, 1.0)),
+                           check);
+    };
     Request boxed = request;
-    boxed.maxLengthM = storeSingle(Extended::fromDouble(std::max(highAlong - lowAlong - reach, 1.0)),
-                                   CheckSite::OptimizeSiteBox);
-    boxed.maxWidthM = storeSingle(Extended::fromDouble(std::max(highAcross - lowAcross - reach, 1.0)),
-                                  CheckSite::OptimizeSiteBox);
+    boxed.maxLengthM = bound(highAlong - lowAlong, CheckSite::OptimizeSiteLength);
+    boxed.maxWidthM = bound(highAcross - lowAcross, CheckSite::OptimizeSiteWidth);
     return SiteSearch{std::move(site), std::move(boxed), std::get<SiteDesigned>(table)};
 }
 

@@ -71,7 +71,8 @@ enum class CheckSite : int {
     MetresToFeet = 407,
     OptimizeScreenLoad = 408,
     OptimizeNeededLoad = 409,
-    OptimizeSiteBox = 410,
+    OptimizeSiteLength = 410,
+    OptimizeSiteWidth = 411,
     // path/
     PositionLatitude = 500,
     PositionLongitude = 501,

@@ -132,6 +132,33 @@ TEST(SiteCommand, RefusesAPathThatCannotAimTheRhombus) {
     }
 }
 
+// --to aims the axis at the path's bearing, the long way round's with --long-path: the
+// placement says the path's bearing (as `path` gives it) where --axis-bearing said its own.
+TEST(SiteCommand, TheBearingToTheFarEndAimsTheAxis) {
+    struct Case {
+        std::string command;
+        std::vector<std::string> more;
+        std::string axisLine;
+    };
+    const std::vector<std::string> ends{"--from", "51.45,-0.97", "--to", "47,30"};
+    const std::vector<Case> cases{
+        {"design", {}, "Axis at bearing 90.219 degrees (turned 0.000)"},
+        {"design", {"--long-path"}, "Axis at bearing 270.819 degrees (turned 0.000)"},
+        {"design", {"--site-bearing", "45", "--margin", "10"},
+         "Axis at bearing 90.219 degrees (turned 0.000), margin 10.000 m."},
+    };
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.axisLine);
+        std::vector<std::string> arguments{"rhombic-calc", item.command, "--frequency", "14.2",
+                                           "--max-width", "150", "--max-length", "400"};
+        arguments.insert(arguments.end(), ends.begin(), ends.end());
+        arguments.insert(arguments.end(), item.more.begin(), item.more.end());
+        const CalcRun run = runCalc(arguments);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find(item.axisLine), std::string::npos) << run.out;
+    }
+}
+
 TEST(SiteCommand, TheStakeoutTakesItsFormatFromTheExtensionUnlessNamed) {
     const std::vector<std::string> line{"rhombic-calc", "design", "--frequency", "14.2",
                                         "--max-width", "150", "--max-length", "400",
