@@ -181,25 +181,31 @@ constexpr std::array<std::pair<OptionId, PathOption>, 5> pathOptionIds{{
     {MinElevationOption, PathOption::MinElevation},
 }};
 
+// The path's ends and way round: on a command with the real site, the bearing to aim at.
+constexpr OptionSet pathEnds = bit(FromOption) | bit(ToOption);
+constexpr OptionSet siteAimOptions = realSiteOptions | pathEnds | bit(LongPathOption);
+
 constexpr std::array<CommandForm, 9> commands{{
     {Command::Design, "design", designOptions,
-     bit(FormatOption) | bit(FeetOption) | realSiteOptions | bit(HeightOption), OutputFormat::Text},
+     bit(FormatOption) | bit(FeetOption) | siteAimOptions | bit(HeightOption), OutputFormat::Text},
     {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
      bit(FormatOption) | bit(BuildableOption) | bit(SeriesOption), OutputFormat::Text},
     {Command::Sweep, "sweep", bit(FromOption) | bit(ToOption) | bit(StepOption) | siteOptions,
      bit(FormatOption) | bit(FeetOption), OutputFormat::Csv},
-    {Command::Nec, "nec", designOptions, modelOptions | bit(FeetOption), OutputFormat::Text},
-    {Command::Plan, "plan", designOptions, bit(FeetOption) | realSiteOptions | bit(HeightOption),
+    {Command::Nec, "nec", designOptions, modelOptions | bit(FeetOption) | siteAimOptions,
+     OutputFormat::Text},
+    {Command::Plan, "plan", designOptions, bit(FeetOption) | siteAimOptions | bit(HeightOption),
      OutputFormat::Text},
     // a site or a given rhombus: parseOptions checks which
     {Command::Model, "model", bit(FrequencyOption),
      engineOptions | bit(FrequenciesOption) | bit(JobsOption) | bit(ElevationOption) |
          bit(CheckOption) | bit(ConvergenceOption) | bit(PepOption) | bit(ResistorWattsOption) |
-         bit(SeriesOption) | bit(FromOption) | bit(ToOption) | pathOptions,
+         bit(SeriesOption) | siteAimOptions | pathOptions,
      OutputFormat::Text},
-    {Command::Pattern, "pattern", bit(FrequencyOption), engineOptions | bit(PlotOption),
-     OutputFormat::Csv},
-    {Command::Optimize, "optimize", designOptions, optimizeOptions, OutputFormat::Text},
+    {Command::Pattern, "pattern", bit(FrequencyOption),
+     engineOptions | bit(PlotOption) | siteAimOptions, OutputFormat::Csv},
+    {Command::Optimize, "optimize", designOptions, optimizeOptions | siteAimOptions,
+     OutputFormat::Text},
     {Command::Path, "path", bit(FromOption) | bit(ToOption), pathOptions, OutputFormat::Text},
 }};
 
@@ -745,8 +751,9 @@ bool applyOptimizeOption(Request& request, const GivenOption& option,
 std::optional<std::string> applyOption(Request& request, const GivenOption& option) {
     const std::string_view value = option.value;
     std::optional<std::string> problem;
-    // path_command.cpp reads path's options, which model takes too
-    if (request.command == Command::Path || request.command == Command::Model) {
+    // path_command.cpp reads path's options, which every command but sweep may take (on
+    // sweep, --from and --to are its frequencies)
+    if (request.command != Command::Sweep) {
         for (const auto& [id, pathOption] : pathOptionIds) {
             if (option.id != id) continue;
             const std::optional<std::string> reason = readPathOption(request.path, pathOption, value);
@@ -854,6 +861,37 @@ std::optional<std::string> outputsApart(const Request& request) {
     return std::nullopt;
 }
 
+// What is wrong with the real site's aim among `given`, if anything; marks the request's
+// site given where the path's ends alone make it (design and plan, which have no other use
+// for them). The bearing comes from --axis-bearing or from --to, never both; a path has two
+// ends; nec, pattern and optimize take the ends only to aim the rhombus on the real site.
+std::optional<std::string> siteAimProblem(const CommandForm& form, OptionSet given,
+                                          Request& request) {
+    if (form.command == Command::Sweep || form.command == Command::Path) return std::nullopt;
+    const bool siteCommand = form.command == Command::Design || form.command == Command::Plan;
+    const bool endsGiven = (given & pathEnds) != 0;
+    if (endsGiven || (given & bit(LongPathOption)) != 0) {
+        if ((given & pathEnds) != pathEnds) return "the path needs --from and --to";
+        if (request.path.from == request.path.to) return "--from and --to are the same place";
+        request.pathGiven = true;
+    }
+    if (siteCommand && endsGiven) request.site.given = true;
+    const bool aimed = (given & bit(AxisBearingOption)) != 0;
+    if (aimed && endsGiven) return "--axis-bearing or the bearing to --to, not both";
+    const bool engineCommand = form.command == Command::Nec ||
+                               form.command == Command::Pattern ||
+                               form.command == Command::Optimize;
+    if (engineCommand && endsGiven && !request.site.given) {
+        return "--from and --to aim the rhombus on the real site: they go with --site, "
+               "--site-bearing or --margin";
+    }
+    if (siteCommand && (given & bit(HeightOption)) != 0 && !request.site.given) {
+        return "--height is the poles' on the real site: it goes with --site, --site-bearing, "
+               "--margin or --to";
+    }
+    return std::nullopt;
+}
+
 // The first option the command needs and `given` lacks, in the order of longOptions.
 std::optional<int> missingOption(const CommandForm& form, OptionSet given) {
     for (const option& entry : longOptions) {
@@ -913,10 +951,8 @@ ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::str
         given |= bit(option.id);
     }
     if (line.end) return *line.end;
-    if ((form.command == Command::Design || form.command == Command::Plan) &&
-        (given & bit(HeightOption)) != 0 && (given & realSiteOptions) == 0) {
-        return refuse(std::string(form.name) + ": --height is the poles' on the real site: it "
-                                               "goes with --site, --site-bearing or --margin");
+    if (std::optional<std::string> problem = siteAimProblem(form, given, request)) {
+        return refuse(std::string(form.name) + ": " + *problem);
     }
     if ((given & bit(SiteOption)) != 0) {
         if ((given & (siteOptions | bit(SiteBearingOption))) != 0) {
@@ -935,7 +971,7 @@ ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::str
     if (form.command == Command::Model || form.command == Command::Pattern) {
         const std::string command(form.name);
         const bool rhombusGiven = (given & givenRhombusOptions) != 0;
-        if (rhombusGiven && (given & siteOptions) != 0) {
+        if (rhombusGiven && ((given & siteOptions) != 0 || request.site.given)) {
             return refuse(command + ": a site (--max-width, --max-length) or a rhombus (--side, "
                                     "--leg-angle), not both");
         }
@@ -953,12 +989,10 @@ ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::str
             return refuse(command + ": --pep and --resistor-watts go together");
         }
         request.resistorsGiven = (given & bit(PepOption)) != 0;
-        const OptionSet ends = bit(FromOption) | bit(ToOption);
-        const OptionSet pathGiven = given & (ends | pathOptions) & ~bit(FormatOption);
-        if (pathGiven != 0 && (given & ends) != ends) {
+        const OptionSet pathGiven = given & (pathEnds | pathOptions) & ~bit(FormatOption);
+        if (pathGiven != 0 && (given & pathEnds) != pathEnds) {
             return refuse(command + ": the path needs --from and --to");
         }
-        request.pathGiven = pathGiven != 0;
     }
     if (std::optional<std::string> problem = optionsTogether(form, given)) {
         return refuse(std::string(form.name) + ": " + *problem);

@@ -249,10 +249,7 @@ CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host) {
         }
         if (request.command == Command::Optimize) return runOptimize(request, host, versionText);
         if (request.command == Command::Path) return runPath(request);
-        if (request.site.given &&
-            (request.command == Command::Design || request.command == Command::Plan)) {
-            return runSiteCommand(request, failures);
-        }
+        if (request.site.given) return runSiteCommand(request, versionText, failures);
         if (request.command == Command::Nec || request.command == Command::Plan) {
             const DesignResult design =
                 calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM);

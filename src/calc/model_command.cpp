@@ -20,6 +20,7 @@
 #include "calc/model_runs.hpp"
 #include "calc/path_gains.hpp"
 #include "calc/refined_runs.hpp"
+#include "calc/site_command.hpp"
 #include "calc/texts.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
@@ -549,26 +550,33 @@ std::string testFailureLine(const Request& request, const FrequencyRuns& row) {
            remedyFor(*row.test->output, FigureRequest{}) + "\n";
 }
 
+// The model's output; on the real site with `placement`, where the rhombus sits.
 std::string modelOutput(const Request& request, const DesignResult& design,
-                        const std::vector<FrequencyRuns>& rows, FailureReporter& failures) {
+                        const std::vector<FrequencyRuns>& rows, const Record* placement,
+                        FailureReporter& failures) {
     const bool band = rows.size() > 1;
+    const auto placed = [&](Record record) {
+        if (placement != nullptr) record.push_back(recordGroup("placement", *placement));
+        return record;
+    };
+    const std::string placedText = placement != nullptr ? placementText(*placement) : "";
     switch (request.format) {
     case OutputFormat::Text: {
         std::vector<std::string> lines = headLines(request, design);
         if (band) {
             for (const std::string& line : bandLines(rows)) lines.push_back(line);
-            return joined(lines);
+            return joined(lines) + placedText;
         }
         const ModelFigures& figures = std::get<ModelFigures>(rows.front().model->result);
         for (const std::string& line : figureLines(request, rows.front(), figures, failures)) {
             lines.push_back(line);
         }
-        return joined(lines);
+        return joined(lines) + placedText;
     }
     case OutputFormat::Json: {
         std::string all = band ? "[" : "";
         for (const FrequencyRuns& row : rows) {
-            Record record = modelRecord(request, design, row);
+            Record record = placed(modelRecord(request, design, row));
             if (request.resistorsGiven) {
                 addResistorFields(record, request, std::get_if<ModelFigures>(&row.model->result));
             }
@@ -582,7 +590,7 @@ std::string modelOutput(const Request& request, const DesignResult& design,
     }
     std::string all;
     for (const FrequencyRuns& row : rows) {
-        const Record record = modelRecord(request, design, row);
+        const Record record = placed(modelRecord(request, design, row));
         if (all.empty()) all = csvHeader(record) + "\n";
         all += csvRow(record) + "\n";
     }
@@ -619,7 +627,23 @@ std::string siteWarning(std::string_view command, const DesignResult& design,
 CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_view version,
                         FailureReporter& failures) {
     const std::string command = request.command == Command::Pattern ? "pattern" : "model";
-    const DesignResult design = requestedDesign(request);
+    // on the real site, the design designOnSite finds there, placed with the most room
+    DesignResult design;
+    std::optional<Record> placement;
+    std::vector<OutputFile> stakeout;
+    if (request.site.given) {
+        const std::variant<SiteSetup, CalcRun> taken = takeSite(request);
+        if (const CalcRun* refused = std::get_if<CalcRun>(&taken)) return *refused;
+        const SiteSetup& site = std::get<SiteSetup>(taken);
+        const std::variant<SiteDesigned, CalcRun> designed = designedOnSite(request, site);
+        if (const CalcRun* refused = std::get_if<CalcRun>(&designed)) return *refused;
+        const SiteDesigned& onSite = std::get<SiteDesigned>(designed);
+        design = onSite.result;
+        placement = onSite.placed.record;
+        stakeout = stakeoutFiles(request, site, onSite.placed);
+    } else {
+        design = requestedDesign(request);
+    }
     const std::string warning = siteWarning(command, design, request.unit);
     const std::optional<EngineSetting> setting = engineSetting(request, host);
     if (!setting) {
@@ -679,10 +703,10 @@ CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_vie
     }
     if (request.command == Command::Pattern) {
         return {0, patternOutput(request, design, *rows.front().model), warning,
-                request.outputPath};
+                request.outputPath, stakeout};
     }
-    return {status, modelOutput(request, design, rows, failures), warning + problems,
-            request.outputPath};
+    return {status, modelOutput(request, design, rows, placement ? &*placement : nullptr, failures),
+            warning + problems, request.outputPath, stakeout};
 }
 
 }  // namespace rhombic

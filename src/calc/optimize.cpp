@@ -20,6 +20,7 @@
 #include "calc/model_runs.hpp"
 #include "calc/refined_runs.hpp"
 #include "calc/search_runs.hpp"
+#include "calc/site_command.hpp"
 #include "calc/texts.hpp"
 #include "design/rhombus_geometry.hpp"
 #include "engine/nec_engine.hpp"
@@ -234,6 +235,7 @@ struct Report {
     std::vector<DesignModel> designs;   // the best, then the table's
     std::vector<double> elevations;
     std::string unmodelled;   // unmodelledText of the search
+    std::optional<SitePlacement> placed = std::nullopt;   // on the real site, the best's
 };
 
 std::optional<ResistorRating> ratingOf(const Options& options) {
@@ -327,6 +329,7 @@ std::string jsonReport(const Report& report) {
         }
         text += ",\"" + std::string(design.role) + "\":" + object + "]}";
     }
+    if (report.placed) text += ",\"placement\":" + jsonObject(report.placed->record);
     return text + "}\n";
 }
 
@@ -422,9 +425,11 @@ std::string reproduceLine(const Report& report, const DesignModel& best, Single 
 std::string textReport(const Report& report) {
     const Options& options = report.options;
     const OptimizeRequest& optimize = options.request.optimize;
-    std::string text = "optimize: " + mhzList(options.frequencies) + " on a site " +
-                       shortestText(options.request.maxWidthM) + " m wide and " +
-                       shortestText(options.request.maxLengthM) + " m long\n";
+    std::string text = "optimize: " + mhzList(options.frequencies) + " on " +
+                       (report.placed ? "the real site, the rhombus placed on it below\n"
+                                      : "a site " + shortestText(options.request.maxWidthM) +
+                                            " m wide and " +
+                                            shortestText(options.request.maxLengthM) + " m long\n");
     text += "goal: ";
     text +=
         optimize.goal == OptimizeGoal::Axis
@@ -459,6 +464,7 @@ std::string textReport(const Report& report) {
     text += "\nthe same rhombus by itself:\n";
     for (const Single frequency : options.frequencies)
         text += "  " + reproduceLine(report, report.designs[0], frequency);
+    if (report.placed) text += placementText(report.placed->record);
     return text;
 }
 
@@ -700,7 +706,8 @@ std::string reportIn(OutputFormat format, const Report& report) {
 
 // The best design's deck, plan and azimuth plot at the first frequency, as far as asked for;
 // no plot where its model has no figures or no output.
-std::vector<OutputFile> designFiles(const Report& report, std::string_view version) {
+std::vector<OutputFile> designFiles(const Report& report, const SiteSetup* site,
+                                    std::string_view version) {
     const OptimizeRequest& optimize = report.options.request.optimize;
     const DesignModel& chosen = report.designs[0];
     std::vector<OutputFile> files;
@@ -709,8 +716,16 @@ std::vector<OutputFile> designFiles(const Report& report, std::string_view versi
                          necDeck(chosen.designs.front(),
                                  deckOptions(report.options, chosen.heightM), version)});
     }
-    if (!optimize.planFile.empty())
+    if (report.placed) {   // on the real site: its plan and the stake-out
+        if (!optimize.planFile.empty()) {
+            files.push_back({optimize.planFile,
+                             sitePlanOf(*site, chosen.designs.front().sheet, *report.placed)});
+        }
+        for (OutputFile& file : stakeoutFiles(report.options.request, *site, *report.placed))
+            files.push_back(std::move(file));
+    } else if (!optimize.planFile.empty()) {
         files.push_back({optimize.planFile, planDrawing(chosen.designs.front())});
+    }
     if (optimize.plotFile.empty()) return files;
     const ModelRun& model = chosen.models.front();
     const ModelFigures* figures = std::get_if<ModelFigures>(&model.result);
@@ -727,7 +742,62 @@ std::vector<OutputFile> designFiles(const Report& report, std::string_view versi
 
 }  // namespace
 
-CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view version) {
+// The real site's part of the search: the rhombi that fit are those with a placement on
+// the outline (placeOnSite, any that fits), the box of the search the outline's extent
+// along and across the bearing asked, and the table's design designOnSite's.
+struct SiteSearch {
+    SiteSetup site;
+    Request boxed;         // the request with the box that holds every rhombus on the site
+    SiteDesigned table;    // the design table's design on the site
+};
+
+// `request`'s site for the search, or the run that refuses it; none off the real site.
+std::optional<std::variant<SiteSearch, CalcRun>> siteSearchOf(const Request& request) {
+    if (!request.site.given) return std::nullopt;
+    std::variant<SiteSetup, CalcRun> taken = takeSite(request);
+    if (CalcRun* refused = std::get_if<CalcRun>(&taken)) return *refused;
+    SiteSetup& site = std::get<SiteSetup>(taken);
+    std::variant<SiteDesigned, CalcRun> table = designedOnSite(request, site);
+    if (CalcRun* refused = std::get_if<CalcRun>(&table)) return *refused;
+    // Every rhombus on the site lies within the outline's extent along the axis and across
+    // it, the margin taken off both ends; where the axis may turn, within the outline's
+    // diameter both ways. The box bounds the rhombi (each is a fitted design in it) and
+    // gives the search its first guess of the boundary.
+    const PlanPoint along = bearingDirection(site.rules.orientation.bearingDeg);
+    const std::vector<PlanPoint>& corners = site.outline.corners();
+    double lowAlong = 0, highAlong = 0, lowAcross = 0, highAcross = 0, diameter = 0;
+    for (std::size_t at = 0; at < corners.size(); ++at) {
+        const PlanPoint corner = corners[at];
+        const double a = corner.x * along.x + corner.y * along.y;
+        const double c = corner.x * along.y - corner.y * along.x;
+        lowAlong = at == 0 ? a : std::min(lowAlong, a);
+        highAlong = at == 0 ? a : std::max(highAlong, a);
+        lowAcross = at == 0 ? c : std::min(lowAcross, c);
+        highAcross = at == 0 ? c : std::max(highAcross, c);
+        for (const PlanPoint other : corners) {
+            diameter = std::max(diameter, std::hypot(other.x - corner.x, other.y - corner.y));
+        }
+    }
+    const bool turns = site.rules.orientation.toleranceDeg > 0;
+    const double reach = 2 * site.rules.marginM;
+    const auto bound = [&](double extent, CheckSite check) {
+        return storeSingle(Extended::fromDouble(std::max((turns ? diameter : extent) - reach, 1.0)),
+                           check);
+    };
+    Request boxed = request;
+    boxed.maxLengthM = bound(highAlong - lowAlong, CheckSite::OptimizeSiteLength);
+    boxed.maxWidthM = bound(highAcross - lowAcross, CheckSite::OptimizeSiteWidth);
+    return SiteSearch{std::move(site), std::move(boxed), std::get<SiteDesigned>(table)};
+}
+
+CalcRun runOptimize(const Request& given, ModelHost* host, std::string_view version) {
+    // on the real site, the search's box and its fit test
+    std::optional<std::variant<SiteSearch, CalcRun>> taken = siteSearchOf(given);
+    if (taken) {
+        if (CalcRun* refused = std::get_if<CalcRun>(&*taken)) return *refused;
+    }
+    const SiteSearch* onSite = taken ? std::get_if<SiteSearch>(&*taken) : nullptr;
+    const Request& request = onSite ? onSite->boxed : given;
     // the request: the resistors' rating and the engine
     Options options = optionsOf(request);
     if (std::optional<CalcRun> refused = rateResistors(options)) return *refused;
@@ -737,8 +807,18 @@ CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view ve
     const std::atomic<bool>* stop = host->stopRequest();
 
     // the search over the site, its progress shown until it ends
-    const RhombusSearchSpace space = siteSearchSpace(options.lowestMHz, request.maxWidthM,
-                                                     request.maxLengthM, options.heights);
+    RhombusSearchSpace space = siteSearchSpace(options.lowestMHz, request.maxWidthM,
+                                               request.maxLengthM, options.heights);
+    if (onSite) {
+        space.fits = [&](double sideM, double legAngleDeg) {
+            const DesignResult design =
+                siteRhombus(options.lowestMHz, request.maxWidthM, request.maxLengthM,
+                            latticeSingle(sideM), latticeSingle(legAngleDeg));
+            return placeOnSite(design.sheet, onSite->site.outline, onSite->site.rules,
+                               PlacementGoal::AnyFit)
+                .has_value();
+        };
+    }
     QuickEvaluator evaluator(options, stop, *engine, version);
     RhombusSearchResult search;
     try {
@@ -757,15 +837,27 @@ CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view ve
     DesignModel best{"best", latticeSingle(winner.sideM), latticeSingle(winner.legAngleDeg),
                      evaluator.heightOf(winner), {}, {}, {}};
     DesignModel table = tableModel(options, best.heightM);
+    if (onSite) {   // the table's design on the site, not in the box
+        table.refusal.clear();
+        table.sideM = onSite->table.result.sheet.sideLengthM;
+        table.legAngleDeg = onSite->table.result.sheet.legAngleDeg;
+    }
     placeAtEveryFrequency(best, options);
     placeAtEveryFrequency(table, options);
     runFullModels({&best, &table}, options, report.elevations, {*engine, *host, version});
     report.designs = {std::move(best), std::move(table)};
     if (std::optional<CalcRun> trouble = modelTrouble(report.designs, stop)) return *trouble;
+    if (onSite) {   // the best placed where it has the most room
+        const Worksheet& sheet = report.designs[0].designs.front().sheet;
+        const std::optional<Placement> placement = placeOnSite(
+            sheet, onSite->site.outline, onSite->site.rules, PlacementGoal::MostRoom);
+        report.placed = placedOnSite(onSite->site, sheet, *placement,
+                                     static_cast<double>(report.designs[0].heightM));
+    }
 
     // the report, the files and the status
     CalcRun run{exitStatus(report), reportIn(request.format, report), {}, request.outputPath,
-                designFiles(report, version)};
+                designFiles(report, onSite ? &onSite->site : nullptr, version)};
     if (!unmodelled.empty()) run.err = std::string(toolName) + ": optimize: " + unmodelled.substr(2) + "\n";
     if (search.end == RhombusSearchEnd::Stopped) {
         run.err += std::string(toolName) + ": optimize: stopped: the best design so far\n";

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "calc/texts.hpp"
+#include "path/path_plan.hpp"
 #include "export/calculation.hpp"
 #include "export/nec_deck.hpp"
 #include "export/records.hpp"
@@ -73,6 +74,24 @@ double normalBearing(double bearingDeg) {
     return folded == 0 ? 0 : folded;
 }
 
+std::string commandWord(Command command) {
+    switch (command) {
+    case Command::Plan: return "plan";
+    case Command::Nec: return "nec";
+    case Command::Model: return "model";
+    case Command::Pattern: return "pattern";
+    case Command::Optimize: return "optimize";
+    default: return "design";
+    }
+}
+
+double poleHeightM(const Request& request) {
+    if (request.command == Command::Optimize && !request.optimize.heightsM.empty()) {
+        return static_cast<double>(request.optimize.heightsM.front());
+    }
+    return static_cast<double>(request.model.heightM.value_or(defaultHeightM));
+}
+
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
@@ -81,9 +100,9 @@ std::string joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-CalcRun runSiteCommand(const Request& request, FailureReporter& failures) {
+std::variant<SiteSetup, CalcRun> takeSite(const Request& request) {
     const SiteOptions& options = request.site;
-    const std::string command = request.command == Command::Plan ? "plan" : "design";
+    const std::string command = commandWord(request.command);
     if (request.unit == DistanceUnit::Feet) {
         return refusedRun(command + ": the real site is given and shown in metres: no --feet");
     }
@@ -103,11 +122,16 @@ CalcRun runSiteCommand(const Request& request, FailureReporter& failures) {
         source.origin = GeoPoint{options.originLatLonDeg->first, options.originLatLonDeg->second};
     }
     const bool rectangle = options.file.empty();
-    if (!options.axisBearingDeg && !rectangle) {
-        return refusedRun(command + ": --site needs --axis-bearing, the bearing to the target");
+    if (!options.axisBearingDeg && !request.pathGiven && !rectangle) {
+        return refusedRun(command +
+                          ": --site needs --axis-bearing or --to, the bearing to the target");
     }
-    const double askedDeg = static_cast<double>(
-        options.axisBearingDeg.value_or(options.siteBearingDeg.value_or(0)));
+    // the path's bearing (the long way round's with --long-path), else the one given, else
+    // the rectangle's length
+    const double askedDeg =
+        request.pathGiven
+            ? static_cast<double>(planPath(request.path).bearingDeg)
+            : static_cast<double>(options.axisBearingDeg.value_or(options.siteBearingDeg.value_or(0)));
     std::optional<StakeoutFormat> format;
     if (!options.stakeoutPath.empty()) {
         format = options.stakeoutFormat.empty() ? stakeoutFormatOf(options.stakeoutPath)
@@ -122,58 +146,91 @@ CalcRun runSiteCommand(const Request& request, FailureReporter& failures) {
                               "' needs the site on the map: a GeoJSON site or --origin LAT,LON");
         }
     }
-
     const SiteOutline outline(source.corners);
-    const double marginM = static_cast<double>(options.marginM);
-    const SiteRules rules{{askedDeg, static_cast<double>(options.toleranceDeg)}, marginM};
-    const SiteDesign design = designOnSite(request.frequencyMHz, outline, rules);
+    const SiteRules rules{{askedDeg, static_cast<double>(options.toleranceDeg)},
+                          static_cast<double>(options.marginM)};
+    return SiteSetup{std::move(source), outline, rules, format};
+}
+
+SitePlacement placedOnSite(const SiteSetup& site, const Worksheet& sheet,
+                           const Placement& placement, double heightM) {
+    const RhombusCorners poles = placedCorners(rhombusSize(sheet), placement);
+    std::vector<StakeoutPole> measured = stakeoutPoles(site.outline, poles, heightM);
+    if (site.source.origin) {
+        const LocalFrame frame(*site.source.origin);
+        for (StakeoutPole& pole : measured) pole.geo = frame.toGeo(pole.siteM);
+    }
+    const double askedDeg = site.rules.orientation.bearingDeg;
+    Record record = placementRecord(normalBearing(placement.axisBearingDeg),
+                                    turnFrom(askedDeg, placement.axisBearingDeg),
+                                    site.rules.marginM, placement.centre, measured);
+    return {placement, poles, std::move(measured), std::move(record)};
+}
+
+std::string sitePlanOf(const SiteSetup& site, const Worksheet& sheet, const SitePlacement& placed) {
+    return sitePlanDrawing({sheet, site.source.corners, placed.poles, placed.measured,
+                            site.rules.marginM, normalBearing(site.rules.orientation.bearingDeg),
+                            normalBearing(placed.placement.axisBearingDeg)});
+}
+
+std::vector<OutputFile> stakeoutFiles(const Request& request, const SiteSetup& site,
+                                      const SitePlacement& placed) {
+    if (!site.format) return {};
+    std::vector<GeoPoint> outlineGeo;
+    if (site.source.origin) {
+        const LocalFrame frame(*site.source.origin);
+        for (const PlanPoint corner : site.source.corners) outlineGeo.push_back(frame.toGeo(corner));
+    }
+    const Stakeout stakeout{"Rhombic antenna, " + shortestText(request.frequencyMHz) + " MHz",
+                            placed.measured, outlineGeo};
+    return {{request.site.stakeoutPath, stakeoutText(stakeout, *site.format)}};
+}
+
+std::variant<SiteDesigned, CalcRun> designedOnSite(const Request& request, const SiteSetup& site) {
+    const SiteOptions& options = request.site;
+    const SiteDesign design = designOnSite(request.frequencyMHz, site.outline, site.rules);
     if (design.outcome == SiteOutcome::NoRoom) {
-        return refusedRun(command + ": " + (options.file.empty() ? named : "the site " + named) +
+        const std::string named =
+            options.file.empty() ? std::string("the site") : "the site '" + options.file + "'";
+        return refusedRun(commandWord(request.command) + ": " + named +
                           " leaves no room for the rhombus of 9 quarter waves with the poles " +
                           shortestText(options.marginM) + " m inside it");
     }
     DesignResult result{design.sheet,
                         design.outcome == SiteOutcome::Fitted ? SearchOutcome::Fitted
                                                               : SearchOutcome::OutsideRange};
-    if (rectangle) {
+    if (options.file.empty()) {
         result.sheet.maxWidthM = request.maxWidthM;
         result.sheet.maxLengthM = request.maxLengthM;
     }
-    const Placement& placement = *design.placement;
-    const RhombusCorners poles = placedCorners(rhombusSize(design.sheet), placement);
-    const double heightM =
-        static_cast<double>(request.model.heightM.value_or(defaultHeightM));
-    std::vector<StakeoutPole> measured = stakeoutPoles(outline, poles, heightM);
-    std::vector<GeoPoint> outlineGeo;
-    if (source.origin) {
-        const LocalFrame frame(*source.origin);
-        for (StakeoutPole& pole : measured) pole.geo = frame.toGeo(pole.siteM);
-        for (const PlanPoint corner : source.corners) outlineGeo.push_back(frame.toGeo(corner));
-    }
-    const double axisDeg = normalBearing(placement.axisBearingDeg);
-    const Record placed = placementRecord(axisDeg, turnFrom(askedDeg, placement.axisBearingDeg),
-                                          marginM, placement.centre, measured);
+    return SiteDesigned{result,
+                        placedOnSite(site, design.sheet, *design.placement, poleHeightM(request))};
+}
+
+CalcRun runSiteCommand(const Request& request, std::string_view version,
+                       FailureReporter& failures) {
+    std::variant<SiteSetup, CalcRun> taken = takeSite(request);
+    if (CalcRun* refused = std::get_if<CalcRun>(&taken)) return *refused;
+    const SiteSetup& site = std::get<SiteSetup>(taken);
+    std::variant<SiteDesigned, CalcRun> designed = designedOnSite(request, site);
+    if (CalcRun* refused = std::get_if<CalcRun>(&designed)) return *refused;
+    const auto& [result, placed] = std::get<SiteDesigned>(designed);
 
     std::string out;
-    if (request.command == Command::Plan) {
-        out = sitePlanDrawing({design.sheet, source.corners, poles, measured, marginM,
-                               normalBearing(askedDeg), axisDeg});
+    if (request.command == Command::Nec) {
+        out = necDeck(result, request.model, version);
+    } else if (request.command == Command::Plan) {
+        out = sitePlanOf(site, result.sheet, placed);
     } else {
         Record record = designRecord(result);
-        record.push_back(recordGroup("placement", placed));
+        record.push_back(recordGroup("placement", placed.record));
         switch (request.format) {
-        case OutputFormat::Text: out = joined(designLines(result, failures)) + placementText(placed); break;
+        case OutputFormat::Text: out = joined(designLines(result, failures)) + placementText(placed.record); break;
         case OutputFormat::Json: out = jsonObject(record) + "\n"; break;
         case OutputFormat::Csv: out = csvHeader(record) + "\n" + csvRow(record) + "\n"; break;
         }
     }
-    CalcRun run{0, out, {}, request.outputPath};
-    if (format) {
-        const Stakeout stakeout{"Rhombic antenna, " + shortestText(request.frequencyMHz) + " MHz",
-                                measured, outlineGeo};
-        run.files.push_back({options.stakeoutPath, stakeoutText(stakeout, *format)});
-    }
-    return run;
+    return {0, out, {}, request.outputPath, stakeoutFiles(request, site, placed)};
 }
 
 }  // namespace rhombic

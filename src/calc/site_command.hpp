@@ -1,19 +1,75 @@
-// design and plan on the real site: the outline read, the rhombus placed on it, the
-// stake-out written. Writes nothing itself: the run carries the texts.
+// The real site as the commands take it: the outline read, the rhombus placed on it, the
+// plan and the stake-out. Writes nothing itself: the run carries the texts.
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include "calc/arguments.hpp"
 #include "calc/calc.hpp"
+#include "export/calculation.hpp"
+#include "export/records.hpp"
+#include "export/stakeout.hpp"
 #include "numbers/run_failure.hpp"
+#include "site/placement.hpp"
+#include "site/site_design.hpp"
+#include "site/site_source.hpp"
+#include "site/stakeout_points.hpp"
 
 namespace rhombic {
 
-// The run of `request` (design or plan, request.site.given) on its site: the design's
-// output with the placement, or the plan; the stake-out file when asked. A site that
+// The site of a request: its source (corners, and the reference corner on the map where
+// known), the outline, the rules of the placement, the bearing asked (--axis-bearing, or
+// the path's to --to) and the stake-out's format when one is asked for.
+struct SiteSetup {
+    SiteSource source;
+    SiteOutline outline;
+    SiteRules rules;
+    std::optional<StakeoutFormat> format;
+};
+
+// The site of `request` (request.site.given), or the run that refuses it in one line with
+// status 2: a site that cannot be read or has a fault, --feet, a stake-out it cannot write.
+std::variant<SiteSetup, CalcRun> takeSite(const Request& request);
+
+// A design placed on the site: where it sits, its poles, and their record.
+struct SitePlacement {
+    Placement placement;
+    RhombusCorners poles;
+    std::vector<StakeoutPole> measured;   // from the reference corner, on the map where known
+    Record record;                        // placementRecord's
+};
+
+// `sheet`'s rhombus at `placement`, the poles `heightM` high.
+SitePlacement placedOnSite(const SiteSetup& site, const Worksheet& sheet,
+                           const Placement& placement, double heightM);
+
+// The site plan of `sheet` placed on the site.
+std::string sitePlanOf(const SiteSetup& site, const Worksheet& sheet, const SitePlacement& placed);
+
+// The stake-out file the request asks for (--stakeout); none when it asks for none.
+std::vector<OutputFile> stakeoutFiles(const Request& request, const SiteSetup& site,
+                                      const SitePlacement& placed);
+
+// The design table's design on the site and where it sits.
+struct SiteDesigned {
+    DesignResult result;
+    SitePlacement placed;
+};
+
+// designOnSite's design for `request` on `site`, placed where it has the most room, or the
+// run that refuses a site leaving no room for 9 quarter waves.
+std::variant<SiteDesigned, CalcRun> designedOnSite(const Request& request, const SiteSetup& site);
+
+// The run of `request` (design, plan or nec, request.site.given) on its site: the design's
+// output with the placement, the plan, or the deck (of `version`); the stake-out file when
+// asked. A site that
 // cannot be read, has a fault, or leaves no room is refused in one line with status 2, and
 // nothing is written.
-CalcRun runSiteCommand(const Request& request, FailureReporter& failures);
+CalcRun runSiteCommand(const Request& request, std::string_view version,
+                       FailureReporter& failures);
 
 }  // namespace rhombic

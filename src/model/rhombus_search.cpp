@@ -81,7 +81,7 @@ public:
     int clampAngle(int angle) const { return std::clamp(angle, lowAngle_, highAngle_); }
 
     // The longest lattice side that fits at `angle` (one of the run): from the double
-    // estimate, moved until the fit test itself decides.
+    // estimate, moved until the fit test itself decides; the shortest where none fits.
     long boundarySide(int angle) {
         if (const auto known = boundary_.find(angle); known != boundary_.end()) {
             return known->second;
@@ -89,12 +89,32 @@ public:
         const double halfAngle = radiansOf(degreesOf(angle)) / 2;
         const double estimateM = std::min(space_.maxWidthM / (2 * std::sin(halfAngle)),
                                           space_.maxLengthM / (2 * std::cos(halfAngle)));
-        long side = std::max(minSide_, static_cast<long>(std::floor(
+        long fits = std::max(minSide_, static_cast<long>(std::floor(
                                            estimateM * static_cast<double>(sideUnitsPerM))));
-        while (takes(side + 1, angle)) ++side;
-        while (side > minSide_ && !takes(side, angle)) --side;
-        boundary_.emplace(angle, side);
-        return side;
+        // the steps double away from the estimate until the test changes its answer, then
+        // the last step is halved: a test dearer than the box's (a site's outline) is asked
+        // a few dozen times, not once a centimetre
+        long fails = 0;   // a side that does not fit, above `fits`
+        if (takes(fits, angle)) {
+            long step = 1;
+            for (; takes(fits + step, angle); step *= 2) fits += step;
+            fails = fits + step;
+        } else {
+            fails = fits;
+            bool found = false;
+            for (long step = 1; fails > minSide_ && !found; step *= 2) {
+                const long lower = std::max(minSide_, fails - step);
+                found = takes(lower, angle);
+                (found ? fits : fails) = lower;
+            }
+            if (!found) fits = fails = minSide_;   // none fits: the shortest side
+        }
+        while (fails - fits > 1) {
+            const long middle = fits + (fails - fits) / 2;
+            (takes(middle, angle) ? fits : fails) = middle;
+        }
+        boundary_.emplace(angle, fits);
+        return fits;
     }
 
     // The point at `angle` (clamped into the run) `inset` inside the boundary, the inset

@@ -71,6 +71,8 @@ enum class CheckSite : int {
     MetresToFeet = 407,
     OptimizeScreenLoad = 408,
     OptimizeNeededLoad = 409,
+    OptimizeSiteLength = 410,
+    OptimizeSiteWidth = 411,
     // page/
     PageBandFrequency = 450,
     PageTerminationWatts = 451,

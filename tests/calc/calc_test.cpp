@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedCase{"UnknownOption", with(design("14.2"), {"--colour"}), 2,
                     "design: unknown option '--colour'"},
         RefusedCase{"AmbiguousOption", with(design("14.2"), {"--f", "json"}), 2,
-                    "design: ambiguous option '--f': --feet, --format or --frequency"},
+                    "design: ambiguous option '--f': --feet, --format, --frequency or --from"},
         RefusedCase{"ShortOption", with(design("14.2"), {"-x"}), 2,
                     "design: unknown option '-x'"},
         RefusedCase{"OptionOfAnotherCommand", with(design("14.2"), {"--pep", "100"}), 2,

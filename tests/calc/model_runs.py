@@ -410,6 +410,37 @@ def convergence(calc, _work):
     check(spreads["feed_reactance_ohm"]["supported"].endswith("0"), f"{spreads['feed_reactance_ohm']}")
 
 
+def on_site(calc, _work):
+    """On the real site (150 x 400 m at bearing 45, a 10 m margin, aimed by --from --to):
+    model, pattern and nec take design's design there; model's record has design's placement
+    and the path's modes; the deck is design's rhombus, the pattern its run."""
+    site = SITE_14 + ["--site-bearing", "45", "--from", "51.45,-0.97", "--to", "47,30",
+                      "--margin", "10"]
+    designed = run([calc, "design"] + site + ["--format", "json"])
+    if not check(designed.returncode == 0, f"design: {designed.stderr}"):
+        return
+    design = json.loads(designed.stdout)
+    record = model(calc, site)
+    if record is None:
+        return
+    check(record["design"]["quarter_waves"] == design["quarter_waves"] == 19,
+          f"model's design {record['design']['quarter_waves']}, design's {design['quarter_waves']}")
+    check(record["placement"] == design["placement"], f"the placement: {record['placement']}")
+    check(abs(record["placement"]["axis_bearing_deg"] - 90.219) < 5e-4 and record["path_modes"],
+          f"the axis {record['placement']['axis_bearing_deg']}, {len(record['path_modes'])} modes")
+    given = model(calc, ["--frequency", "14.2", "--side", str(design["side_m"]),
+                         "--leg-angle", str(design["leg_angle_deg"])])
+    if given is not None:
+        check(given["peak_dbi"] == record["peak_dbi"],
+              f"the figures {record['peak_dbi']} against the rhombus by itself {given['peak_dbi']}")
+    deck = run([calc, "nec"] + site)
+    check(deck.returncode == 0 and "19 quarter waves a side" in deck.stdout,
+          f"nec: {deck.returncode} {deck.stderr} {deck.stdout[:300]}")
+    pattern = run([calc, "pattern"] + site)
+    check(pattern.returncode == 0 and pattern.stdout.count("\n") > 100,
+          f"pattern: {pattern.returncode} {pattern.stderr}")
+
+
 CASES = {
     "convergence": convergence,
     "terminated_14": terminated_14,
@@ -430,6 +461,7 @@ CASES = {
     "too_large": too_large,
     "flood": flood,
     "path_modes": path_modes,
+    "on_site": on_site,
 }
 
 

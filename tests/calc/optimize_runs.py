@@ -19,12 +19,17 @@ Cases:
                  line says what would, bigger resistors or more of them.
   interrupt      Ctrl-C (SIGINT) during the search: the best so far, status 130, no scratch
                  folder and no engine left.
+  turned-site    28.5 MHz on a CSV outline, 60 m x 160 m with its length at bearing 30, the
+                 target (--from, --to) at bearing 65.5, a 5 m margin: every pole of the best
+                 design at least 5 m inside the outline, the axis at the path's bearing, the
+                 site plan and the stake-out written; the same bytes with --jobs 1 and 8.
   reproduce      7.1 and 14.2 MHz on 100 m x 300 m: the model command printed for each
                  frequency gives the figures optimize reports (skipped, 77, in a build
                  without the model command).
 Exit status 0 when all holds, 1 on a failure, 77 when nec2c is not installed.
 """
 import json
+import math
 import os
 import re
 import shutil
@@ -109,6 +114,56 @@ def forty_metres(tool, work):
     check(band["axis_at_peak_elevation_dbi"] >= 12.8,
           f"{band['axis_at_peak_elevation_dbi']} dBi on the axis at the peak elevation")
     check(result["table"].get("refused") == "too_wide", f"the table's design: {result['table']}")
+
+
+def inside_by(point, corners):
+    """How far `point` lies inside the convex outline `corners` (negative: outside)."""
+    least = None
+    for (ax, ay), (bx, by) in zip(corners, corners[1:] + corners[:1]):
+        ex, ey = bx - ax, by - ay
+        # the signed distance to the edge's line, positive on the outline's side (clockwise)
+        distance = ((point[0] - ax) * ey - (point[1] - ay) * ex) / math.hypot(ex, ey)
+        least = distance if least is None else min(least, distance)
+    return least
+
+
+def turned_site(tool, work):
+    along = (math.sin(math.radians(30)), math.cos(math.radians(30)))
+    across = (along[1], -along[0])   # to the right of the length: the corners run clockwise
+    corners = [(0.0, 0.0), (160 * along[0], 160 * along[1]),
+               (160 * along[0] + 60 * across[0], 160 * along[1] + 60 * across[1]),
+               (60 * across[0], 60 * across[1])]
+    outline = os.path.join(work, "turned.csv")
+    with open(outline, "w") as file:
+        file.write("x_m,y_m\n" + "".join(f"{x!r},{y!r}\n" for x, y in corners))
+    ends = ["--from", "51.45,-0.97", "--to", "55,40"]
+    path = subprocess.run([tool, "path", *ends, "--format", "json"], capture_output=True,
+                          text=True)
+    check(path.returncode == 0, f"path: {path.stderr}")
+    bearing = json.loads(path.stdout)["short_path"]["bearing_deg"] if path.returncode == 0 else None
+    line = ["--frequency", "28.5", "--site", outline, *ends, "--margin", "5", "--format", "json"]
+    runs = []
+    for jobs in ("1", "8"):
+        files = [os.path.join(work, f"{jobs}_{name}") for name in ("plan.svg", "poles.csv")]
+        runs.append((optimize(tool, [*line, "--jobs", jobs, "--plan", files[0],
+                                     "--stakeout", files[1]]), files))
+    for run, _files in runs:
+        check(run.returncode == 0, f"status {run.returncode}: {run.stderr}")
+    if any(run.returncode != 0 for run, _files in runs):
+        return
+    check(runs[0][0].stdout == runs[1][0].stdout, "--jobs 1 and --jobs 8 differ")
+    for name in range(2):
+        with open(runs[0][1][name], "rb") as one, open(runs[1][1][name], "rb") as eight:
+            check(one.read() == eight.read(), f"{runs[0][1][name]}: --jobs 1 and 8 differ")
+    placement = json.loads(runs[0][0].stdout)["placement"]
+    check(bearing is not None and abs(placement["axis_bearing_deg"] - bearing) <= 5e-4,
+          f"the axis at {placement['axis_bearing_deg']}, the path's bearing {bearing}")
+    for pole in placement["poles"].values():
+        room = inside_by((pole["x_m"], pole["y_m"]), corners)
+        check(room >= 5 - 1e-3, f"a pole {room} m inside the outline: {pole}")
+    with open(runs[0][1][1]) as file:
+        check(len(file.read().splitlines()) == 5, "the stake-out's four poles")
+    ElementTree.parse(runs[0][1][0])
 
 
 def bands(tool, work):
@@ -242,7 +297,7 @@ def reproduce(tool, work):
 
 CASES = {"twenty-metres": twenty_metres, "forty-metres": forty_metres, "bands": bands,
          "rating": rating, "interrupt": interrupt, "reproduce": reproduce,
-         "nothing-rated": nothing_rated}
+         "nothing-rated": nothing_rated, "turned-site": turned_site}
 
 
 def main():
