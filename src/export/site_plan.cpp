@@ -16,7 +16,7 @@
 namespace rhombic {
 namespace {
 
-constexpr double pageWidth = 1160;
+constexpr double pageWidth = 1220;   // room for the notes' longest line right of columnX
 constexpr double pageHeight = 800;
 constexpr double boxLeft = 60;     // the site is drawn in this box, centred, with room
 constexpr double boxTop = 80;      // around it for the labels
