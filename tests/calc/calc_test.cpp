@@ -21,6 +21,7 @@
 #include "support/case_name.hpp"
 #include "support/process_state.hpp"
 #include "support/scripted_run.hpp"
+#include "support/temporary_path.hpp"
 #include "support/tool_run.hpp"
 
 namespace rhombic {
@@ -592,7 +593,7 @@ TEST(CalcLine, AbbreviationsRunAsTheWholeNames) {
 }
 
 TEST(CalcLine, OutputIntoAFileIsWhatStandardOutputGets) {
-    const std::string path = testing::TempDir() + "rhombic-calc-output-test";
+    const std::string path = privateTemporaryPath("rhombic-calc-output-test").string();
     const std::vector<std::vector<std::string>> lines{
         design("14.2"),
         {"sweep", "--from", "14", "--to", "14.25", "--step", "0.25", "--max-width", "150",
@@ -822,7 +823,7 @@ TEST_P(CalcModelOnABrokenEngine, SaysSoInOneLineAndLeavesNoFile) {
     for (const std::string command : {"model", "pattern", "optimize"}) {
         SCOPED_TRACE(command);
         const std::filesystem::path temporary =
-            std::filesystem::path(testing::TempDir()) / ("rhombic-engine-" + std::string(c.name));
+            privateTemporaryPath("rhombic-engine-" + std::string(c.name));
         const std::filesystem::path children = temporary.string() + ".children";
         std::filesystem::remove_all(temporary);
         std::filesystem::remove(children);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "calc/calc.hpp"
+#include "support/temporary_path.hpp"
 
 namespace rhombic {
 namespace {
@@ -30,7 +31,7 @@ struct SiteRefusal {
 };
 
 TEST(SiteCommand, RefusesWhatItCannotUseInOneLineAndWritesNothing) {
-    const std::string field = testing::TempDir() + "site_command_field.geojson";
+    const std::string field = privateTemporaryPath("site_command_field").string() + ".geojson";
     std::ofstream(field) << "{\"type\":\"Polygon\",\"coordinates\":[[[-0.97,51.45],[-0.96,51.45],"
                             "[-0.96,51.46],[-0.97,51.45]]]}";
     const std::vector<std::string> rectangle{"--max-width", "150", "--max-length", "400"};

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "support/temporary_path.hpp"
+
 namespace rhombic {
 namespace {
 
@@ -20,9 +22,9 @@ namespace fs = std::filesystem;
 class FileReplacementTest : public testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::path(testing::TempDir()) /
-                  ("atomic-file-test-" +
-                   std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+        folder_ = privateTemporaryPath(
+            "atomic-file-test-" +
+            std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
     }

@@ -19,6 +19,7 @@
 
 #include "engine/nec_engine.hpp"
 #include "support/process_state.hpp"
+#include "support/temporary_path.hpp"
 
 namespace rhombic {
 namespace {
@@ -31,7 +32,7 @@ const std::filesystem::path fakeEngine = RHOMBIC_FAKE_ENGINE;
 class TemporaryFolderSet {
 public:
     explicit TemporaryFolderSet(const std::string& name)
-        : path_(std::filesystem::path(testing::TempDir()) / name) {
+        : path_(privateTemporaryPath(name)) {
         if (const char* old = std::getenv("TMPDIR")) old_ = old;
         std::filesystem::remove_all(path_);
         std::filesystem::create_directories(path_);
@@ -155,7 +156,8 @@ TEST(PosixProcess, MissingEngineIsItsOwnOutcome) {
 
 // The engine gets names relative to its folder, so a temporary folder of any length works.
 TEST(PosixProcess, LongTemporaryFolder) {
-    const TemporaryFolderSet temporary(std::string(200 - testing::TempDir().size(), 'd'));
+    // 200 characters with the private name's "-" and 16 hex digits
+    const TemporaryFolderSet temporary(std::string(200 - testing::TempDir().size() - 17, 'd'));
     ASSERT_GE(temporary.path().string().size(), 200u);
     PosixProcessRunner runner;
     const EngineResult result = NecEngine(runner, fakeEngine).run("write\nEN\n");
