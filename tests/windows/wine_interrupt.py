@@ -15,6 +15,7 @@ wineserver of its own running.
 """
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -118,6 +119,10 @@ def run_case(case, calc, stand_in, socket, folder):
 
 def main():
     calc, stand_in = (os.path.abspath(path) for path in sys.argv[1:3])
+    # folders an earlier run of the check left when it was itself killed: the cases count
+    # the engines that hang by their folders
+    for stale in scratch_folders():
+        shutil.rmtree(stale, ignore_errors=True)
     socket = "rhombic-wine-stop-%d" % os.getpid()
     with tempfile.TemporaryDirectory() as folder:
         try:
