@@ -56,6 +56,8 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     OverOption,
     DeckOption,
     PlanOption,
+    MemoryBudgetOption,
+    EngineTimeoutOption,
     HelpOption,
     VersionOption,
 };
@@ -65,7 +67,7 @@ using OptionSet = std::uint64_t;
 
 constexpr OptionSet bit(OptionId id) { return OptionSet{1} << (id - FrequencyOption); }
 
-constexpr std::array<option, 33> longOptions{{
+constexpr std::array<option, 35> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -96,6 +98,8 @@ constexpr std::array<option, 33> longOptions{{
     {"over", required_argument, nullptr, OverOption},
     {"deck", required_argument, nullptr, DeckOption},
     {"plan", required_argument, nullptr, PlanOption},
+    {"memory-budget", required_argument, nullptr, MemoryBudgetOption},
+    {"engine-timeout", required_argument, nullptr, EngineTimeoutOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
@@ -116,7 +120,8 @@ constexpr OptionSet modelOptions = bit(HeightOption) | bit(WireDiameterOption) |
 
 constexpr OptionSet givenRhombusOptions = bit(SideOption) | bit(LegAngleOption);
 constexpr OptionSet engineOptions = modelOptions | siteOptions | givenRhombusOptions |
-                                   bit(EngineOption) | bit(FormatOption) | bit(FeetOption);
+                                   bit(EngineOption) | bit(FormatOption) | bit(FeetOption) |
+                                   bit(MemoryBudgetOption) | bit(EngineTimeoutOption);
 
 struct CommandForm {
     Command command;
@@ -129,7 +134,8 @@ struct CommandForm {
 constexpr OptionSet optimizeOptions =
     modelOptions | bit(FormatOption) | bit(PepOption) | bit(ResistorWattsOption) |
     bit(GoalOption) | bit(ElevationOption) | bit(OverOption) | bit(JobsOption) |
-    bit(DeckOption) | bit(PlanOption) | bit(PlotOption) | bit(EngineOption);
+    bit(DeckOption) | bit(PlanOption) | bit(PlotOption) | bit(EngineOption) |
+    bit(MemoryBudgetOption) | bit(EngineTimeoutOption);
 
 constexpr std::array<CommandForm, 8> commands{{
     {Command::Design, "design", designOptions, bit(FormatOption) | bit(FeetOption),
@@ -461,6 +467,26 @@ std::optional<std::string> readJobs(std::string_view value, int& jobs) {
     return std::nullopt;
 }
 
+// --memory-budget MB: a whole number of megabytes from 1 to 10^7 into `bytes`;
+// --engine-timeout SECONDS: from 0.1 to 10^6 seconds, to the millisecond, into `ms`.
+std::optional<std::string> readMemoryBudget(std::string_view value, std::uint64_t& bytes) {
+    const OptionValue read = readOptionValue(value);
+    if (read.problem != ValueProblem::None || read.value > 1e7f ||
+        read.value != static_cast<Single>(static_cast<int>(read.value))) {
+        return "--memory-budget: " + quoted(value) + " is not a whole number of megabytes from 1 to 10000000";
+    }
+    bytes = static_cast<std::uint64_t>(read.value) * 1024 * 1024;
+    return std::nullopt;
+}
+std::optional<std::string> readEngineTimeout(std::string_view value, std::int64_t& ms) {
+    const OptionValue read = readOptionValue(value);
+    if (read.problem != ValueProblem::None || read.value < 0.1f || read.value > 1e6f) {
+        return "--engine-timeout: " + quoted(value) + " is not a number of seconds from 0.1 to 1000000";
+    }
+    ms = static_cast<std::int64_t>(static_cast<double>(read.value) * 1000 + 0.5);
+    return std::nullopt;
+}
+
 // --plot: "azimuth" or "elevation" into `plot`; else the message, `plot` untouched.
 std::optional<std::string> readPlot(std::string_view value, PatternPlot& plot) {
     if (value == "azimuth") {
@@ -494,6 +520,14 @@ bool applyModelOption(Request& request, const GivenOption& option,
     if (option.id == EngineOption) {
         if (value.empty()) problem = "--engine: the program name is empty";
         request.enginePath = value;
+        return true;
+    }
+    if (option.id == MemoryBudgetOption) {
+        problem = readMemoryBudget(value, request.memoryBudgetBytes);
+        return true;
+    }
+    if (option.id == EngineTimeoutOption) {
+        problem = readEngineTimeout(value, request.engineTimeoutMs);
         return true;
     }
     if (option.id == CheckOption) {

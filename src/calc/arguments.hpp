@@ -2,6 +2,7 @@
 // nothing; a problem comes back as its one-line message.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct Request {
     int jobs = 0;                      // engines at once; 0: one for each core
     std::vector<Single> elevationsDeg{5.0f, 10.0f, 15.0f, 20.0f};
     std::string enginePath;            // empty: nec2c on PATH
+    std::uint64_t memoryBudgetBytes = 0;   // --memory-budget; 0: a share of the memory available
+    std::int64_t engineTimeoutMs = 0;      // --engine-timeout; 0: the default
     bool check = false;                // also the free-space average-gain test
     bool resistorsGiven = false;       // --pep and --resistor-watts
     PatternPlot plot = PatternPlot::None;   // pattern: CSV, or this SVG plot

@@ -1,19 +1,14 @@
 // The rhombic-calc executable: the arguments to runCalc, its output to the standard streams
 // or to the file --output names, and the host's part of the model commands: nec2c run as a
-// process in a scratch folder, the progress line on a terminal, the scratch folders removed
-// on a signal (POSIX; elsewhere the model commands find no engine).
+// process through the platform's runner, the progress line on a terminal (POSIX; elsewhere
+// the model commands find no engine).
 #include <atomic>
 #include <clocale>
 #include <cstddef>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "calc/calc.hpp"
@@ -21,9 +16,8 @@
 #include "calc/model_host.hpp"
 #include "hosts/atomic_file.hpp"
 #include "hosts/binary_streams.hpp"
-#include "model/engine.hpp"
 #ifndef _WIN32
-#include "hosts/engine_process.hpp"
+#include "hosts/posix_process.hpp"
 #include "hosts/progress_line.hpp"
 #endif
 
@@ -36,72 +30,24 @@ bool writeAll(std::FILE* file, const std::string& bytes) {
 }
 
 #ifndef _WIN32
-std::string fileText(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-// The model's Engine on the process runner: each run writes its deck to a scratch folder of
-// its own, runs the program on it and reads its output back; the folder goes with the run.
-class ProcessEngine final : public rhombic::Engine {
-public:
-    explicit ProcessEngine(std::filesystem::path program) : program_(std::move(program)) {}
-
-    rhombic::EngineResult run(std::string_view deck) override {
-        using rhombic::EngineOutcome;
-        rhombic::ScratchFolder folder;
-        const std::filesystem::path input = folder.file("model.nec");
-        const std::filesystem::path output = folder.file("model.out");
-        const std::filesystem::path log = folder.file("engine.log");
-        std::ofstream(input, std::ios::binary) << deck;
-        const std::string arguments[] = {"-i", input.string(), "-o", output.string()};
-        const rhombic::EngineRun ran = rhombic::runEngine(program_, arguments, folder.path(), log);
-        const std::string name = program_.filename().string();
-        switch (ran.end) {
-        case rhombic::EngineEnd::Missing:
-            return {EngineOutcome::Missing, {}, program_.string() + " could not be started"};
-        case rhombic::EngineEnd::Failed:
-            return {EngineOutcome::Failed, {},
-                    "could not start " + program_.string() + " (errno " +
-                        std::to_string(ran.status) + ")"};
-        case rhombic::EngineEnd::Signalled:
-            return {EngineOutcome::Failed, {},
-                    name + " was killed by signal " + std::to_string(ran.status)};
-        case rhombic::EngineEnd::Exited: break;
-        }
-        if (ran.status != 0) {
-            return {EngineOutcome::Failed, {},
-                    name + " exited with status " + std::to_string(ran.status) + ": " +
-                        rhombic::logLine(fileText(log))};
-        }
-        std::string text = fileText(output);
-        if (text.empty()) return {EngineOutcome::Failed, {}, name + " wrote no output"};
-        return {EngineOutcome::Done, std::move(text), {}};
-    }
-
-private:
-    std::filesystem::path program_;
-};
-
+// The model commands' host: the POSIX process runner, made when a command first needs it
+// (it owns the stop signals while it lives), and the progress line on a terminal.
 class ProcessHost final : public rhombic::ModelHost {
 public:
-    std::unique_ptr<rhombic::Engine> engine(std::string_view given) override {
-        const std::optional<std::filesystem::path> program = rhombic::findEngine(given, "nec2c");
-        if (!program) return nullptr;
-        rhombic::removeScratchOnSignals();
-        return std::make_unique<ProcessEngine>(*program);
+    rhombic::ProcessRunner* runner() override {
+        if (!runner_) runner_ = std::make_unique<rhombic::PosixProcessRunner>();
+        return runner_.get();
     }
     void progress(std::string_view line) override { progress_.show(line); }
     const std::atomic<bool>* stopRequest() override {
-        rhombic::stopEnginesOnInterrupt(interrupted_);
+        runner()->stopOnInterrupt(interrupted_);
         return &interrupted_;
     }
 
 private:
     rhombic::ProgressLine progress_;
-    std::atomic<bool> interrupted_ = false;
+    std::atomic<bool> interrupted_ = false;   // declared first: it goes after the runner
+    std::unique_ptr<rhombic::PosixProcessRunner> runner_;
 };
 #endif
 

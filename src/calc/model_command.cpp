@@ -11,7 +11,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -504,8 +503,8 @@ CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_vie
     const std::string command = request.command == Command::Pattern ? "pattern" : "model";
     const DesignResult design = requestedDesign(request);
     const std::string warning = siteWarning(command, design, request.unit);
-    std::unique_ptr<Engine> engine = host != nullptr ? host->engine(request.enginePath) : nullptr;
-    if (!engine) {
+    const std::optional<EngineSetting> setting = engineSetting(request, host);
+    if (!setting) {
         const std::string name = request.enginePath.empty() ? "nec2c" : request.enginePath;
         return {3, {},
                 warning + std::string(toolName) + ": " + command + ": the NEC-2 engine " + name +
@@ -513,10 +512,16 @@ CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_vie
                 {}};
     }
     const std::vector<ModelDeck> decks = modelDecks(request, design, version);
-    const int jobs = request.jobs > 0
-                         ? request.jobs
-                         : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    const std::vector<ModelRun> runs = runModelDecks(*engine, decks, jobs, *host);
+    for (const ModelDeck& deck : decks) {   // each deck's size held to the limits first
+        if (const std::optional<std::string> problem = deckSizeProblem(*setting, deck.deck)) {
+            return {2, {},
+                    warning + std::string(toolName) + ": " + command + ": " +
+                        shortestText(deck.frequencyMHz) + " MHz: the deck is too large for the engine: " +
+                        *problem + "\n",
+                    {}};
+        }
+    }
+    const std::vector<ModelRun> runs = runModelDecks(*setting, decks, *host);
     const std::vector<FrequencyRuns> rows = byFrequency(request, runs);
 
     std::string problems;

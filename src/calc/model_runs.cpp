@@ -1,25 +1,25 @@
-// The runs side by side: a fixed pool of threads takes the decks in turn by an atomic
-// counter, each writing only its own slot of the results; the progress line is written
-// under a lock.
+// Each deck's output read and its figures worked out in the thread that ran it, so that the
+// reading goes on side by side as the runs do.
 #include "calc/model_runs.hpp"
 
 #include <algorithm>
-#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
-#include <mutex>
 #include <thread>
 #include <utility>
+
+#include "engine/deck_size.hpp"
+#include "engine/nec_engine.hpp"
 
 namespace rhombic {
 namespace {
 
-ModelRun runOne(Engine& engine, const ModelDeck& deck) {
+ModelRun readRun(EngineResult ran, const ModelDeck& deck) {
     ModelRun run;
     run.frequencyMHz = deck.frequencyMHz;
-    EngineResult ran = engine.run(deck.deck);
     if (ran.outcome != EngineOutcome::Done) {
-        run.result = RunTrouble{ran.message};
+        run.result = RunTrouble{ran.message, ran.outcome};
         return run;
     }
     std::variant<NecOutput, OutputError> parsed = parseNecOutput(ran.text);
@@ -42,31 +42,51 @@ ModelRun runOne(Engine& engine, const ModelDeck& deck) {
 
 }  // namespace
 
-std::vector<ModelRun> runModelDecks(Engine& engine, const std::vector<ModelDeck>& decks,
-                                    int jobs, ModelHost& host) {
+std::optional<EngineSetting> engineSetting(const Request& request, ModelHost* host) {
+    ProcessRunner* runner = host != nullptr ? host->runner() : nullptr;
+    if (runner == nullptr) return std::nullopt;
+    const std::optional<std::filesystem::path> program = runner->findProgram(request.enginePath, "nec2c");
+    if (!program) return std::nullopt;
+    NecEngineLimits limits;
+    if (request.engineTimeoutMs > 0) limits.deadline = std::chrono::milliseconds(request.engineTimeoutMs);
+    EngineSetting setting{std::make_unique<NecEngine>(*runner, *program, limits), {}, false,
+                          limits.deadline};
+    setting.limits.jobs = request.jobs > 0
+                              ? request.jobs
+                              : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    if (request.memoryBudgetBytes > 0) {
+        setting.limits.memoryBudget = request.memoryBudgetBytes;
+        setting.budgetGiven = true;
+    } else if (const std::optional<std::uint64_t> available = runner->memoryAvailableBytes()) {
+        setting.limits.memoryBudget = std::max<std::uint64_t>(*available / 2, 1);
+    }
+    return setting;
+}
+
+std::optional<std::string> deckSizeProblem(const EngineSetting& setting, std::string_view deck) {
+    const std::size_t segments = deckSegments(deck);
+    std::optional<std::string> refusal = deckRefusal(segments, setting.limits.memoryBudget);
+    if (!refusal) return std::nullopt;
+    if (segments > segmentLimit) return *refusal + ": model a lower frequency or a smaller antenna";
+    return *refusal + (setting.budgetGiven ? " (--memory-budget)" : " (half the memory available)") +
+           ": model a lower frequency or a smaller antenna, or raise the budget with --memory-budget MB";
+}
+
+std::vector<ModelRun> runModelDecks(const EngineSetting& setting, const std::vector<ModelDeck>& decks,
+                                    ModelHost& host) {
     std::vector<ModelRun> runs(decks.size());
-    std::atomic<std::size_t> next{0};
-    std::size_t done = 0;
-    std::mutex progressLock;
-    const auto work = [&] {
-        for (;;) {
-            const std::size_t at = next.fetch_add(1);
-            if (at >= decks.size()) return;
-            runs[at] = runOne(engine, decks[at]);
-            const std::lock_guard<std::mutex> hold(progressLock);
-            ++done;
-            if (decks.size() > 1) {
-                host.progress("rhombic-calc: " + std::to_string(done) + " of " +
-                              std::to_string(decks.size()) + " engine runs done");
-            }
-        }
-    };
-    const auto threads = static_cast<std::size_t>(
-        std::clamp(jobs, 1, static_cast<int>(std::max<std::size_t>(decks.size(), 1))));
-    std::vector<std::thread> pool;
-    for (std::size_t n = 1; n < threads; ++n) pool.emplace_back(work);
-    work();
-    for (std::thread& thread : pool) thread.join();
+    std::vector<std::string_view> texts;
+    for (const ModelDeck& deck : decks) texts.push_back(deck.deck);
+    RunLimits limits = setting.limits;
+    if (decks.size() > 1) {
+        limits.progress = [&host](std::size_t done, std::size_t total) {
+            host.progress("rhombic-calc: " + std::to_string(done) + " of " + std::to_string(total) +
+                          " engine runs done");
+        };
+    }
+    runDecks(*setting.engine, texts, limits, [&](std::size_t index, EngineResult result) {
+        runs[index] = readRun(std::move(result), decks[index]);
+    });
     if (decks.size() > 1) host.progress({});
     return runs;
 }

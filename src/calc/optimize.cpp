@@ -9,11 +9,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstddef>
 #include <optional>
 #include <string>
-#include <thread>
 #include <variant>
 #include <vector>
 
@@ -21,6 +21,8 @@
 #include "calc/search_runs.hpp"
 #include "calc/texts.hpp"
 #include "design/rhombus_geometry.hpp"
+#include "engine/nec_engine.hpp"
+#include "engine/run_decks.hpp"
 #include "export/grounds.hpp"
 #include "export/plan_drawing.hpp"
 #include "export/real_text.hpp"
@@ -69,9 +71,9 @@ struct RatedCandidate {
 
 class QuickEvaluator {
 public:
-    QuickEvaluator(const Options& options, const std::atomic<bool>* stop, Engine& engine, int jobs,
-                   std::string_view version)
-        : options_(options), stop_(stop), engine_(engine), jobs_(jobs), version_(version) {}
+    QuickEvaluator(const Options& options, const std::atomic<bool>* stop,
+                   const EngineSetting& setting, std::string_view version)
+        : options_(options), stop_(stop), setting_(setting), version_(version) {}
 
     std::vector<std::optional<double>> operator()(std::span<const RhombusCandidate> batch) {
         const std::size_t bands = options_.frequencies.size();
@@ -80,21 +82,52 @@ public:
         // the rating only where the deck has the termination
         const std::optional<TerminationRating> rating =
             terminated(options_) ? options_.resistors : std::nullopt;
-        runInParallel(jobs_, runs.size(), [&](std::size_t index) {
-            if (stopped()) return;
+        // every deck of the batch; those too large for the engine are left out at once
+        std::vector<std::string> decks;
+        std::vector<std::string_view> run;
+        std::vector<std::size_t> runIndex;   // of each deck run, its place in `runs`
+        std::vector<RunEnd> ends(runs.size(), RunEnd::Ran);
+        for (std::size_t index = 0; index < runs.size(); ++index) {
             const RhombusCandidate& candidate = batch[index / bands];
-            const std::string deck = quickDeck(
-                options_.frequencies[index % bands], options_.request.maxWidthM,
-                options_.request.maxLengthM, candidate,
-                deckOptions(options_, heightOf(candidate)), goal, version_);
-            try {
-                runs[index] = readQuick(runDeck(engine_, deck), goal, rating);
-            } catch (const EngineProblem&) {
-                if (!stopped()) throw;   // a run Ctrl-C ended is no result
+            decks.push_back(quickDeck(options_.frequencies[index % bands], options_.request.maxWidthM,
+                                      options_.request.maxLengthM, candidate,
+                                      deckOptions(options_, heightOf(candidate)), goal, version_));
+        }
+        for (std::size_t index = 0; index < runs.size(); ++index) {
+            if (deckSizeProblem(setting_, decks[index])) {
+                ends[index] = RunEnd::TooLarge;
+            } else {
+                run.push_back(decks[index]);
+                runIndex.push_back(index);
             }
+        }
+        RunLimits limits = setting_.limits;
+        limits.stop = stop_;
+        runDecks(*setting_.engine, run, limits, [&](std::size_t at, EngineResult result) {
+            const std::size_t index = runIndex[at];
+            switch (result.outcome) {
+            case EngineOutcome::Done: break;
+            case EngineOutcome::TimedOut: ends[index] = RunEnd::TimedOut; return;
+            case EngineOutcome::Refused: ends[index] = RunEnd::TooLarge; return;
+            case EngineOutcome::Stopped: return;   // a run Ctrl-C ended is no result
+            default:
+                if (stopped()) return;
+                throw EngineProblem{result.message};
+            }
+            std::variant<NecOutput, OutputError> parsed = parseNecOutput(result.text);
+            if (const OutputError* error = std::get_if<OutputError>(&parsed)) {
+                throw EngineProblem{"the engine's output could not be read: " + error->message};
+            }
+            runs[index] = readQuick(std::get<NecOutput>(parsed), goal, rating);
         });
         std::vector<std::optional<double>> values;
         for (std::size_t c = 0; c < batch.size(); ++c) {
+            const auto candidateEnds = std::span(ends).subspan(c * bands, bands);
+            const auto has = [&](RunEnd end) {
+                return std::find(candidateEnds.begin(), candidateEnds.end(), end) != candidateEnds.end();
+            };
+            if (has(RunEnd::TooLarge)) ++leftOut_;
+            else if (has(RunEnd::TimedOut)) ++timedOut_;
             const CandidateGoal candidate = candidateGoal(
                 std::span(runs).subspan(c * bands, bands), options_.request.optimize.over);
             if (candidate.goalDbi) {
@@ -106,6 +139,10 @@ public:
     }
 
     const std::vector<RatedCandidate>& rated() const { return rated_; }
+    // The candidates left out as too large for the engine, and those whose run timed out.
+    int leftOut() const { return leftOut_; }
+    int timedOut() const { return timedOut_; }
+    std::chrono::milliseconds timeout() const { return setting_.timeout; }
 
     DesignResult rhombusAt(Single frequencyMHz, const RhombusCandidate& candidate) const {
         return siteRhombus(frequencyMHz, options_.request.maxWidthM, options_.request.maxLengthM,
@@ -120,15 +157,34 @@ public:
     }
 
 private:
+    enum class RunEnd { Ran, TooLarge, TimedOut };
+
     bool stopped() const { return stop_ != nullptr && stop_->load(); }
 
     const Options& options_;
     const std::atomic<bool>* stop_;
-    Engine& engine_;
-    int jobs_;
+    const EngineSetting& setting_;
     std::string_view version_;
     std::vector<RatedCandidate> rated_;
+    int leftOut_ = 0;
+    int timedOut_ = 0;
 };
+
+// "; 3 candidates left out as too large for the engine; 2 candidates past the engine timeout
+// of 60 s, counted as failed": what the search could not model, for its end line; "" when
+// it modelled all.
+std::string unmodelledText(int leftOut, int timedOut, std::chrono::milliseconds timeout) {
+    const auto candidates = [](int count) {
+        return std::to_string(count) + (count == 1 ? " candidate" : " candidates");
+    };
+    std::string text;
+    if (leftOut > 0) text += "; " + candidates(leftOut) + " left out as too large for the engine";
+    if (timedOut > 0) {
+        text += "; " + candidates(timedOut) + " past the engine timeout of " + durationText(timeout) +
+                ", counted as failed";
+    }
+    return text;
+}
 
 // The full model of one design at each frequency.
 struct DesignModel {
@@ -176,6 +232,7 @@ struct Report {
     const RhombusSearchResult& search;
     std::vector<DesignModel> designs;   // the best, then the table's
     std::vector<double> elevations;
+    std::string unmodelled;   // unmodelledText of the search
 };
 
 std::optional<ResistorRating> ratingOf(const Options& options) {
@@ -379,7 +436,7 @@ std::string textReport(const Report& report) {
     text += "\nsearch: " + std::string(searchEndWord(report.search.end)) + " after " +
             std::to_string(report.search.evaluations) + " evaluations in " +
             std::to_string(report.search.batches) + " batches, goal " +
-            fixedText(*report.search.best->value, 2) + " dBi\n\n";
+            fixedText(*report.search.best->value, 2) + " dBi" + report.unmodelled + "\n\n";
     text += designText(report.designs[0], options, "best design");
     text += designText(report.designs[1], options, "table's design");
     for (std::size_t band = 0; band < options.frequencies.size(); ++band) {
@@ -491,12 +548,6 @@ CalcRun missingEngine(const Request& request) {
                       " not found: install nec2c (apt-get install nec2c) or name it with --engine");
 }
 
-// The engine runs at once: --jobs, or one for each hardware thread (at least one).
-int jobsOf(const Request& request) {
-    return request.jobs > 0 ? request.jobs
-                            : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-}
-
 // The search's settings: it ends at `stop` and shows its progress on `host`, which must
 // outlive them.
 RhombusSearchSettings searchSettings(const std::atomic<bool>* stop, ModelHost& host) {
@@ -518,7 +569,8 @@ RhombusSearchSettings searchSettings(const std::atomic<bool>* stop, ModelHost& h
 // The failure of a search that found no best: nothing fits, the rating refused every design,
 // it was stopped, or every model was invalid; none where it found one.
 std::optional<CalcRun> searchRefusal(const RhombusSearchResult& search, const Options& options,
-                                     const std::vector<RatedCandidate>& rated) {
+                                     const QuickEvaluator& evaluator) {
+    const std::vector<RatedCandidate>& rated = evaluator.rated();
     if (search.end == RhombusSearchEnd::NothingFits) {
         return failed(invalidStatus,
                       "no rhombus of a wavelength a side fits the site at any leg angle from 10 to "
@@ -533,6 +585,13 @@ std::optional<CalcRun> searchRefusal(const RhombusSearchResult& search, const Op
     }
     if (search.end == RhombusSearchEnd::Stopped)
         return failed(stoppedStatus, "stopped before any design was modelled");
+    if (evaluator.leftOut() > 0 || evaluator.timedOut() > 0) {   // not the models' fault
+        const std::string what = unmodelledText(evaluator.leftOut(), evaluator.timedOut(), evaluator.timeout()).substr(2);
+        return failed(evaluator.timedOut() > 0 ? engineFailedStatus : 2,
+                      "no design was modelled: " + what +
+                          (evaluator.timedOut() > 0 ? " (--engine-timeout SECONDS gives them longer)"
+                                                    : " (a smaller site, or --memory-budget MB)"));
+    }
     return failed(invalidStatus,
                   "every design tried was an invalid model: raise the antenna, or model it "
                   "over the poor ground");
@@ -562,10 +621,9 @@ DesignModel tableModel(const Options& options, Single heightM) {
     return table;
 }
 
-// What the full models need: the engine, how many run at once, and where progress shows.
+// What the full models need: the engine and its limits, and where progress shows.
 struct ModelSetting {
-    Engine& engine;
-    int jobs;
+    const EngineSetting& engine;
     ModelHost& host;
     std::string_view version;
 };
@@ -586,7 +644,7 @@ void runFullModels(const std::vector<DesignModel*>& designs, const Options& opti
                              figureRequest});
         }
     }
-    std::vector<ModelRun> runs = runModelDecks(setting.engine, decks, setting.jobs, setting.host);
+    std::vector<ModelRun> runs = runModelDecks(setting.engine, decks, setting.host);
     auto next = runs.begin();
     for (DesignModel* design : designs) {
         const auto end = next + static_cast<std::ptrdiff_t>(design->designs.size());
@@ -605,7 +663,13 @@ std::optional<CalcRun> modelTrouble(const std::vector<DesignModel>& designs,
             if (stop != nullptr && stop->load()) {   // Ctrl-C while the full models ran
                 return failed(stoppedStatus, "stopped while the best design was modelled");
             }
-            return failed(engineFailedStatus, std::get<RunTrouble>(model.result).message);
+            const RunTrouble& trouble = std::get<RunTrouble>(model.result);
+            if (trouble.outcome == EngineOutcome::Refused) {   // its deck, not the engine
+                return failed(2, "the full model of the " + std::string(design.role) +
+                                     " design is too large for the engine: " + trouble.message +
+                                     ": a smaller site, or raise the budget with --memory-budget MB");
+            }
+            return failed(engineFailedStatus, trouble.message);
         }
     }
     return std::nullopt;
@@ -664,16 +728,15 @@ CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view ve
     // the request: the resistors' rating and the engine
     Options options = optionsOf(request);
     if (std::optional<CalcRun> refused = rateResistors(options)) return *refused;
-    std::unique_ptr<Engine> engine = host != nullptr ? host->engine(request.enginePath) : nullptr;
+    const std::optional<EngineSetting> engine = engineSetting(request, host);
     if (!engine) return missingEngine(request);
-    const int jobs = jobsOf(request);
-    // before any thread starts: the host may block its signals for a thread of its own
+    // Ctrl-C ends the search with the best so far; the runner stops the engines running
     const std::atomic<bool>* stop = host->stopRequest();
 
     // the search over the site, its progress shown until it ends
     const RhombusSearchSpace space = siteSearchSpace(options.lowestMHz, request.maxWidthM,
                                                      request.maxLengthM, options.heights);
-    QuickEvaluator evaluator(options, stop, *engine, jobs, version);
+    QuickEvaluator evaluator(options, stop, *engine, version);
     RhombusSearchResult search;
     try {
         search = searchRhombus(space, searchSettings(stop, *host), std::ref(evaluator));
@@ -682,26 +745,27 @@ CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view ve
         return failed(engineFailedStatus, problem.message);
     }
     host->progress({});
-    if (std::optional<CalcRun> refused = searchRefusal(search, options, evaluator.rated()))
-        return *refused;
+    if (std::optional<CalcRun> refused = searchRefusal(search, options, evaluator)) return *refused;
+    const std::string unmodelled = unmodelledText(evaluator.leftOut(), evaluator.timedOut(), evaluator.timeout());
 
     // the full models: the best design and the table's, at every frequency
-    Report report{options, search, {}, figureElevations(request.optimize)};
+    Report report{options, search, {}, figureElevations(request.optimize), unmodelled};
     const RhombusCandidate& winner = search.best->candidate;
     DesignModel best{"best", latticeSingle(winner.sideM), latticeSingle(winner.legAngleDeg),
                      evaluator.heightOf(winner), {}, {}, {}};
     DesignModel table = tableModel(options, best.heightM);
     placeAtEveryFrequency(best, options);
     placeAtEveryFrequency(table, options);
-    runFullModels({&best, &table}, options, report.elevations, {*engine, jobs, *host, version});
+    runFullModels({&best, &table}, options, report.elevations, {*engine, *host, version});
     report.designs = {std::move(best), std::move(table)};
     if (std::optional<CalcRun> trouble = modelTrouble(report.designs, stop)) return *trouble;
 
     // the report, the files and the status
     CalcRun run{exitStatus(report), reportIn(request.format, report), {}, request.outputPath,
                 designFiles(report, version)};
+    if (!unmodelled.empty()) run.err = std::string(toolName) + ": optimize: " + unmodelled.substr(2) + "\n";
     if (search.end == RhombusSearchEnd::Stopped) {
-        run.err = std::string(toolName) + ": optimize: stopped: the best design so far\n";
+        run.err += std::string(toolName) + ": optimize: stopped: the best design so far\n";
     }
     return run;
 }

@@ -1,49 +1,12 @@
-// optimize's runs in threads, one deck through the engine and the parser, and the figures
-// as fields. Figures are doubles (NEC's), written with a fixed count of decimals.
+// optimize's figures as fields. Figures are doubles (NEC's), written with a fixed count of
+// decimals.
 #include "calc/search_runs.hpp"
 
-#include <algorithm>
 #include <cmath>
-#include <exception>
-#include <mutex>
-#include <thread>
 
 #include "export/real_text.hpp"
 
 namespace rhombic {
-
-void runInParallel(int jobs, std::size_t count, const std::function<void(std::size_t)>& work) {
-    const std::size_t threads = std::min(count, static_cast<std::size_t>(std::max(jobs, 1)));
-    std::atomic<std::size_t> next = 0;
-    std::mutex failureLock;
-    std::exception_ptr failure;
-    const auto worker = [&] {
-        for (std::size_t index = next++; index < count; index = next++) {
-            try {
-                work(index);
-            } catch (...) {
-                const std::lock_guard lock(failureLock);
-                if (!failure) failure = std::current_exception();
-            }
-        }
-    };
-    std::vector<std::thread> started;
-    for (std::size_t n = 1; n < threads; ++n) started.emplace_back(worker);
-    worker();
-    for (std::thread& thread : started) thread.join();
-    if (failure) std::rethrow_exception(failure);
-}
-
-NecOutput runDeck(Engine& engine, std::string_view deck) {
-    EngineResult run = engine.run(deck);
-    if (run.outcome != EngineOutcome::Done) throw EngineProblem{run.message};
-    std::variant<NecOutput, OutputError> parsed = parseNecOutput(run.text);
-    if (const OutputError* error = std::get_if<OutputError>(&parsed)) {
-        throw EngineProblem{"the engine's output cannot be read: " + error->message};
-    }
-    return std::get<NecOutput>(std::move(parsed));
-}
-
 namespace {
 
 // A figure's two texts: for the text report and for the records.

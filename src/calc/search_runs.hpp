@@ -1,10 +1,6 @@
-// What optimize's quick runs need, and its figures as named fields: runs in parallel that a
-// stop flag can cut short, one deck through the engine and read.
+// What optimize's quick runs need, and its figures as named fields.
 #pragma once
 
-#include <cstddef>
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -12,7 +8,6 @@
 
 #include "export/calculation.hpp"
 #include "export/nec_deck.hpp"
-#include "model/engine.hpp"
 #include "model/figures.hpp"
 #include "model/nec_output.hpp"
 #include "model/rhombus_goal.hpp"
@@ -23,14 +18,6 @@ namespace rhombic {
 struct EngineProblem {
     std::string message;
 };
-
-// Calls work(0) .. work(count - 1) on `jobs` threads (at most count), each index once; the
-// caller keeps each result at its index, so the outcome never depends on `jobs`. The first
-// exception a call throws is thrown again once all have ended.
-void runInParallel(int jobs, std::size_t count, const std::function<void(std::size_t)>& work);
-
-// One run of the engine on `deck`, read: the output, or EngineProblem.
-NecOutput runDeck(Engine& engine, std::string_view deck);
 
 // One figure as a named field and as a line of the text: "peak_dbi", "peak gain (dBi)".
 struct FigureField {

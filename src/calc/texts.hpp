@@ -70,6 +70,13 @@ inline constexpr std::string_view helpAfterGrounds =
     "is accurate); --pep and --resistor-watts add what each resistor takes;\n"
     "--engine PATH the NEC-2 engine (default nec2c on PATH).\n"
     "\n"
+    "Engine limits (model, pattern, optimize): --memory-budget MB, the memory\n"
+    "the engines running at once may take (default: half the memory available),\n"
+    "each deck's need estimated from its segments; a deck over it, or over 10000\n"
+    "segments, is refused (optimize leaves such designs out and says how many).\n"
+    "--engine-timeout SECONDS, how long one engine run may take before it is\n"
+    "stopped (default 7200).\n"
+    "\n"
     "--feet (design, sweep, nec, plan, model, pattern): the site, the height and\n"
     "the side in feet, and every length shown in feet (0.3048 m exactly); the\n"
     "calculation stays in metres, and so do the deck's cards.\n"
@@ -81,7 +88,7 @@ inline constexpr std::string_view helpAfterGrounds =
     "Exit status: 0 done, 1 an arithmetic failure in a calculation or a model\n"
     "that fails a validity check (optimize: or no design), 2 a usage error, 3 no\n"
     "NEC-2 engine (install nec2c: apt-get install nec2c), 4 the engine failed or\n"
-    "its output could not be read, 130 stopped by Ctrl-C (optimize reports the\n"
-    "best so far).\n";
+    "its output could not be read or it ran past --engine-timeout, 130 stopped\n"
+    "by Ctrl-C (optimize reports the best so far).\n";
 
 }  // namespace rhombic

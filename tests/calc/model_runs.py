@@ -227,8 +227,145 @@ def signalled(calc, work):
     process.wait(timeout=60)
     check(process.returncode == -signal.SIGTERM, f"status {process.returncode}")
     check(os.listdir(scratch) == [], f"left behind: {os.listdir(scratch)}")
+    check(gone_soon(processes_in(scratch)), "an engine runs on")
     done = subprocess.run([calc, "model"] + SITE_14, capture_output=True, env=environment)
     check(done.returncode == 0 and os.listdir(scratch) == [], "a finished run leaves files")
+
+
+FAKE_ENGINE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hosts",
+                           "fake_engine.sh")
+
+
+def default_signals():
+    """For the child: the stop signals at their defaults, whatever the caller ignores (a
+    signal ignored from the start stays ignored in rhombic-calc, as a shell's background job
+    expects)."""
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+        signal.signal(number, signal.SIG_DFL)
+    import resource
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))   # SIGQUIT's end writes no core file
+
+
+def processes_in(folder):
+    """The processes whose working folder lies in `folder`: engines left behind."""
+    found = []
+    for pid in filter(str.isdigit, os.listdir("/proc")):
+        try:
+            if os.readlink(f"/proc/{pid}/cwd").startswith(folder):
+                found.append(pid)
+        except OSError:
+            pass
+    return found
+
+
+def running(pid):
+    """Whether `pid` runs (a zombie waiting to be reaped does not)."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except (OSError, IndexError):
+        return False
+
+
+def gone_soon(pids):
+    """Whether every one of `pids` has ended within a few seconds."""
+    deadline = time.monotonic() + 10
+    while any(running(pid) for pid in pids) and time.monotonic() < deadline:
+        time.sleep(0.01)
+    return not any(running(pid) for pid in pids)
+
+
+def stop_signals(calc, work):
+    """SIGINT, SIGTERM, SIGHUP (the terminal closes) and SIGQUIT while a stand-in engine runs
+    with a child of its own: the process ends by that signal, no scratch folder is left and
+    neither the engine nor its child runs on."""
+    for number in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP, signal.SIGQUIT):
+        scratch = os.path.join(work, f"tmp-{number}")
+        children = os.path.join(work, f"children-{number}")
+        os.makedirs(scratch)
+        environment = dict(os.environ, TMPDIR=scratch, FAKE_ENGINE_DOES="child",
+                           FAKE_ENGINE_CHILD=children)
+        process = subprocess.Popen([calc, "model"] + SITE_14 + ["--frequencies", "14.2,21.2",
+                                                                "--engine", FAKE_ENGINE],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                   env=environment, preexec_fn=default_signals)
+        deadline = time.monotonic() + 60
+        while time.monotonic() < deadline and process.poll() is None and not (
+                os.path.exists(children) and len(open(children).read().split()) == 2):
+            time.sleep(0.01)
+        check(process.poll() is None, f"signal {number}: the run ended before the signal")
+        process.send_signal(number)
+        process.wait(timeout=60)
+        check(process.returncode == -number, f"signal {number}: status {process.returncode}")
+        check(os.listdir(scratch) == [], f"signal {number}: left behind: {os.listdir(scratch)}")
+        pids = open(children).read().split() if os.path.exists(children) else []
+        check(len(pids) == 2 and gone_soon(pids), f"signal {number}: the children {pids} run on")
+        check(gone_soon(processes_in(scratch)), f"signal {number}: an engine runs on")
+
+
+def jobs_1000(calc, work):
+    """70 frequencies with --jobs 1000: every row, no abort, nothing left behind."""
+    scratch = os.path.join(work, "tmp")
+    os.makedirs(scratch)
+    frequencies = ",".join(f"{14 + n * 0.01:.2f}" for n in range(70))
+    made = subprocess.run([calc, "model"] + SITE_14 + ["--frequencies", frequencies, "--jobs",
+                                                       "1000", "--format", "csv"],
+                          capture_output=True, text=True, timeout=600,
+                          env=dict(os.environ, TMPDIR=scratch))
+    check(made.returncode == 0, f"status {made.returncode}: {made.stderr[-500:]}")
+    check(made.stdout.count("\n") == 71, f"{made.stdout.count(chr(10))} lines")
+    check(os.listdir(scratch) == [], f"left behind: {os.listdir(scratch)}")
+    check(processes_in(scratch) == [], "an engine runs on")
+
+
+def long_tmpdir(calc, work):
+    """A temporary folder of 200 characters: nec2c gets names relative to its folder."""
+    scratch = os.path.join(work, "t" * (200 - len(work) - 1))
+    os.makedirs(scratch)
+    check(len(scratch) == 200, f"{len(scratch)} characters")
+    made = subprocess.run([calc, "model"] + SITE_14, capture_output=True, text=True,
+                          timeout=300, env=dict(os.environ, TMPDIR=scratch))
+    check(made.returncode == 0 and "Peak gain:" in made.stdout,
+          f"status {made.returncode}: {made.stderr}")
+    check(os.listdir(scratch) == [], f"left behind: {os.listdir(scratch)}")
+
+
+def too_large(calc, _work):
+    """A deck the engine cannot hold is refused before anything starts, status 2, one line
+    naming its size, the limit and a remedy."""
+    cases = [
+        # the issue's 8010-segment deck under a budget of 500 MB
+        (["--frequency", "30", "--side", "1000", "--leg-angle", "30", "--memory-budget", "500"],
+         "30 MHz: the deck is too large for the engine: 8010 segments, which take nec2c about "
+         "1045 MB, over the memory budget of 500 MB (--memory-budget): model a lower frequency "
+         "or a smaller antenna, or raise the budget with --memory-budget MB"),
+        (["--frequency", "30", "--side", "2000", "--leg-angle", "30"],
+         "over the limit of 10000 segments: model a lower frequency or a smaller antenna"),
+    ]
+    for options, said in cases:
+        for command in ("model", "pattern"):
+            made = run([calc, command] + options + ["--engine", FAKE_ENGINE])
+            check(made.returncode == 2 and made.stdout == "" and made.stderr.count("\n") == 1,
+                  f"{command} {options}: status {made.returncode}: {made.stderr}")
+            check(said in made.stderr, f"{command} {options}: {made.stderr}")
+
+
+def flood(calc, work):
+    """An engine that writes without end is stopped at the output limit: status 4, one line,
+    and the program's memory stays far below what it wrote."""
+    import resource
+    scratch = os.path.join(work, "tmp")
+    os.makedirs(scratch)
+    def bounded():   # should the program's own limit fail, the disk still does not fill
+        resource.setrlimit(resource.RLIMIT_FSIZE, (1 << 30, 1 << 30))
+    made = subprocess.run([calc, "model"] + SITE_14 + ["--engine", FAKE_ENGINE],
+                          capture_output=True, text=True, timeout=120, preexec_fn=bounded,
+                          env=dict(os.environ, TMPDIR=scratch, FAKE_ENGINE_DOES="flood"))
+    check(made.returncode == 4 and "more than the 64 MB of output the program reads" in made.stderr,
+          f"status {made.returncode}: {made.stderr}")
+    peak_mb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
+    check(peak_mb < 64, f"a peak of {peak_mb:.0f} MB")
+    check(os.listdir(scratch) == [], f"left behind: {os.listdir(scratch)}")
 
 
 CASES = {
@@ -244,12 +381,20 @@ CASES = {
     "progress_line": progress_line,
     "missing_engine": missing_engine,
     "signalled": signalled,
+    "stop_signals": stop_signals,
+    "jobs_1000": jobs_1000,
+    "long_tmpdir": long_tmpdir,
+    "too_large": too_large,
+    "flood": flood,
 }
+
+
+STAND_IN_CASES = ("missing_engine", "stop_signals", "too_large", "flood")
 
 
 def main():
     calc, name = sys.argv[1], sys.argv[2]
-    if name != "missing_engine" and shutil.which("nec2c") is None:
+    if name not in STAND_IN_CASES and shutil.which("nec2c") is None:
         print("nec2c is not installed")
         return NOT_INSTALLED
     with tempfile.TemporaryDirectory(prefix="rhombic-model-") as work:

@@ -169,8 +169,7 @@ def engines_using(folder):
 
 
 def interrupt(tool, work):
-    # nec2c takes file names of a few dozen characters at most: a short private folder
-    scratch = tempfile.mkdtemp(prefix="ro")
+    scratch = tempfile.mkdtemp(prefix="rhombic-optimize-interrupt-")
     env = dict(os.environ, TMPDIR=scratch)
     process = subprocess.Popen([tool, "optimize", "--frequency", "14.2", "--max-width", "150",
                                 "--max-length", "400", "--jobs", "4"],

@@ -8,10 +8,10 @@
 #include <variant>
 #include <vector>
 
-#include "hosts/engine_process.hpp"
+#include "engine/nec_engine.hpp"
+#include "hosts/posix_process.hpp"
 #include "model/figures.hpp"
 #include "model/nec_output.hpp"
-#include "model/nec_process_engine.hpp"
 #include "model_test_data.hpp"
 #include "support/tool_run.hpp"
 
@@ -24,7 +24,8 @@ FiguresResult modelled(const std::vector<std::string>& arguments, bool terminate
     command.insert(command.end(), arguments.begin(), arguments.end());
     const ToolRun deck = runTool(calcPath(), command);
     EXPECT_EQ(deck.status, 0) << deck.err;
-    NecProcessEngine engine(findEngine("", "nec2c").value_or("nec2c"));
+    PosixProcessRunner runner;
+    NecEngine engine(runner, runner.findProgram("", "nec2c").value_or("nec2c"));
     const EngineResult run = engine.run(deck.out);
     EXPECT_EQ(run.outcome, EngineOutcome::Done) << run.message;
     std::variant<NecOutput, OutputError> parsed = parseNecOutput(run.text);
@@ -40,7 +41,7 @@ FiguresResult modelled(const std::vector<std::string>& arguments, bool terminate
 class Nec2cRun : public testing::Test {
 protected:
     void SetUp() override {
-        if (!findEngine("", "nec2c")) GTEST_SKIP() << "nec2c is not installed";
+        if (!PosixProcessRunner().findProgram("", "nec2c")) GTEST_SKIP() << "nec2c is not installed";
     }
 };
 
