@@ -18,6 +18,8 @@ function(rhombic_windows_text source name)
 endfunction()
 rhombic_windows_text(${rhombic_doc_dir}/README-windows.txt README.txt)
 rhombic_windows_text(${PROJECT_SOURCE_DIR}/LICENSE LICENCE.txt)
+# GeographicLib (MIT), compiled into rhombic-calc.exe from Debian's source (cmake/geographiclib.cmake)
+rhombic_windows_text(${rhombic_geographiclib_source}/LICENSE.txt GeographicLib-LICENCE.txt)
 foreach(page rhombic rhombic-calc)
   set(formatted ${rhombic_pack_dir}/${page}.ascii)
   add_custom_command(OUTPUT ${formatted}

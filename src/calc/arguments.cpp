@@ -19,6 +19,7 @@
 #include "calc/escaped_text.hpp"
 #include "calc/option_value.hpp"
 #include "calc/same_file.hpp"
+#include "calc/path_command.hpp"
 #include "export/grounds.hpp"
 #include "export/real_text.hpp"
 
@@ -58,6 +59,9 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     PlanOption,
     MemoryBudgetOption,
     EngineTimeoutOption,
+    LongPathOption,
+    LayerHeightsOption,
+    MinElevationOption,
     HelpOption,
     VersionOption,
 };
@@ -67,7 +71,7 @@ using OptionSet = std::uint64_t;
 
 constexpr OptionSet bit(OptionId id) { return OptionSet{1} << (id - FrequencyOption); }
 
-constexpr std::array<option, 35> longOptions{{
+constexpr std::array<option, 38> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -100,6 +104,9 @@ constexpr std::array<option, 35> longOptions{{
     {"plan", required_argument, nullptr, PlanOption},
     {"memory-budget", required_argument, nullptr, MemoryBudgetOption},
     {"engine-timeout", required_argument, nullptr, EngineTimeoutOption},
+    {"long-path", no_argument, nullptr, LongPathOption},
+    {"layer-heights", required_argument, nullptr, LayerHeightsOption},
+    {"min-elevation", required_argument, nullptr, MinElevationOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
@@ -137,7 +144,18 @@ constexpr OptionSet optimizeOptions =
     bit(DeckOption) | bit(PlanOption) | bit(PlotOption) | bit(EngineOption) |
     bit(MemoryBudgetOption) | bit(EngineTimeoutOption);
 
-constexpr std::array<CommandForm, 8> commands{{
+constexpr OptionSet pathOptions = bit(LongPathOption) | bit(LayerHeightsOption) |
+                                 bit(MinElevationOption) | bit(FormatOption);
+
+constexpr std::array<std::pair<OptionId, PathOption>, 5> pathOptionIds{{
+    {FromOption, PathOption::From},
+    {ToOption, PathOption::To},
+    {LongPathOption, PathOption::LongPath},
+    {LayerHeightsOption, PathOption::LayerHeights},
+    {MinElevationOption, PathOption::MinElevation},
+}};
+
+constexpr std::array<CommandForm, 9> commands{{
     {Command::Design, "design", designOptions, bit(FormatOption) | bit(FeetOption),
      OutputFormat::Text},
     {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
@@ -149,11 +167,13 @@ constexpr std::array<CommandForm, 8> commands{{
     // a site or a given rhombus: parseOptions checks which
     {Command::Model, "model", bit(FrequencyOption),
      engineOptions | bit(FrequenciesOption) | bit(JobsOption) | bit(ElevationOption) |
-         bit(CheckOption) | bit(PepOption) | bit(ResistorWattsOption) | bit(SeriesOption),
+         bit(CheckOption) | bit(PepOption) | bit(ResistorWattsOption) | bit(SeriesOption) |
+         bit(FromOption) | bit(ToOption) | pathOptions,
      OutputFormat::Text},
     {Command::Pattern, "pattern", bit(FrequencyOption), engineOptions | bit(PlotOption),
      OutputFormat::Csv},
     {Command::Optimize, "optimize", designOptions, optimizeOptions, OutputFormat::Text},
+    {Command::Path, "path", bit(FromOption) | bit(ToOption), pathOptions, OutputFormat::Text},
 }};
 
 constexpr OptionSet numberOptions = bit(FrequencyOption) | bit(MaxWidthOption) |
@@ -599,6 +619,15 @@ bool applyOptimizeOption(Request& request, const GivenOption& option,
 std::optional<std::string> applyOption(Request& request, const GivenOption& option) {
     const std::string_view value = option.value;
     std::optional<std::string> problem;
+    // path_command.cpp reads path's options, which model takes too
+    if (request.command == Command::Path || request.command == Command::Model) {
+        for (const auto& [id, pathOption] : pathOptionIds) {
+            if (option.id != id) continue;
+            const std::optional<std::string> reason = readPathOption(request.path, pathOption, value);
+            if (!reason) return std::nullopt;
+            return "path: " + optionName(id) + ": " + quoted(value) + " " + *reason;
+        }
+    }
     if (request.command == Command::Optimize && applyOptimizeOption(request, option, problem)) {
         if (problem) problem = "optimize: " + *problem;
         return problem;
@@ -746,6 +775,12 @@ ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::str
             return refuse(command + ": --pep and --resistor-watts go together");
         }
         request.resistorsGiven = (given & bit(PepOption)) != 0;
+        const OptionSet ends = bit(FromOption) | bit(ToOption);
+        const OptionSet pathGiven = given & (ends | pathOptions) & ~bit(FormatOption);
+        if (pathGiven != 0 && (given & ends) != ends) {
+            return refuse(command + ": the path needs --from and --to");
+        }
+        request.pathGiven = pathGiven != 0;
     }
     if (std::optional<std::string> problem = optionsTogether(form, given)) {
         return refuse(std::string(form.name) + ": " + *problem);
@@ -770,8 +805,8 @@ ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::str
 
 ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
     if (arguments.size() < 2) {
-        return refuse("no command: design, termination, sweep, nec, plan, model, pattern or "
-                      "optimize (see --help)");
+        return refuse("no command: design, termination, sweep, nec, plan, model, pattern, "
+                      "optimize or path (see --help)");
     }
     const std::string& first = arguments[1];
     if (first.size() > 2 && first.compare(0, 2, "--") == 0) {   // "--help", "--vers"
@@ -789,7 +824,7 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
         }
     }
     return refuse(quoted(first) + " is not a command: design, termination, sweep, nec, plan, "
-                                  "model, pattern or optimize");
+                                  "model, pattern, optimize or path");
 }
 
 }  // namespace rhombic

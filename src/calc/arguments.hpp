@@ -11,11 +11,12 @@
 #include "model/rhombus_goal.hpp"
 #include "model/rhombus_search.hpp"
 #include "numbers/numbers.hpp"
+#include "path/path_plan.hpp"
 #include "termination/buildable_network.hpp"
 
 namespace rhombic {
 
-enum class Command { Design, Termination, Sweep, Nec, Plan, Model, Pattern, Optimize };
+enum class Command { Design, Termination, Sweep, Nec, Plan, Model, Pattern, Optimize, Path };
 enum class PatternPlot { None, Azimuth, Elevation };
 enum class OutputFormat { Text, Json, Csv };
 
@@ -66,6 +67,9 @@ struct Request {
     DistanceUnit unit = DistanceUnit::Metres;
     std::string outputPath;   // --output: the file for the output; "" for standard output
     OptimizeRequest optimize;
+    PathRequest path;   // path: --from, --to (places here), --long-path, --layer-heights,
+                        // --min-elevation
+    bool pathGiven = false;   // model: --from and --to, the gains at the path's modes
 };
 
 struct ParsedArguments {

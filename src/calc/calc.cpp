@@ -9,6 +9,7 @@
 #include "calc/arguments.hpp"
 #include "calc/model_command.hpp"
 #include "calc/optimize.hpp"
+#include "calc/path_command.hpp"
 #include "design/quarter_wave_search.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
@@ -53,6 +54,7 @@ std::string commandName(Command command) {
     case Command::Model: return "model";
     case Command::Pattern: return "pattern";
     case Command::Optimize: return "optimize";
+    case Command::Path: return "path";
     }
     return {};
 }
@@ -66,12 +68,6 @@ std::string helpText() {
         text += "  " + name + groundDescription(model) + "\n";
     }
     return text + std::string(helpAfterGrounds);
-}
-
-std::string joinedLines(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
 }
 
 // from + i * step for i = 0, 1, 2, ... while it is at most `to`, each computed once and
@@ -217,6 +213,7 @@ std::string output(const Request& request, FailureReporter& failures) {
     case Command::Model:
     case Command::Pattern:   // on the engine: runModelCommand
     case Command::Optimize:  // on the engine: runOptimize
+    case Command::Path:      // runPath: it can be refused first
     case Command::Sweep: break;
     }
     return {};   // the sweep and optimize have their own paths: they can be refused first
@@ -250,6 +247,7 @@ CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host) {
             return runModelCommand(request, host, versionText, failures);
         }
         if (request.command == Command::Optimize) return runOptimize(request, host, versionText);
+        if (request.command == Command::Path) return runPath(request);
         if (request.command == Command::Nec || request.command == Command::Plan) {
             const DesignResult design =
                 calculateDesign(request.frequencyMHz, request.maxWidthM, request.maxLengthM);

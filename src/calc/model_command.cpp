@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cmath>
 #include <complex>
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "calc/model_runs.hpp"
+#include "calc/path_gains.hpp"
 #include "calc/texts.hpp"
 #include "export/calculation.hpp"
 #include "export/grounds.hpp"
@@ -92,6 +94,11 @@ std::vector<ModelDeck> modelDecks(const Request& request, const DesignResult& de
     figures.elevationsDeg.clear();
     for (const Single elevation : request.elevationsDeg) {
         figures.elevationsDeg.push_back(static_cast<double>(elevation));
+    }
+    if (const std::optional<PathPlan> path = modelPath(request)) {   // the modes' after them
+        for (const double elevation : pathModeElevations(request, *path)) {
+            figures.elevationsDeg.push_back(elevation);
+        }
     }
     std::vector<ModelDeck> decks;
     for (const Single frequency : modelFrequencies(request)) {
@@ -206,7 +213,8 @@ std::vector<std::string> figureLines(const Request& request, const FrequencyRuns
     lines.push_back("On the axis:        " + text(figures.axisAtPeakElevationDbi, 2) +
                     " dBi at the peak's elevation");
     lines.push_back("Elevation deg   on the axis dBi   best dBi   at azimuth deg");
-    for (const ElevationGain& at : figures.atElevations) {
+    for (std::size_t shown = 0; shown < request.elevationsDeg.size(); ++shown) {
+        const ElevationGain& at = figures.atElevations.at(shown);
         lines.push_back(rightAligned(text(at.elevationDeg, 1), 13) +
                         rightAligned(text(at.axisDbi, 2), 18) +
                         rightAligned(text(at.best.gainDbi, 2), 11) +
@@ -238,6 +246,11 @@ std::vector<std::string> figureLines(const Request& request, const FrequencyRuns
     }
     if (request.resistorsGiven) {
         for (const std::string& line : resistorLines(request, figures, failures)) {
+            lines.push_back(line);
+        }
+    }
+    if (const std::optional<PathPlan> path = modelPath(request)) {
+        for (const std::string& line : pathGainLines(request, *path, figures)) {
             lines.push_back(line);
         }
     }
@@ -381,6 +394,9 @@ Record modelRecord(const Request& request, const DesignResult& design, const Fre
     for (RecordField& field : modelFigureFields(f)) record.push_back(std::move(field));
     record.push_back(elevationsField(request, f));
     if (request.check) record.push_back(averageGainField(row));
+    if (const std::optional<PathPlan> path = modelPath(request)) {
+        addPathFields(record, request, *path, f);
+    }
     return record;
 }
 

@@ -227,6 +227,12 @@ RecordField recordGroup(std::string_view name, Record record) {
 
 RecordField noNumber(std::string_view name) { return {name, RecordField::Kind::None, {}}; }
 
+std::string joinedLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
 std::string jsonObject(const Record& record) {
     std::string text(1, '{');
     text += joined(record, ",", [](const RecordField& field) {

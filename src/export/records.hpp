@@ -65,6 +65,9 @@ RecordField recordGroup(std::string_view name, Record record);
 // A number that the calculation did not reach, under `name`: JSON null, an empty CSV field.
 RecordField noNumber(std::string_view name);
 
+// Each line followed by a newline.
+std::string joinedLines(const std::vector<std::string>& lines);
+
 // {"name":value,...} on one line, no blanks.
 std::string jsonObject(const Record& record);
 // The names, comma-separated; then the values the same way. No quoting is ever needed.

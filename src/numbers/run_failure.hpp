@@ -71,6 +71,17 @@ enum class CheckSite : int {
     MetresToFeet = 407,
     OptimizeScreenLoad = 408,
     OptimizeNeededLoad = 409,
+    // path/
+    PositionLatitude = 500,
+    PositionLongitude = 501,
+    PathDistance = 502,
+    PathBearing = 503,
+    PathBearingBack = 504,
+    LongPathDistance = 505,
+    LongPathBearing = 506,
+    LongPathBearingBack = 507,
+    BearingTurn = 508,
+    HopElevation = 509,
 };
 
 // Whoever shows the report and ends the run; the Console binds itself while it exists.

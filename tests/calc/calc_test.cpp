@@ -185,11 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
     Usage, RefusedLine,
     testing::Values(
         RefusedCase{"NoCommand", {}, 2,
-                    "no command: design, termination, sweep, nec, plan, model, pattern or "
-                    "optimize (see --help)"},
+                    "no command: design, termination, sweep, nec, plan, model, pattern, "
+                    "optimize or path (see --help)"},
         RefusedCase{"UnknownCommand", {"size"}, 2,
                     "'size' is not a command: design, termination, sweep, nec, plan, model, "
-                    "pattern or optimize"},
+                    "pattern, optimize or path"},
         RefusedCase{"MissingOption", {"design", "--frequency", "14.2", "--max-width", "150"}, 2,
                     "design: --max-length is missing"},
         RefusedCase{"MissingValue", {"design", "--max-width", "150", "--frequency"}, 2,
@@ -215,7 +215,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "design: unexpected argument 'a\\x0ab\\x09c\\x7f'"},
         RefusedCase{"ControlCharacterInACommand", {"de\rsign"}, 2,
                     "'de\\x0dsign' is not a command: design, termination, sweep, nec, plan, "
-                    "model, pattern or optimize"},
+                    "model, pattern, optimize or path"},
+        RefusedCase{"PathPositionOutOfRange", {"path", "--from", "91,0", "--to", "JO31"}, 2,
+                    "path: --from: '91,0' lies beyond 90 degrees of latitude; a position is a "
+                    "locator of 4, 6, 8 or 10 characters (JO31, JO31le, JO31le12), "
+                    "latitude,longitude in degrees (51.5,-0.12) or degrees, minutes and seconds "
+                    "with N/S and E/W (51 30 N 0 7 12 W, with or without the marks of degrees, "
+                    "minutes and seconds)"},
+        RefusedCase{"ModelPathWithoutItsEnd",
+                    with(model14(), {"--from", "JO31"}), 2,
+                    "model: the path needs --from and --to"},
+        RefusedCase{"PathSamePlace", {"path", "--from", "JO31", "--to", "51.5,7"}, 2,
+                    "path: --from and --to are the same place"},
+        RefusedCase{"PathLayerHeightsReversed",
+                    {"path", "--from", "JO31", "--to", "PM95", "--layer-heights", "400,250"}, 2,
+                    "path: --layer-heights: '400,250' is not the F2 layer's height in km, or its "
+                    "lowest and highest (LO,HI) with LO not above HI"},
         RefusedCase{"EmptyOutputFileName", with(design("14.2"), {"--output="}), 2,
                     "--output: the file name is empty"},
         RefusedCase{"OutputFileInNoFolder",

@@ -366,6 +366,30 @@ def flood(calc, work):
     peak_mb = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
     check(peak_mb < 64, f"a peak of {peak_mb:.0f} MB")
     check(os.listdir(scratch) == [], f"left behind: {os.listdir(scratch)}")
+def path_modes(calc, _work):
+    """--from --to: each of the path's modes carries the axis gains at the ends of its range,
+    the same as the model gives with those elevations asked for by --elevation; the
+    elevation table itself stays the one asked for; the text names the path and each mode."""
+    record = model(calc, SITE_14, "--from", "FN31", "--to", "JO01", "--layer-heights", "300")
+    if record is None:
+        return
+    modes = record["path_modes"]
+    check(record["path"]["short_path"]["distance_km"] == 5539.067 and len(modes) > 2,
+          f"the path: {record['path']['short_path']}, {len(modes)} modes")
+    check([row["elevation_deg"] for row in record["elevations"]] == [5, 10, 15, 20],
+          f"the elevation table: {record['elevations']}")
+    ends = [str(mode[end]) for mode in modes[:3]
+            for end in ("low_elevation_deg", "high_elevation_deg")]
+    asked = model(calc, SITE_14, "--elevation", ",".join(ends))
+    if asked is None:
+        return
+    gains = [mode[end] for mode in modes[:3] for end in ("low_axis_dbi", "high_axis_dbi")]
+    check(gains == [row["axis_dbi"] for row in asked["elevations"]],
+          f"the modes' gains {gains} against {asked['elevations']}")
+    text = run([calc, "model"] + SITE_14 + ["--from", "FN31", "--to", "JO01"])
+    check(text.returncode == 0 and "The short path, 5539.1 km at bearing 51.7 deg" in text.stdout
+          and "\n  2F2   3.8 to 9.4 deg" in text.stdout, f"the text: {text.stdout[-900:]}")
+    print(f"{modes[0]['mode']}: {gains[0]} dBi; {modes[1]['mode']}: {gains[2]} to {gains[3]} dBi")
 
 
 CASES = {
@@ -386,6 +410,7 @@ CASES = {
     "long_tmpdir": long_tmpdir,
     "too_large": too_large,
     "flood": flood,
+    "path_modes": path_modes,
 }
 
 

@@ -26,7 +26,8 @@ set_tests_properties(CalcPlanDrawings PROPERTIES
 # (about a second and a half each) go side by side.
 foreach(case terminated_14 unterminated_14 average_gain_9 average_gain_31 average_gain_55
              low_3_6 band_rows pattern_plot given_rhombus progress_line missing_engine
-             signalled stop_signals jobs_1000 long_tmpdir too_large flood)
+             signalled stop_signals jobs_1000 long_tmpdir too_large flood
+             path_modes)
   add_test(NAME CalcModel.${case}
            COMMAND python3 ${PROJECT_SOURCE_DIR}/tests/calc/model_runs.py
                    $<TARGET_FILE:rhombic-calc> ${case})

@@ -1,5 +1,7 @@
-// sin and cos against MPFR at 256 bits rounded to 64, to nearest with ties to even: one slice
-// of the argument set per run, so CTest can spread the slices over the cores.
+// sin and cos against MPFR at 256 bits rounded to 64, to nearest with ties to even, and atan
+// within its 2 units of the last place (on each argument and on the argument with its
+// exponent negated, so from 2^-34 to 2^34): one slice of the argument set per run, so CTest
+// can spread the slices over the cores.
 //   rhombic_trig_mpfr SLICE SLICES COUNT   the slice SLICE (0-based) of COUNT arguments
 // Prints what it compared and the first ten differences; exits 1 on any difference, 2 on
 // wrong use.
@@ -10,8 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "extended/extended_atan.hpp"
 #include "extended/extended_trig.hpp"
 #include "numbers/numbers.hpp"
 #include "design/design_table.hpp"
@@ -125,10 +129,51 @@ Extended halfAngleRad(Single legAngleDeg) {
 
 struct Tally {
     long compared = 0;
+    long atanCompared = 0;
+    long atanNotNearest = 0;    // faithful but not the nearest
+    long atanFarOff = 0;        // more than 2 units of the last place away
     long differences = 0;
     long directlyRounded = 0;
     long exactPath = 0;   // results the fast evaluation left to the exact one
 };
+
+// Whether two normal values lie within 2 units of the last place of each other, across a
+// power of two as well (there a unit of the larger is two of the smaller).
+bool withinTwoUnits(Bits a, Bits b) {
+    if ((a.signExponent & 0x8000) != (b.signExponent & 0x8000)) return false;
+    if (a.signExponent < b.signExponent) std::swap(a, b);
+    if (a.signExponent == b.signExponent) return a.significand - b.significand <= 2 ||
+                                                 b.significand - a.significand <= 2;
+    if (a.signExponent != b.signExponent + 1) return false;
+    const std::uint64_t above = a.significand - (std::uint64_t{1} << 63);   // a's units
+    const std::uint64_t below = 0 - b.significand;                          // b's units
+    return above <= 1 && below <= 2 && 2 * above + below <= 2;
+}
+
+// atan of `argument`, a non-zero normal value, against MPFR: at most 2 units of the last
+// place away; how often it is not the nearest is counted.
+void checkAtan(Bits argument, Tally& tally) {
+    const Bits got = bitsOf(atan(fromBits(argument)));
+    const Bits expected = oracle(mpfr_atan, argument, tally.directlyRounded);
+    ++tally.atanCompared;
+    if (got == expected) return;
+    ++tally.atanNotNearest;
+    if (withinTwoUnits(got, expected)) return;
+    if (++tally.atanFarOff <= 10) {
+        std::printf("atan of %04x:%016llx: %04x:%016llx, MPFR %04x:%016llx\n",
+                    argument.signExponent, static_cast<unsigned long long>(argument.significand),
+                    got.signExponent, static_cast<unsigned long long>(got.significand),
+                    expected.signExponent, static_cast<unsigned long long>(expected.significand));
+    }
+}
+
+// The same value with its power of two negated: x = m 2^e -> m 2^-e, from [2^-32, 2] into
+// [2^-1, 2^32].
+Bits reciprocalScale(Bits bits) {
+    const int exponent = (bits.signExponent & 0x7fff) - 16383;
+    return {static_cast<std::uint16_t>((bits.signExponent & 0x8000) | (16383 - exponent)),
+            bits.significand};
+}
 
 void check(Bits argument, Tally& tally) {
     const Extended x = fromBits(argument);
@@ -137,6 +182,10 @@ void check(Bits argument, Tally& tally) {
     const Bits expectedSine = oracle(mpfr_sin, argument, tally.directlyRounded);
     const Bits expectedCosine = oracle(mpfr_cos, argument, tally.directlyRounded);
     tally.compared += 2;
+    if ((argument.signExponent & 0x7fff) != 0) {
+        checkAtan(argument, tally);
+        checkAtan(reciprocalScale(argument), tally);
+    }
     tally.exactPath += !trig::fastSin(x).has_value() + !trig::fastCos(x).has_value();
     struct Outcome {
         const char* name;
@@ -181,10 +230,23 @@ int main(int argc, char** argv) {
             ++halfAngles;
         }
     }
+    long piDifferences = 0;
+    if (slice == 0) {   // the constants of atan: pi and pi/2 to nearest
+        mpfr_t pi;
+        mpfr_init2(pi, 64);
+        mpfr_const_pi(pi, MPFR_RNDN);
+        piDifferences += !(bitsOf(extendedPi) == fromMpfr(pi));
+        mpfr_div_2ui(pi, pi, 1, MPFR_RNDN);
+        piDifferences += !(bitsOf(extendedHalfPi) == fromMpfr(pi));
+        mpfr_clear(pi);
+    }
     std::printf("slice %llu of %llu: %ld results compared (%ld half angles of the design table), "
-                "%ld differences; %ld from the exact path, %ld oracle values rounded directly\n",
+                "%ld differences; %ld from the exact path, %ld oracle values rounded directly; "
+                "atan: %ld compared, %ld not the nearest, %ld more than 2 units off; "
+                "%ld of pi and pi/2 wrong\n",
                 static_cast<unsigned long long>(slice), static_cast<unsigned long long>(slices),
                 tally.compared, halfAngles, tally.differences, tally.exactPath,
-                tally.directlyRounded);
-    return tally.differences == 0 ? 0 : 1;
+                tally.directlyRounded, tally.atanCompared, tally.atanNotNearest,
+                tally.atanFarOff, piDifferences);
+    return tally.differences == 0 && tally.atanFarOff == 0 && piDifferences == 0 ? 0 : 1;
 }
