@@ -227,6 +227,8 @@ ParsedArguments refuse(std::string message) {
 // The text between single quotes, each byte that would not show as a character as \x and two
 // hex digits, so that the message stays one line: "14\n2" -> '14\x0a2'.
 std::string quoted(std::string_view text) { return "'" + escapedText(text) + "'"; }
+// For a std::string, which std::quoted would take otherwise where <iomanip> is seen.
+std::string quoted(const std::string& text) { return quoted(std::string_view(text)); }
 
 // Every option of longOptions.
 constexpr OptionSet allOptions = [] {
