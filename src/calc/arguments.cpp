@@ -62,6 +62,7 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     LongPathOption,
     LayerHeightsOption,
     MinElevationOption,
+    ModesOption,
     HelpOption,
     VersionOption,
 };
@@ -71,7 +72,7 @@ using OptionSet = std::uint64_t;
 
 constexpr OptionSet bit(OptionId id) { return OptionSet{1} << (id - FrequencyOption); }
 
-constexpr std::array<option, 38> longOptions{{
+constexpr std::array<option, 39> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -107,6 +108,7 @@ constexpr std::array<option, 38> longOptions{{
     {"long-path", no_argument, nullptr, LongPathOption},
     {"layer-heights", required_argument, nullptr, LayerHeightsOption},
     {"min-elevation", required_argument, nullptr, MinElevationOption},
+    {"modes", required_argument, nullptr, ModesOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
@@ -138,14 +140,15 @@ struct CommandForm {
     OutputFormat defaultFormat;
 };
 
+constexpr OptionSet pathOptions = bit(LongPathOption) | bit(LayerHeightsOption) |
+                                 bit(MinElevationOption) | bit(FormatOption);
+
 constexpr OptionSet optimizeOptions =
     modelOptions | bit(FormatOption) | bit(PepOption) | bit(ResistorWattsOption) |
     bit(GoalOption) | bit(ElevationOption) | bit(OverOption) | bit(JobsOption) |
     bit(DeckOption) | bit(PlanOption) | bit(PlotOption) | bit(EngineOption) |
-    bit(MemoryBudgetOption) | bit(EngineTimeoutOption);
-
-constexpr OptionSet pathOptions = bit(LongPathOption) | bit(LayerHeightsOption) |
-                                 bit(MinElevationOption) | bit(FormatOption);
+    bit(MemoryBudgetOption) | bit(EngineTimeoutOption) | bit(FromOption) | bit(ToOption) |
+    pathOptions | bit(ModesOption);
 
 constexpr std::array<std::pair<OptionId, PathOption>, 5> pathOptionIds{{
     {FromOption, PathOption::From},
@@ -610,6 +613,16 @@ bool applyOptimizeOption(Request& request, const GivenOption& option,
             problem = "--over: " + quoted(value) + " is not worst or mean";
         }
         return true;
+    case ModesOption: {   // how many of the path's lowest modes the goal takes
+        const OptionValue read = readOptionValue(value);
+        if (read.problem != ValueProblem::None || read.value > 20 ||
+            read.value != static_cast<Single>(static_cast<int>(read.value))) {
+            problem = "--modes: " + quoted(value) + " is not a whole number from 1 to 20";
+        } else {
+            optimize.modes = static_cast<int>(read.value);
+        }
+        return true;
+    }
     case DeckOption: optimize.deckFile = value; return true;
     case PlanOption: optimize.planFile = value; return true;
     case PlotOption: optimize.plotFile = value; return true;
@@ -621,8 +634,9 @@ bool applyOptimizeOption(Request& request, const GivenOption& option,
 std::optional<std::string> applyOption(Request& request, const GivenOption& option) {
     const std::string_view value = option.value;
     std::optional<std::string> problem;
-    // path_command.cpp reads path's options, which model takes too
-    if (request.command == Command::Path || request.command == Command::Model) {
+    // path_command.cpp reads path's options, which model and optimize take too
+    if (request.command == Command::Path || request.command == Command::Model ||
+        request.command == Command::Optimize) {
         for (const auto& [id, pathOption] : pathOptionIds) {
             if (option.id != id) continue;
             const std::optional<std::string> reason = readPathOption(request.path, pathOption, value);
@@ -777,10 +791,14 @@ ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::str
             return refuse(command + ": --pep and --resistor-watts go together");
         }
         request.resistorsGiven = (given & bit(PepOption)) != 0;
+    }
+    if (form.command == Command::Model || form.command == Command::Pattern ||
+        form.command == Command::Optimize) {
         const OptionSet ends = bit(FromOption) | bit(ToOption);
-        const OptionSet pathGiven = given & (ends | pathOptions) & ~bit(FormatOption);
+        const OptionSet pathGiven =
+            given & (ends | pathOptions | bit(ModesOption)) & ~bit(FormatOption);
         if (pathGiven != 0 && (given & ends) != ends) {
-            return refuse(command + ": the path needs --from and --to");
+            return refuse(std::string(form.name) + ": the path needs --from and --to");
         }
         request.pathGiven = pathGiven != 0;
     }
@@ -788,6 +806,11 @@ ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::str
         return refuse(std::string(form.name) + ": " + *problem);
     }
     if (form.command == Command::Optimize) {   // options that a value of another makes idle
+        if (request.pathGiven && (given & (bit(ElevationOption) | bit(GoalOption))) != 0) {
+            return refuse("optimize: " +
+                          optionName((given & bit(GoalOption)) != 0 ? GoalOption : ElevationOption) +
+                          " goes without --from and --to (the path's modes set the goal)");
+        }
         if ((given & bit(ElevationOption)) != 0 && request.optimize.goal == OptimizeGoal::Peak) {
             return refuse("optimize: --elevation needs --goal axis (the peak is sought at every "
                           "elevation)");
