@@ -12,8 +12,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -82,6 +85,11 @@ public:
         : options_(options), goal_(goalOf(options)), stop_(stop), setting_(setting),
           version_(version) {}
 
+    // The candidates the search is likely to ask for next, to run on engines left idle.
+    void likelyNext(std::span<const RhombusCandidate> candidates) {
+        likely_.assign(candidates.begin(), candidates.end());
+    }
+
     std::vector<std::optional<double>> operator()(std::span<const RhombusCandidate> batch) {
         const std::size_t bands = options_.frequencies.size();
         std::vector<std::optional<QuickFigures>> runs(batch.size() * bands);
@@ -89,28 +97,54 @@ public:
         // the rating only where the deck has the termination
         const std::optional<TerminationRating> rating =
             terminated(options_) ? options_.resistors : std::nullopt;
-        // every deck of the batch; those too large for the engine are left out at once
+        // every deck of the batch not run ahead; those too large for the engine are left
+        // out at once
         std::vector<std::string> decks;
-        std::vector<std::string_view> run;
-        std::vector<std::size_t> runIndex;   // of each deck run, its place in `runs`
+        std::vector<std::size_t> runIndex;   // of each deck, its place in `runs`
         std::vector<RunEnd> ends(runs.size(), RunEnd::Ran);
         for (std::size_t index = 0; index < runs.size(); ++index) {
-            const RhombusCandidate& candidate = batch[index / bands];
-            decks.push_back(quickDeck(options_.frequencies[index % bands], options_.request.maxWidthM,
-                                      options_.request.maxLengthM, candidate,
-                                      deckOptions(options_, heightOf(candidate)), goal, version_));
-        }
-        for (std::size_t index = 0; index < runs.size(); ++index) {
-            if (deckSizeProblem(setting_, decks[index])) {
+            const RunKey key = keyOf(batch[index / bands], index % bands);
+            if (const auto found = ranAhead_.find(key); found != ranAhead_.end()) {
+                runs[index] = found->second;
+                continue;
+            }
+            std::string deck = deckOf(key);
+            if (deckSizeProblem(setting_, deck)) {
                 ends[index] = RunEnd::TooLarge;
             } else {
-                run.push_back(decks[index]);
+                decks.push_back(std::move(deck));
                 runIndex.push_back(index);
             }
         }
+        // then those of the likely candidates, run only by engines the batch leaves idle
+        const std::size_t needed = decks.size();
+        std::vector<RunKey> aheadKeys;
+        for (const RhombusCandidate& candidate : likely_) {
+            for (std::size_t band = 0; band < bands; ++band) {
+                const RunKey key = keyOf(candidate, band);
+                if (ranAhead_.contains(key)) continue;
+                std::string deck = deckOf(key);
+                if (deckSizeProblem(setting_, deck)) continue;
+                decks.push_back(std::move(deck));
+                aheadKeys.push_back(key);
+            }
+        }
+        likely_.clear();
+        const std::vector<std::string_view> run(decks.begin(), decks.end());
         RunLimits limits = setting_.limits;
         limits.stop = stop_;
+        limits.ahead = aheadKeys.size();
+        std::mutex aheadLock;
         runDecks(*setting_.engine, run, limits, [&](std::size_t at, EngineResult result) {
+            if (at >= needed) {   // a run ahead: kept only as a good result
+                if (result.outcome != EngineOutcome::Done) return;
+                std::variant<NecOutput, OutputError> parsed = parseNecOutput(result.text);
+                if (std::holds_alternative<OutputError>(parsed)) return;
+                const QuickFigures quick = readQuick(std::get<NecOutput>(parsed), goal, rating);
+                const std::lock_guard<std::mutex> hold(aheadLock);
+                ranAhead_.emplace(aheadKeys[at - needed], quick);
+                return;
+            }
             const std::size_t index = runIndex[at];
             switch (result.outcome) {
             case EngineOutcome::Done: break;
@@ -168,8 +202,24 @@ private:
 
     bool stopped() const { return stop_ != nullptr && stop_->load(); }
 
+    // A candidate's run at one band: side, angle, height and the band's index.
+    using RunKey = std::tuple<double, double, double, std::size_t>;
+
+    static RunKey keyOf(const RhombusCandidate& candidate, std::size_t band) {
+        return {candidate.sideM, candidate.legAngleDeg, candidate.heightM, band};
+    }
+
+    std::string deckOf(const RunKey& key) const {
+        const RhombusCandidate candidate{std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+        return quickDeck(options_.frequencies[std::get<3>(key)], options_.request.maxWidthM,
+                         options_.request.maxLengthM, candidate,
+                         deckOptions(options_, heightOf(candidate)), goal_, version_);
+    }
+
     const Options& options_;
     RhombusGoal goal_;
+    std::vector<RhombusCandidate> likely_;
+    std::map<RunKey, QuickFigures> ranAhead_;   // the runs made ahead of need, as read
     const std::atomic<bool>* stop_;
     const EngineSetting& setting_;
     std::string_view version_;
@@ -817,7 +867,11 @@ CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view ve
     QuickEvaluator evaluator(options, stop, *engine, version);
     RhombusSearchResult search;
     try {
-        search = searchRhombus(space, searchSettings(stop, *host), std::ref(evaluator));
+        RhombusSearchSettings settings = searchSettings(stop, *host);
+        settings.likelyNext = [&evaluator](std::span<const RhombusCandidate> candidates) {
+            evaluator.likelyNext(candidates);
+        };
+        search = searchRhombus(space, settings, std::ref(evaluator));
     } catch (const EngineProblem& problem) {
         host->progress({});
         return failed(engineFailedStatus, problem.message);
