@@ -74,6 +74,7 @@ enum OptionId : int {   // getopt_long's values for the long options, past every
     OriginOption,
     StakeoutOption,
     StakeoutFormatOption,
+    ModesOption,
     HelpOption,
     VersionOption,
 };
@@ -83,7 +84,7 @@ using OptionSet = std::uint64_t;
 
 constexpr OptionSet bit(OptionId id) { return OptionSet{1} << (id - FrequencyOption); }
 
-constexpr std::array<option, 47> longOptions{{
+constexpr std::array<option, 48> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
     {"max-width", required_argument, nullptr, MaxWidthOption},
     {"max-length", required_argument, nullptr, MaxLengthOption},
@@ -128,6 +129,7 @@ constexpr std::array<option, 47> longOptions{{
     {"origin", required_argument, nullptr, OriginOption},
     {"stakeout", required_argument, nullptr, StakeoutOption},
     {"stakeout-format", required_argument, nullptr, StakeoutFormatOption},
+    {"modes", required_argument, nullptr, ModesOption},
     {"help", no_argument, nullptr, HelpOption},
     {"version", no_argument, nullptr, VersionOption},
     {nullptr, 0, nullptr, 0},
@@ -164,14 +166,15 @@ struct CommandForm {
     OutputFormat defaultFormat;
 };
 
+constexpr OptionSet pathOptions = bit(LongPathOption) | bit(LayerHeightsOption) |
+                                 bit(MinElevationOption) | bit(FormatOption);
+
 constexpr OptionSet optimizeOptions =
     modelOptions | bit(FormatOption) | bit(PepOption) | bit(ResistorWattsOption) |
     bit(GoalOption) | bit(ElevationOption) | bit(OverOption) | bit(JobsOption) |
     bit(DeckOption) | bit(PlanOption) | bit(PlotOption) | bit(EngineOption) |
-    bit(MemoryBudgetOption) | bit(EngineTimeoutOption);
-
-constexpr OptionSet pathOptions = bit(LongPathOption) | bit(LayerHeightsOption) |
-                                 bit(MinElevationOption) | bit(FormatOption);
+    bit(MemoryBudgetOption) | bit(EngineTimeoutOption) | bit(FromOption) | bit(ToOption) |
+    pathOptions | bit(ModesOption);
 
 constexpr std::array<std::pair<OptionId, PathOption>, 5> pathOptionIds{{
     {FromOption, PathOption::From},
@@ -740,6 +743,16 @@ bool applyOptimizeOption(Request& request, const GivenOption& option,
             problem = "--over: " + quoted(value) + " is not worst or mean";
         }
         return true;
+    case ModesOption: {   // how many of the path's lowest modes the goal takes
+        const OptionValue read = readOptionValue(value);
+        if (read.problem != ValueProblem::None || read.value > 20 ||
+            read.value != static_cast<Single>(static_cast<int>(read.value))) {
+            problem = "--modes: " + quoted(value) + " is not a whole number from 1 to 20";
+        } else {
+            optimize.modes = static_cast<int>(read.value);
+        }
+        return true;
+    }
     case DeckOption: optimize.deckFile = value; return true;
     case PlanOption: optimize.planFile = value; return true;
     case PlotOption: optimize.plotFile = value; return true;
@@ -864,7 +877,8 @@ std::optional<std::string> outputsApart(const Request& request) {
 // What is wrong with the real site's aim among `given`, if anything; marks the request's
 // site given where the path's ends alone make it (design and plan, which have no other use
 // for them). The bearing comes from --axis-bearing or from --to, never both; a path has two
-// ends; nec, pattern and optimize take the ends only to aim the rhombus on the real site.
+// ends; nec and pattern take the ends only to aim the rhombus on the real site, optimize also
+// to set its goal on the path's modes.
 std::optional<std::string> siteAimProblem(const CommandForm& form, OptionSet given,
                                           Request& request) {
     if (form.command == Command::Sweep || form.command == Command::Path) return std::nullopt;
@@ -878,9 +892,8 @@ std::optional<std::string> siteAimProblem(const CommandForm& form, OptionSet giv
     if (siteCommand && endsGiven) request.site.given = true;
     const bool aimed = (given & bit(AxisBearingOption)) != 0;
     if (aimed && endsGiven) return "--axis-bearing or the bearing to --to, not both";
-    const bool engineCommand = form.command == Command::Nec ||
-                               form.command == Command::Pattern ||
-                               form.command == Command::Optimize;
+    // optimize takes the ends without a site too: the path's modes are its goal
+    const bool engineCommand = form.command == Command::Nec || form.command == Command::Pattern;
     if (engineCommand && endsGiven && !request.site.given) {
         return "--from and --to aim the rhombus on the real site: they go with --site, "
                "--site-bearing or --margin";
@@ -989,15 +1002,24 @@ ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::str
             return refuse(command + ": --pep and --resistor-watts go together");
         }
         request.resistorsGiven = (given & bit(PepOption)) != 0;
-        const OptionSet pathGiven = given & (pathEnds | pathOptions) & ~bit(FormatOption);
+    }
+    if (form.command == Command::Model || form.command == Command::Pattern ||
+        form.command == Command::Optimize) {
+        const OptionSet pathGiven =
+            given & (pathEnds | pathOptions | bit(ModesOption)) & ~bit(FormatOption);
         if (pathGiven != 0 && (given & pathEnds) != pathEnds) {
-            return refuse(command + ": the path needs --from and --to");
+            return refuse(std::string(form.name) + ": the path needs --from and --to");
         }
     }
     if (std::optional<std::string> problem = optionsTogether(form, given)) {
         return refuse(std::string(form.name) + ": " + *problem);
     }
     if (form.command == Command::Optimize) {   // options that a value of another makes idle
+        if (request.pathGiven && (given & (bit(ElevationOption) | bit(GoalOption))) != 0) {
+            return refuse("optimize: " +
+                          optionName((given & bit(GoalOption)) != 0 ? GoalOption : ElevationOption) +
+                          " goes without --from and --to (the path's modes set the goal)");
+        }
         if ((given & bit(ElevationOption)) != 0 && request.optimize.goal == OptimizeGoal::Peak) {
             return refuse("optimize: --elevation needs --goal axis (the peak is sought at every "
                           "elevation)");

@@ -32,6 +32,7 @@ struct OptimizeRequest {
     OptimizeGoal goal = OptimizeGoal::Axis;
     Single elevationDeg = 10;
     GoalFold over = GoalFold::Worst;
+    int modes = 2;                        // --modes: the path's lowest modes the goal takes
     std::string deckFile;                 // each empty when not asked for
     std::string planFile;
     std::string plotFile;
@@ -88,7 +89,8 @@ struct Request {
     OptimizeRequest optimize;
     PathRequest path;   // path: --from, --to (places here), --long-path, --layer-heights,
                         // --min-elevation
-    bool pathGiven = false;   // model: --from and --to, the gains at the path's modes
+    bool pathGiven = false;   // model: --from and --to, the gains at the path's modes;
+                              // optimize: the goal on the path's modes
     SiteOptions site;
 };
 

@@ -12,8 +12,11 @@
 #include <chrono>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <variant>
 #include <vector>
 
@@ -26,12 +29,14 @@
 #include "engine/nec_engine.hpp"
 #include "engine/run_decks.hpp"
 #include "export/grounds.hpp"
+#include "export/path_output.hpp"
 #include "export/plan_drawing.hpp"
 #include "export/real_text.hpp"
 #include "export/records.hpp"
 #include "model/pattern_plot.hpp"
 #include "model/rhombus_goal.hpp"
 #include "model/rhombus_search.hpp"
+#include "path/path_plan.hpp"
 #include "termination/buildable_network.hpp"
 
 namespace rhombic {
@@ -50,6 +55,8 @@ struct Options {
     Single lowestMHz;                  // the search's and the table's frequency
     std::vector<Single> heights;       // as given, or the default
     std::optional<ResistorRating> resistors;
+    std::optional<PathPlan> plan;      // with --from and --to
+    std::vector<GoalMode> goalModes;   // the plan's modes that the goal takes
 };
 
 ModelOptions deckOptions(const Options& options, Single heightM) {
@@ -60,8 +67,10 @@ ModelOptions deckOptions(const Options& options, Single heightM) {
 
 bool terminated(const Options& options) { return options.request.model.terminated.value_or(true); }
 
-RhombusGoal goalOf(const OptimizeRequest& optimize) {
-    return {optimize.goal, static_cast<double>(optimize.elevationDeg), optimize.over};
+RhombusGoal goalOf(const Options& options) {
+    const OptimizeRequest& optimize = options.request.optimize;
+    if (options.plan) return pathGoal(options.goalModes, optimize.over);
+    return {optimize.goal, static_cast<double>(optimize.elevationDeg), optimize.over, {}};
 }
 
 // Every quick run of the search, to say what would qualify when nothing does.
@@ -75,37 +84,69 @@ class QuickEvaluator {
 public:
     QuickEvaluator(const Options& options, const std::atomic<bool>* stop,
                    const EngineSetting& setting, std::string_view version)
-        : options_(options), stop_(stop), setting_(setting), version_(version) {}
+        : options_(options), goal_(goalOf(options)), stop_(stop), setting_(setting),
+          version_(version) {}
+
+    // The candidates the search is likely to ask for next, to run on engines left idle.
+    void likelyNext(std::span<const RhombusCandidate> candidates) {
+        likely_.assign(candidates.begin(), candidates.end());
+    }
 
     std::vector<std::optional<double>> operator()(std::span<const RhombusCandidate> batch) {
         const std::size_t bands = options_.frequencies.size();
         std::vector<std::optional<QuickFigures>> runs(batch.size() * bands);
-        const RhombusGoal goal = goalOf(options_.request.optimize);
+        const RhombusGoal& goal = goal_;
         // the rating only where the deck has the termination
         const std::optional<TerminationRating> rating =
             terminated(options_) ? options_.resistors : std::nullopt;
-        // every deck of the batch; those too large for the engine are left out at once
+        // every deck of the batch not run ahead; those too large for the engine are left
+        // out at once
         std::vector<std::string> decks;
-        std::vector<std::string_view> run;
-        std::vector<std::size_t> runIndex;   // of each deck run, its place in `runs`
+        std::vector<std::size_t> runIndex;   // of each deck, its place in `runs`
         std::vector<RunEnd> ends(runs.size(), RunEnd::Ran);
         for (std::size_t index = 0; index < runs.size(); ++index) {
-            const RhombusCandidate& candidate = batch[index / bands];
-            decks.push_back(quickDeck(options_.frequencies[index % bands], options_.request.maxWidthM,
-                                      options_.request.maxLengthM, candidate,
-                                      deckOptions(options_, heightOf(candidate)), goal, version_));
-        }
-        for (std::size_t index = 0; index < runs.size(); ++index) {
-            if (deckSizeProblem(setting_, decks[index])) {
+            const RunKey key = keyOf(batch[index / bands], index % bands);
+            if (const auto found = ranAhead_.find(key); found != ranAhead_.end()) {
+                runs[index] = found->second;
+                continue;
+            }
+            std::string deck = deckOf(key);
+            if (deckSizeProblem(setting_, deck)) {
                 ends[index] = RunEnd::TooLarge;
             } else {
-                run.push_back(decks[index]);
+                decks.push_back(std::move(deck));
                 runIndex.push_back(index);
             }
         }
+        // then those of the likely candidates, run only by engines the batch leaves idle
+        const std::size_t needed = decks.size();
+        std::vector<RunKey> aheadKeys;
+        for (const RhombusCandidate& candidate : likely_) {
+            for (std::size_t band = 0; band < bands; ++band) {
+                const RunKey key = keyOf(candidate, band);
+                if (ranAhead_.contains(key)) continue;
+                std::string deck = deckOf(key);
+                if (deckSizeProblem(setting_, deck)) continue;
+                decks.push_back(std::move(deck));
+                aheadKeys.push_back(key);
+            }
+        }
+        likely_.clear();
+        const std::vector<std::string_view> run(decks.begin(), decks.end());
         RunLimits limits = setting_.limits;
         limits.stop = stop_;
+        limits.ahead = aheadKeys.size();
+        std::mutex aheadLock;
         runDecks(*setting_.engine, run, limits, [&](std::size_t at, EngineResult result) {
+            if (at >= needed) {   // a run ahead: kept only as a good result
+                if (result.outcome != EngineOutcome::Done) return;
+                std::variant<NecOutput, OutputError> parsed = parseNecOutput(result.text);
+                if (std::holds_alternative<OutputError>(parsed)) return;
+                const QuickFigures quick = readQuick(std::get<NecOutput>(parsed), goal, rating);
+                const std::lock_guard<std::mutex> hold(aheadLock);
+                ranAhead_.emplace(aheadKeys[at - needed], quick);
+                return;
+            }
             const std::size_t index = runIndex[at];
             switch (result.outcome) {
             case EngineOutcome::Done: break;
@@ -163,7 +204,24 @@ private:
 
     bool stopped() const { return stop_ != nullptr && stop_->load(); }
 
+    // A candidate's run at one band: side, angle, height and the band's index.
+    using RunKey = std::tuple<double, double, double, std::size_t>;
+
+    static RunKey keyOf(const RhombusCandidate& candidate, std::size_t band) {
+        return {candidate.sideM, candidate.legAngleDeg, candidate.heightM, band};
+    }
+
+    std::string deckOf(const RunKey& key) const {
+        const RhombusCandidate candidate{std::get<0>(key), std::get<1>(key), std::get<2>(key)};
+        return quickDeck(options_.frequencies[std::get<3>(key)], options_.request.maxWidthM,
+                         options_.request.maxLengthM, candidate,
+                         deckOptions(options_, heightOf(candidate)), goal_, version_);
+    }
+
     const Options& options_;
+    RhombusGoal goal_;
+    std::vector<RhombusCandidate> likely_;
+    std::map<RunKey, QuickFigures> ranAhead_;   // the runs made ahead of need, as read
     const std::atomic<bool>* stop_;
     const EngineSetting& setting_;
     std::string_view version_;
@@ -246,8 +304,15 @@ std::optional<ResistorRating> ratingOf(const Options& options) {
 std::vector<FigureField> fieldsAt(const Report& report, const DesignModel& design,
                                   std::size_t band) {
     if (design.models.empty()) return {};
-    const ModelFigures* figures = std::get_if<ModelFigures>(&design.models[band].result);
-    return figures ? figureFields(*figures, ratingOf(report.options)) : std::vector<FigureField>{};
+    const ModelRun& model = design.models[band];
+    const ModelFigures* figures = std::get_if<ModelFigures>(&model.result);
+    if (figures == nullptr) return {};
+    std::vector<FigureField> fields = figureFields(*figures, ratingOf(report.options));
+    if (report.options.plan && model.output) {
+        const std::vector<FigureField> path = pathGoalFields(*model.output, report.options.goalModes);
+        fields.insert(fields.begin(), path.begin(), path.end());
+    }
+    return fields;
 }
 
 // "invalid: feed resistance > 0 (feed resistance -10.2 ohm)", or "" for a good model.
@@ -286,7 +351,24 @@ Record designRecordOf(const DesignModel& design, const Options& options) {
     record.push_back(number("pole_feed_x_m", fixedText(poles.feed.x, 2)));
     record.push_back(number("pole_far_x_m", fixedText(poles.far.x, 2)));
     record.push_back(number("pole_side_y_m", fixedText(poles.up.y, 2)));
+    // the bearing the rhombus's axis is to be turned to
+    if (options.plan) record.push_back(number("aim_bearing_deg", shortestText(options.plan->bearingDeg)));
     return record;
+}
+
+// The path and the modes of the goal, each with the whole degrees sampled on it.
+void addPathGoal(Record& record, const Options& options) {
+    record.push_back(recordGroup("path", pathRecord(options.request.path, *options.plan)));
+    std::vector<Record> modes;
+    for (const GoalMode& mode : options.goalModes) {
+        Record fields = hopModeRecord(&mode.mode);
+        fields.push_back({"sampled_from_deg", RecordField::Kind::Number,
+                          generalText(mode.elevationsDeg.front(), 4)});
+        fields.push_back({"sampled_to_deg", RecordField::Kind::Number,
+                          generalText(mode.elevationsDeg.back(), 4)});
+        modes.push_back(std::move(fields));
+    }
+    record.push_back(recordList("goal_modes", modes));
 }
 
 Record searchRecordOf(const Report& report) {
@@ -295,10 +377,14 @@ Record searchRecordOf(const Report& report) {
         {"end", RecordField::Kind::Word, std::string(searchEndWord(report.search.end))},
         {"evaluations", RecordField::Kind::Number, std::to_string(report.search.evaluations)},
         {"batches", RecordField::Kind::Number, std::to_string(report.search.batches)},
-        {"goal", RecordField::Kind::Word, optimize.goal == OptimizeGoal::Axis ? "axis" : "peak"},
-        {"elevation_deg", RecordField::Kind::Number, shortestText(optimize.elevationDeg)},
+        {"goal", RecordField::Kind::Word,
+         report.options.plan ? "path" : optimize.goal == OptimizeGoal::Axis ? "axis" : "peak"},
+        report.options.plan ? noNumber("elevation_deg")
+                            : RecordField{"elevation_deg", RecordField::Kind::Number,
+                                          shortestText(optimize.elevationDeg)},
         {"over", RecordField::Kind::Word, optimize.over == GoalFold::Worst ? "worst" : "mean"},
     };
+    if (report.options.plan) addPathGoal(record, report.options);
     record.push_back(report.search.best ? RecordField{"goal_dbi", RecordField::Kind::Number,
                                                       fixedText(*report.search.best->value, 2)}
                                         : RecordField{"goal_dbi", RecordField::Kind::None, {}});
@@ -366,6 +452,7 @@ std::string csvReport(const Report& report) {
             optionalNumber("width_m", sheet ? std::optional(sheet->antennaWidthM) : std::nullopt);
             optionalNumber("length_m", sheet ? std::optional(sheet->antennaLengthM) : std::nullopt);
             optionalNumber("height_m", sheet ? std::optional(design.heightM) : std::nullopt);
+            if (report.options.plan) optionalNumber("aim_bearing_deg", report.options.plan->bearingDeg);
             std::string problem = invalidText(design, band);
             std::replace(problem.begin(), problem.end(), ',', ';');
             record.push_back(problem.empty() ? RecordField{"problem", RecordField::Kind::None, {}}
@@ -422,6 +509,25 @@ std::string reproduceLine(const Report& report, const DesignModel& best, Single 
     return line + "\n";
 }
 
+// What the search maximises at each frequency, in words.
+std::string goalText(const Options& options) {
+    const OptimizeRequest& optimize = options.request.optimize;
+    if (options.plan) {
+        std::string modes;
+        for (const GoalMode& mode : options.goalModes) {
+            modes += (modes.empty() ? "" : ", ") + modeName(mode.mode);
+        }
+        const std::vector<double>& elevations = goalOf(options).pathElevationsDeg;
+        return "the mean gain on the axis along the path over the modes " + modes +
+               ",\n  every degree from " + generalText(elevations.front(), 4) + " to " +
+               generalText(elevations.back(), 4) + " deg (" + std::to_string(elevations.size()) +
+               " elevations)";
+    }
+    return optimize.goal == OptimizeGoal::Axis
+               ? "the gain on the axis at " + shortestText(optimize.elevationDeg) + " deg elevation"
+               : std::string("the peak gain in the front sector");
+}
+
 std::string textReport(const Report& report) {
     const Options& options = report.options;
     const OptimizeRequest& optimize = options.request.optimize;
@@ -430,11 +536,13 @@ std::string textReport(const Report& report) {
                                       : "a site " + shortestText(options.request.maxWidthM) +
                                             " m wide and " +
                                             shortestText(options.request.maxLengthM) + " m long\n");
-    text += "goal: ";
-    text +=
-        optimize.goal == OptimizeGoal::Axis
-            ? "the gain on the axis at " + shortestText(optimize.elevationDeg) + " deg elevation"
-            : std::string("the peak gain in the front sector");
+    if (options.plan) {
+        for (const std::string& line : pathLines(options.request.path, *options.plan)) {
+            text += line + "\n";
+        }
+        text += "\n";
+    }
+    text += "goal: " + goalText(options);
     if (options.frequencies.size() > 1) {
         text += optimize.over == GoalFold::Worst ? ", the worst of the frequencies"
                                                  : ", the mean of the frequencies";
@@ -526,7 +634,26 @@ Options optionsOf(const Request& request) {
             optimize.heightsM.empty()
                 ? std::vector<Single>{request.model.heightM.value_or(defaultHeightM)}
                 : optimize.heightsM,
-            std::nullopt};
+            std::nullopt,
+            std::nullopt,
+            {}};
+}
+
+// Plans `options`' path, where given, and takes its lowest modes for the goal; the usage
+// failure where the two places are one or the path has no mode to aim at.
+std::optional<CalcRun> planThePath(Options& options) {
+    const Request& request = options.request;
+    if (!request.pathGiven) return std::nullopt;
+    if (request.path.from == request.path.to) return failed(2, "--from and --to are the same place");
+    options.plan = planPath(request.path);
+    options.goalModes = goalModes(options.plan->modes, request.optimize.modes, request.path.window);
+    if (options.goalModes.empty()) {
+        return failed(2, "the path has no mode from " +
+                             shortestText(request.path.window.lowestDeg) + " to " +
+                             shortestText(request.path.window.highestDeg) +
+                             " deg to aim at (see rhombic-calc path)");
+    }
+    return std::nullopt;
 }
 
 // Sizes `options`' resistors from --pep and --resistor-watts, where given; the usage failure
@@ -801,6 +928,7 @@ CalcRun runOptimize(const Request& given, ModelHost* host, std::string_view vers
     // the request: the resistors' rating and the engine
     Options options = optionsOf(request);
     if (std::optional<CalcRun> refused = rateResistors(options)) return *refused;
+    if (std::optional<CalcRun> refused = planThePath(options)) return *refused;
     const std::optional<EngineSetting> engine = engineSetting(request, host);
     if (!engine) return missingEngine(request);
     // Ctrl-C ends the search with the best so far; the runner stops the engines running
@@ -822,7 +950,11 @@ CalcRun runOptimize(const Request& given, ModelHost* host, std::string_view vers
     QuickEvaluator evaluator(options, stop, *engine, version);
     RhombusSearchResult search;
     try {
-        search = searchRhombus(space, searchSettings(stop, *host), std::ref(evaluator));
+        RhombusSearchSettings settings = searchSettings(stop, *host);
+        settings.likelyNext = [&evaluator](std::span<const RhombusCandidate> candidates) {
+            evaluator.likelyNext(candidates);
+        };
+        search = searchRhombus(space, settings, std::ref(evaluator));
     } catch (const EngineProblem& problem) {
         host->progress({});
         return failed(engineFailedStatus, problem.message);

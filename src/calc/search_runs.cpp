@@ -98,7 +98,29 @@ std::vector<FigureField> resistorFields(const PowerShares& power, const Resistor
     };
 }
 
+// "3 to 7 deg", "4 deg": the whole degrees a mode is sampled on.
+std::string sampledText(const std::vector<double>& elevationsDeg) {
+    std::string text = generalText(elevationsDeg.front(), 4);
+    if (elevationsDeg.size() > 1) text += " to " + generalText(elevationsDeg.back(), 4);
+    return text + " deg";
+}
+
+Shown gainOrNone(std::optional<double> db) { return db ? gainText(*db) : Shown{"-", ""}; }
+
 }  // namespace
+
+std::vector<FigureField> pathGoalFields(const NecOutput& output, std::span<const GoalMode> modes) {
+    const RhombusGoal goal = pathGoal(modes, GoalFold::Worst);
+    std::vector<FigureField> fields{figure("path_goal_dbi", "on the path: the goal (dBi)",
+                                           gainOrNone(meanAxisGain(output, goal.pathElevationsDeg)))};
+    for (const GoalMode& mode : modes) {
+        const std::string name = modeName(mode.mode);
+        fields.push_back(figure("mode_" + name + "_dbi",
+                                "  " + name + ", " + sampledText(mode.elevationsDeg) + " (dBi)",
+                                gainOrNone(meanAxisGain(output, mode.elevationsDeg))));
+    }
+    return fields;
+}
 
 std::vector<FigureField> figureFields(const ModelFigures& figures,
                                       const std::optional<ResistorRating>& resistors) {

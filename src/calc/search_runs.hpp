@@ -1,6 +1,7 @@
 // What optimize's quick runs need, and its figures as named fields.
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -34,5 +35,10 @@ struct FigureField {
 using ResistorRating = TerminationRating;
 std::vector<FigureField> figureFields(const ModelFigures& figures,
                                       const std::optional<ResistorRating>& resistors);
+
+// The path goal read from a model's `output`: the goal over all of `modes` (path_goal_dbi),
+// then the mean gain on the axis over each mode's elevations (mode_3F2_dbi); "-" and no
+// record where the output lacks a gain. Precondition: modes not empty.
+std::vector<FigureField> pathGoalFields(const NecOutput& output, std::span<const GoalMode> modes);
 
 }  // namespace rhombic

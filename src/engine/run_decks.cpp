@@ -20,7 +20,7 @@ namespace {
 class DeckQueue {
 public:
     DeckQueue(std::span<const std::string_view> decks, const RunLimits& limits)
-        : limits_(limits) {
+        : limits_(limits), needed_(decks.size() - std::min(limits.ahead, decks.size())) {
         needs_.reserve(decks.size());
         for (std::string_view deck : decks) needs_.push_back(engineBytes(deckSegments(deck)));
     }
@@ -30,6 +30,7 @@ public:
         std::unique_lock<std::mutex> hold(lock_);
         for (;;) {
             if (next_ >= needs_.size() || stopped()) return std::nullopt;
+            if (next_ >= needed_ && neededDone_ == needed_) return std::nullopt;   // no need
             const std::uint64_t need = needs_[next_];
             if (overBudget(next_)) return next_++;   // refused at once, holds nothing
             if (fitsBeside(held_, need, limits_.memoryBudget)) {
@@ -52,6 +53,7 @@ public:
             const std::lock_guard<std::mutex> hold(lock_);
             if (!overBudget(index)) held_ -= needs_[index];
             ++done_;
+            if (index < needed_) ++neededDone_;
             if (limits_.progress) limits_.progress(done_, needs_.size());
         }
         changed_.notify_all();
@@ -68,8 +70,10 @@ private:
     std::vector<std::uint64_t> needs_;
     mutable std::mutex lock_;
     std::condition_variable changed_;
+    std::size_t needed_;   // the decks before those run ahead
     std::size_t next_ = 0;
     std::size_t done_ = 0;
+    std::size_t neededDone_ = 0;
     std::uint64_t held_ = 0;
 };
 

@@ -19,6 +19,10 @@ struct RunLimits {
     int jobs = 1;                           // engines at once, at least one
     std::uint64_t memoryBudget = 0;         // bytes the engines running may take; 0: no bound
     const std::atomic<bool>* stop = nullptr;   // once set, no deck starts (they end Stopped)
+    // The last `ahead` decks are run ahead of need: one starts only where every deck before
+    // it has started and an engine is free, and none once every deck before them has ended
+    // (those not started end Stopped, "not run").
+    std::size_t ahead = 0;
     // After each run ends: how many have, of how many; called from one thread at a time.
     std::function<void(std::size_t done, std::size_t total)> progress;
 };

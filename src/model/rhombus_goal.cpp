@@ -2,6 +2,7 @@
 #include "model/rhombus_goal.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <vector>
 
@@ -50,8 +51,54 @@ RhombusSearchSpace siteSearchSpace(Single lowestMHz, Single maxWidthM, Single ma
     return space;
 }
 
+std::vector<GoalMode> goalModes(std::span<const HopMode> modes, int count,
+                                const ElevationWindow& window) {
+    std::vector<GoalMode> chosen;
+    for (const HopMode& listed : modes) {
+        if (static_cast<int>(chosen.size()) == count) break;
+        GoalMode goal{clippedToWindow(listed, window), {}};
+        const double low = static_cast<double>(goal.mode.lowElevationDeg);
+        const double high = static_cast<double>(goal.mode.highElevationDeg);
+        for (double degree = std::ceil(low); degree <= high; ++degree) {
+            goal.elevationsDeg.push_back(degree);
+        }
+        if (goal.elevationsDeg.empty()) {
+            goal.elevationsDeg.push_back(std::max(1.0, std::floor((low + high) / 2 + 0.5)));
+        }
+        chosen.push_back(std::move(goal));
+    }
+    return chosen;
+}
+
+RhombusGoal pathGoal(std::span<const GoalMode> modes, GoalFold over) {
+    RhombusGoal goal{GoalKind::Path, 0, over, {}};
+    for (const GoalMode& mode : modes) {
+        goal.pathElevationsDeg.insert(goal.pathElevationsDeg.end(), mode.elevationsDeg.begin(),
+                                      mode.elevationsDeg.end());
+    }
+    std::vector<double>& elevations = goal.pathElevationsDeg;
+    std::sort(elevations.begin(), elevations.end());
+    elevations.erase(std::unique(elevations.begin(), elevations.end()), elevations.end());
+    return goal;
+}
+
+std::optional<double> meanOfGains(std::span<const std::optional<double>> gains) {
+    return foldGoal(gains, GoalFold::Mean);
+}
+
+std::optional<double> meanAxisGain(const NecOutput& output, std::span<const double> elevationsDeg) {
+    std::vector<std::optional<double>> gains;
+    for (const double elevation : elevationsDeg) gains.push_back(gainAt(output, {elevation, 0}));
+    return meanOfGains(gains);
+}
+
 PatternGrid goalGrid(const RhombusGoal& goal) {
     if (goal.kind == GoalKind::Peak) return frontSector;
+    if (goal.kind == GoalKind::Path) {
+        const double lowest = goal.pathElevationsDeg.front();
+        const double highest = goal.pathElevationsDeg.back();
+        return {90 - highest, static_cast<int>(highest - lowest) + 1, 1, 0, 1, 0};
+    }
     return {90 - goal.elevationDeg, 1, 0, 0, 1, 0};
 }
 
@@ -74,6 +121,8 @@ QuickFigures readQuick(const NecOutput& output, const RhombusGoal& goal,
     }
     if (goal.kind == GoalKind::Axis) {
         quick.goalDbi = gainAt(output, {goal.elevationDeg, 0});
+    } else if (goal.kind == GoalKind::Path) {
+        quick.goalDbi = meanAxisGain(output, goal.pathElevationsDeg);
     } else if (!output.patterns.empty()) {
         double peak = -999.99;
         for (const PatternGain& gain : output.patterns.front().gains) {

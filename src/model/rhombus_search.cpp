@@ -162,9 +162,10 @@ public:
     }
 
     // Evaluates the new points of `points`, in their order and at most the budget left,
-    // as one batch. False when the stop flag, set before the batch or during it, ends the
-    // search.
-    bool run(const std::vector<Point>& points) {
+    // as one batch, telling the caller first of the new points of `ahead`, which it may
+    // evaluate meanwhile. False when the stop flag, set before the batch or during it, ends
+    // the search.
+    bool run(const std::vector<Point>& points, const std::vector<Point>& ahead = {}) {
         std::vector<Point> fresh;
         for (const Point& point : points) {
             if (known(point) || std::find(fresh.begin(), fresh.end(), point) != fresh.end()) {
@@ -180,9 +181,20 @@ public:
         if (settings_.stop != nullptr && settings_.stop->load()) return false;
         std::vector<RhombusCandidate> candidates;
         candidates.reserve(fresh.size());
-        for (const Point& point : fresh) {
-            candidates.push_back({Feasible::metresOf(point.side), Feasible::degreesOf(point.angle),
-                                  space_.heightsM[static_cast<std::size_t>(point.heightIndex)]});
+        for (const Point& point : fresh) candidates.push_back(candidateAt(point));
+        if (settings_.likelyNext) {
+            std::vector<RhombusCandidate> likely;
+            std::vector<Point> taken;
+            for (const Point& point : ahead) {
+                if (known(point) ||
+                    std::find(fresh.begin(), fresh.end(), point) != fresh.end() ||
+                    std::find(taken.begin(), taken.end(), point) != taken.end()) {
+                    continue;
+                }
+                taken.push_back(point);
+                likely.push_back(candidateAt(point));
+            }
+            settings_.likelyNext(likely);
         }
         const std::vector<std::optional<double>> values = evaluate_(candidates);
         assert(values.size() == candidates.size());   // one value for each candidate
@@ -200,6 +212,11 @@ public:
         }
         // set during the batch: its rejections may be the evaluator cut short
         return settings_.stop == nullptr || !settings_.stop->load();
+    }
+
+    RhombusCandidate candidateAt(const Point& point) const {
+        return {Feasible::metresOf(point.side), Feasible::degreesOf(point.angle),
+                space_.heightsM[static_cast<std::size_t>(point.heightIndex)]};
     }
 
     bool budgetLeft() const { return static_cast<int>(trace_.size()) < budget_; }
@@ -277,16 +294,42 @@ public:
             }
         }
         if (bestPoint) {
-            const long inset = feasible.boundarySide(bestPoint->angle) - bestPoint->side;
-            // the move repeated paid: try twice as far next
-            const int speedUp = bestPoint == repeated_ ? 2 : 1;
-            lastAngleMove_ = speedUp * (bestPoint->angle - centre_.angle);
-            lastInsetMove_ = speedUp * (inset - inset_);
-            centre_ = *bestPoint;
-            value_ = bestValue;
-            inset_ = inset;
-            return;
+            moveTo(*bestPoint, bestValue, feasible);
+        } else {
+            refine();
         }
+    }
+
+    // The points the next round is likely to poll, given this round's poll: those of the
+    // finer step where no point of it beats the centre, and those after the move repeated
+    // where that one does.
+    std::vector<Point> likelyNext(Feasible& feasible) const {
+        std::vector<Point> points;
+        PatternSearch stayed = *this;
+        stayed.refine();
+        if (stayed.active_) points = stayed.poll(feasible);
+        if (repeated_) {
+            PatternSearch moved = *this;
+            moved.moveTo(*repeated_, value_, feasible);
+            const std::vector<Point>& after = moved.poll(feasible);
+            points.insert(points.end(), after.begin(), after.end());
+        }
+        return points;
+    }
+
+private:
+    void moveTo(const Point& point, double value, Feasible& feasible) {
+        const long inset = feasible.boundarySide(point.angle) - point.side;
+        // the move repeated paid: try twice as far next
+        const int speedUp = point == repeated_ ? 2 : 1;
+        lastAngleMove_ = speedUp * (point.angle - centre_.angle);
+        lastInsetMove_ = speedUp * (inset - inset_);
+        centre_ = point;
+        value_ = value;
+        inset_ = inset;
+    }
+
+    void refine() {
         lastAngleMove_ = 0;
         lastInsetMove_ = 0;
         angleStep_ /= 2;
@@ -294,7 +337,6 @@ public:
         if (angleStep_ < finestAngleStep) active_ = false;
     }
 
-private:
     Point centre_;
     double value_;
     long inset_;
@@ -412,7 +454,13 @@ RhombusSearchResult runSearches(std::vector<PatternSearch>& searches, Evaluation
                         [&](const Point& point) { return !evaluations.known(point); })) {
             return evaluations.result(RhombusSearchEnd::BudgetUsed);
         }
-        if (!evaluations.run(batch)) return evaluations.result(RhombusSearchEnd::Stopped);
+        std::vector<Point> ahead;
+        for (const PatternSearch& search : searches) {
+            if (!search.active()) continue;
+            const std::vector<Point> likely = search.likelyNext(feasible);
+            ahead.insert(ahead.end(), likely.begin(), likely.end());
+        }
+        if (!evaluations.run(batch, ahead)) return evaluations.result(RhombusSearchEnd::Stopped);
         for (PatternSearch& search : searches) {
             if (search.active()) search.advance(evaluations, feasible);
         }

@@ -70,6 +70,11 @@ struct RhombusSearchSettings {
     int evaluationsPerHeight = 150;   // the budget is this times the number of heights
     const std::atomic<bool>* stop = nullptr;   // read before and after each batch
     std::function<void(const RhombusSearchProgress&)> progress;   // empty: none
+    // Told before each batch of the pattern searches the candidates, not yet evaluated and
+    // not in the batch, that the next batch is likely to hold (empty: none), so that the
+    // caller may evaluate them meanwhile on engines the batch leaves idle. What it is told
+    // changes nothing the search does.
+    std::function<void(std::span<const RhombusCandidate>)> likelyNext;
 };
 
 // The goal of each candidate in a batch, in the batch's order, finite; larger is better, empty

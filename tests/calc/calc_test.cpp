@@ -399,7 +399,32 @@ INSTANTIATE_TEST_SUITE_P(
                      "--engine", "/bin/true"},
                     1,
                     "optimize: no rhombus of a wavelength a side fits the site at any leg "
-                    "angle from 10 to 150 degrees"}),
+                    "angle from 10 to 150 degrees"},
+        // the path's goal: --modes and the path's options need both ends, and the path
+        // sets the elevations that --elevation and --goal would
+        RefusedCase{"ModesWithoutPath", optimize({"--modes", "3"}), 2,
+                    "optimize: the path needs --from and --to"},
+        RefusedCase{"PathWithoutItsEnd", optimize({"--to", "PM95", "--long-path"}), 2,
+                    "optimize: the path needs --from and --to"},
+        RefusedCase{"ModesOutsideOptimize", with(model14(), {"--modes", "2"}), 2,
+                    "model: --modes is not an option of model"},
+        RefusedCase{"NoModes", optimize({"--from", "JO31", "--to", "PM95", "--modes", "0"}), 2,
+                    "optimize: --modes: '0' is not a whole number from 1 to 20"},
+        RefusedCase{"PathAndElevation",
+                    optimize({"--from", "JO31", "--to", "PM95", "--elevation", "10"}), 2,
+                    "optimize: --elevation goes without --from and --to (the path's modes set "
+                    "the goal)"},
+        RefusedCase{"PathAndGoal", optimize({"--goal", "peak", "--from", "JO31", "--to", "PM95"}),
+                    2,
+                    "optimize: --goal goes without --from and --to (the path's modes set the "
+                    "goal)"},
+        RefusedCase{"PathSamePlace",
+                    optimize({"--from", "JO31", "--to", "51.5,7", "--engine", "/bin/true"}), 2,
+                    "optimize: --from and --to are the same place"},
+        RefusedCase{"PathWithoutAMode",
+                    optimize({"--from", "JO31", "--to", "JO32", "--engine", "/bin/true"}), 2,
+                    "optimize: the path has no mode from 1 to 35 deg to aim at (see "
+                    "rhombic-calc path)"}),
     caseName<RefusedCase>);
 
 std::vector<std::string> termination(std::initializer_list<std::string> more) {

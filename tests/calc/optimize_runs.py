@@ -23,6 +23,10 @@ Cases:
                  target (--from, --to) at bearing 65.5, a 5 m margin: every pole of the best
                  design at least 5 m inside the outline, the axis at the path's bearing, the
                  site plan and the stake-out written; the same bytes with --jobs 1 and 8.
+  path           JO31 to PM95 on 14.2 MHz, 60 m x 160 m at 15 and 20 m: the goal the mean
+                 axis gain over the lowest two modes' degrees, as the best's full model gives
+                 it, the path and the bearing in the records; the same bytes with --jobs 1
+                 and --jobs 8.
   reproduce      7.1 and 14.2 MHz on 100 m x 300 m: the model command printed for each
                  frequency gives the figures optimize reports (skipped, 77, in a build
                  without the model command).
@@ -185,6 +189,28 @@ def bands(tool, work):
           sorted(band["quarter_waves"] for band in best["bands"]), "the quarter waves a band")
 
 
+def path(tool, work):
+    arguments = ["--from", "JO31", "--to", "PM95", "--frequency", "20m", "--max-width", "60",
+                 "--max-length", "160", "--height", "15,20", "--format", "json"]
+    runs = [optimize(tool, [*arguments, "--jobs", jobs]) for jobs in ("1", "8")]
+    for run in runs:
+        check(run.returncode == 0, f"status {run.returncode}: {run.stderr}")
+    check(runs[0].stdout == runs[1].stdout, "--jobs 1 and --jobs 8 differ")
+    if runs[0].returncode != 0:
+        return
+    result = json.loads(runs[0].stdout)
+    search, best = result["search"], result["best"]
+    check(search["goal"] == "path" and round(search["path"]["aim_bearing_deg"], 1) == 37.5,
+          f"the search's path: {search}")
+    modes = search["goal_modes"]
+    check([mode["mode"] for mode in modes] == ["3F2", "5E"], f"the goal's modes: {modes}")
+    check(best["aim_bearing_deg"] == search["path"]["aim_bearing_deg"] and best["height_m"] in (15, 20), f"best: {best}")
+    band = best["bands"][0]
+    check(abs(band["path_goal_dbi"] - search["goal_dbi"]) <= 0.05,
+          f"the full model's {band['path_goal_dbi']} against the search's {search['goal_dbi']}")
+    check("mode_3F2_dbi" in band and "mode_5E_dbi" in band, f"the modes' gains: {band}")
+
+
 def rating(tool, work):
     site = ["--frequency", "7.1", "--max-width", "100", "--max-length", "300", "--goal", "peak"]
     rated = json_run(tool, [*site, "--pep", "1500", "--resistor-watts", "100"])
@@ -297,7 +323,7 @@ def reproduce(tool, work):
 
 CASES = {"twenty-metres": twenty_metres, "forty-metres": forty_metres, "bands": bands,
          "rating": rating, "interrupt": interrupt, "reproduce": reproduce,
-         "nothing-rated": nothing_rated, "turned-site": turned_site}
+         "nothing-rated": nothing_rated, "turned-site": turned_site, "path": path}
 
 
 def main():

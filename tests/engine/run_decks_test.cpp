@@ -165,6 +165,38 @@ TEST(RunDecks, TheStopLeavesTheRestUnrun) {
     }
 }
 
+// The decks run ahead start only on an engine the others leave idle: never with one job, nor
+// where none is needed; with more jobs than decks needed, they take the spare engines.
+TEST(RunDecks, RunsAheadOnlyOnIdleEngines) {
+    std::vector<std::string> decks;
+    for (int n = 0; n < 6; ++n) decks.push_back(deckOf(10, "deck " + std::to_string(n)));
+    const std::vector<std::string_view> views(decks.begin(), decks.end());
+    struct Case {
+        int jobs;
+        std::size_t ahead;
+        int together;   // the engine waits until so many run (a second at most)
+        std::vector<EngineOutcome> outcomes;
+    };
+    const EngineOutcome done = EngineOutcome::Done;
+    const EngineOutcome unrun = EngineOutcome::Stopped;
+    for (const Case& c : std::vector<Case>{
+             {1, 3, 1, {done, done, done, unrun, unrun, unrun}},
+             {4, 6, 1, {unrun, unrun, unrun, unrun, unrun, unrun}},
+             // two needed on six engines: the four ahead start beside them
+             {6, 4, 6, {done, done, done, done, done, done}},
+         }) {
+        SCOPED_TRACE(c.jobs);
+        CountingEngine engine(c.together);
+        RunLimits limits;
+        limits.jobs = c.jobs;
+        limits.ahead = c.ahead;
+        const std::vector<EngineResult> results = runDecks(engine, views, limits);
+        for (std::size_t n = 0; n < results.size(); ++n) {
+            EXPECT_EQ(results[n].outcome, c.outcomes[n]) << n;
+        }
+    }
+}
+
 // What the caller's take throws leaves no worker thread: it is thrown again at the end,
 // after every run.
 TEST(RunDecks, WhatTheTakerThrowsComesBackAfterTheRuns) {

@@ -28,7 +28,7 @@ NecOutput quickOutput(double gainDbi, std::complex<double> terminationA = {0.01,
 }
 
 TEST(ReadQuick, TakesTheAxisGainOrRejectsAnInvalidModel) {
-    const RhombusGoal axis{GoalKind::Axis, 10, GoalFold::Worst};
+    const RhombusGoal axis{GoalKind::Axis, 10, GoalFold::Worst, {}};
     EXPECT_EQ(readQuick(quickOutput(19.5), axis, std::nullopt).goalDbi, 19.5);
 
     NecOutput noResistance = quickOutput(19.5);
@@ -41,7 +41,7 @@ TEST(ReadQuick, TakesTheAxisGainOrRejectsAnInvalidModel) {
         EXPECT_EQ(readQuick(output, axis, std::nullopt).goalDbi, std::nullopt);
     }
     // the axis at another elevation than the run's: no figure, so no goal
-    const RhombusGoal higher{GoalKind::Axis, 20, GoalFold::Worst};
+    const RhombusGoal higher{GoalKind::Axis, 20, GoalFold::Worst, {}};
     EXPECT_EQ(readQuick(quickOutput(19.5), higher, std::nullopt).goalDbi, std::nullopt);
 }
 
@@ -92,15 +92,95 @@ TEST(QuickDeck, AsksForTheGoalsDirectionsAndTheTerminationsCurrentAlone) {
         RhombusGoal goal;
         std::string card;
     };
-    for (const Case& c : {Case{{GoalKind::Axis, 10, GoalFold::Worst},
+    for (const Case& c : {Case{{GoalKind::Axis, 10, GoalFold::Worst, {}},
                                "RP 0 1 1 1000 80.0 0.0 0.0 0.0\n"},
-                          Case{{GoalKind::Peak, 10, GoalFold::Worst},
-                               "RP 0 41 61 1000 50.0 -45.0 1.0 1.5\n"}}) {
+                          Case{{GoalKind::Peak, 10, GoalFold::Worst, {}},
+                               "RP 0 41 61 1000 50.0 -45.0 1.0 1.5\n"},
+                          // the path's 3 to 5 and 9 degrees: the axis from 9 down to 3
+                          Case{{GoalKind::Path, 0, GoalFold::Worst, {3, 4, 5, 9}},
+                               "RP 0 7 1 1000 81.0 0.0 1.0 0.0\n"}}) {
         const std::string deck = quickDeck(14.2f, 150, 400, candidate, options, c.goal, "test");
         EXPECT_NE(deck.find("PT 0 4 1 1\n"), std::string::npos);
         EXPECT_NE(deck.find(c.card), std::string::npos) << deck;
         EXPECT_EQ(deck.find("RP "), deck.rfind("RP "));   // one pattern card
     }
+}
+
+// A quick run of the path goal's deck: the axis every degree from `lowest` up, the gains given.
+NecOutput pathOutput(double lowest, const std::vector<double>& gainsDbi) {
+    NecOutput output = quickOutput(0);
+    PatternTable& table = output.patterns.front();
+    table.thetaCount = static_cast<int>(gainsDbi.size());
+    table.thetaStartDeg = 90 - lowest - static_cast<double>(gainsDbi.size() - 1);
+    table.thetaStepDeg = 1;
+    table.gains.clear();
+    for (std::size_t i = 0; i < gainsDbi.size(); ++i) {   // from the highest elevation down
+        table.gains.push_back({0, 0, gainsDbi[gainsDbi.size() - 1 - i]});
+    }
+    return output;
+}
+
+TEST(GoalModes, SampleEachModeEveryWholeDegreeOrNearItsMiddle) {
+    const auto mode = [](IonosphereLayer layer, int hops, Single low, Single high) {
+        return HopMode{layer, hops, low, high};
+    };
+    const std::vector<HopMode> modes{
+        mode(IonosphereLayer::F2, 3, 2.6f, 7.8f),    // 3 to 7
+        mode(IonosphereLayer::E, 6, 4.3f, 4.3f),     // one height: its nearest, 4
+        mode(IonosphereLayer::F2, 4, 6.2f, 6.9f),    // no whole degree within: 7 (6.55)
+        mode(IonosphereLayer::F2, 5, 0.2f, 0.4f),    // below 1: 1
+    };
+    struct Case {
+        int count;
+        std::vector<std::vector<double>> sampled;
+        std::vector<double> goal;   // distinct, ascending
+    };
+    const ElevationWindow anyAngle{0.1f, 35};
+    for (const Case& c : std::vector<Case>{
+             {1, {{3, 4, 5, 6, 7}}, {3, 4, 5, 6, 7}},
+             {2, {{3, 4, 5, 6, 7}, {4}}, {3, 4, 5, 6, 7}},
+             {4, {{3, 4, 5, 6, 7}, {4}, {7}, {1}}, {1, 3, 4, 5, 6, 7}},
+             {9, {{3, 4, 5, 6, 7}, {4}, {7}, {1}}, {1, 3, 4, 5, 6, 7}},   // as many as there are
+         }) {
+        SCOPED_TRACE(c.count);
+        const std::vector<GoalMode> chosen = goalModes(modes, c.count, anyAngle);
+        ASSERT_EQ(chosen.size(), c.sampled.size());
+        for (std::size_t i = 0; i < chosen.size(); ++i) {
+            EXPECT_EQ(chosen[i].mode.hops, modes[i].hops);
+            EXPECT_EQ(chosen[i].elevationsDeg, c.sampled[i]);
+        }
+        const RhombusGoal goal = pathGoal(chosen, GoalFold::Mean);
+        EXPECT_EQ(goal.kind, GoalKind::Path);
+        EXPECT_EQ(goal.over, GoalFold::Mean);
+        EXPECT_EQ(goal.pathElevationsDeg, c.goal);
+    }
+    // the window clips a mode first: 3F2 from 5 deg up
+    const std::vector<GoalMode> clipped = goalModes(modes, 1, ElevationWindow{5, 35});
+    EXPECT_EQ(clipped.front().mode.lowElevationDeg, 5);
+    EXPECT_EQ(clipped.front().elevationsDeg, (std::vector<double>{5, 6, 7}));
+}
+
+TEST(PathGoal, AveragesTheElevationsThenFoldsTheBands) {
+    // 3, 4, 5 and 9 degrees of a run over 3 to 9
+    const RhombusGoal goal{GoalKind::Path, 0, GoalFold::Worst, {3, 4, 5, 9}};
+    const NecOutput low = pathOutput(3, {10, 12, 14, 99, 99, 99, 16});     // mean 13
+    const NecOutput high = pathOutput(3, {6, 8, 10, -99, -99, -99, 12});   // mean 9
+    const auto near = [](std::optional<double> value, double expected) {
+        ASSERT_TRUE(value.has_value());
+        EXPECT_NEAR(*value, expected, 1e-9);
+    };
+    near(readQuick(low, goal, std::nullopt).goalDbi, 13);
+    near(readQuick(high, goal, std::nullopt).goalDbi, 9);
+    near(meanAxisGain(low, std::vector<double>{3, 4}), 11);
+    // a run that does not reach the highest elevation: no goal
+    EXPECT_EQ(readQuick(pathOutput(3, {10, 12, 14}), goal, std::nullopt).goalDbi, std::nullopt);
+    // over the bands: the worst band's mean, or the mean of the means
+    const std::vector<std::optional<QuickFigures>> bands{readQuick(low, goal, std::nullopt),
+                                                         readQuick(high, goal, std::nullopt)};
+    near(candidateGoal(bands, GoalFold::Worst).value, 9);
+    near(candidateGoal(bands, GoalFold::Mean).value, 11);
+    const std::vector<std::optional<double>> missing{13, std::nullopt};
+    EXPECT_EQ(meanOfGains(missing), std::nullopt);
 }
 
 TEST(SiteRhombus, FitsByTheLatticeSinglesAnEqualMeasureIncluded) {

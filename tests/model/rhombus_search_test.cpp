@@ -222,6 +222,49 @@ TEST(RhombusSearch, SameResultHoweverTheBatchIsRun) {
     }
 }
 
+// The candidates told ahead of each batch are new, and many of them are asked for in the
+// next batch; being told changes nothing the search does.
+TEST(RhombusSearch, TellsTheLikelyNextCandidatesAndStaysTheSame) {
+    const ClassicAxisGain goal{14.2};
+    const RhombusSearchSpace space = spaceOf(14.2, 150, 400, {15, 25});
+    std::vector<RhombusCandidate> asked;     // every candidate evaluated so far
+    std::vector<RhombusCandidate> told;      // before the batch being run
+    std::vector<RhombusCandidate> toldLast;  // before the batch before it
+    int toldThenAsked = 0;
+    int toldNew = 0;
+    int toldTotal = 0;
+    RhombusSearchSettings settings;
+    settings.likelyNext = [&](std::span<const RhombusCandidate> likely) {
+        told.assign(likely.begin(), likely.end());
+    };
+    const RhombusBatchEvaluator counting = [&](std::span<const RhombusCandidate> batch) {
+        for (const RhombusCandidate& candidate : batch) {
+            if (std::find(toldLast.begin(), toldLast.end(), candidate) != toldLast.end()) {
+                ++toldThenAsked;
+            }
+        }
+        for (const RhombusCandidate& candidate : told) {
+            const bool seen = std::find(asked.begin(), asked.end(), candidate) != asked.end() ||
+                              std::find(batch.begin(), batch.end(), candidate) != batch.end();
+            if (!seen) ++toldNew;
+        }
+        toldTotal += static_cast<int>(told.size());
+        asked.insert(asked.end(), batch.begin(), batch.end());
+        toldLast = told;
+        told.clear();
+        return inOrder(goal)(batch);
+    };
+    const RhombusSearchResult withTold = searchRhombus(space, settings, counting);
+    const RhombusSearchResult plain = searchRhombus(space, {}, inOrder(goal));
+    EXPECT_EQ(toldNew, toldTotal);   // never one evaluated or in its batch
+    EXPECT_GT(toldThenAsked, withTold.evaluations / 4) << toldTotal;
+    ASSERT_EQ(withTold.trace.size(), plain.trace.size());
+    for (std::size_t i = 0; i < plain.trace.size(); ++i) {
+        EXPECT_EQ(withTold.trace[i].candidate, plain.trace[i].candidate);
+        EXPECT_EQ(withTold.trace[i].batch, plain.trace[i].batch);
+    }
+}
+
 // Sides over 190 m rejected (as resistors over their rating would be): the best of the rest.
 TEST(RhombusSearch, ARejectedCandidateIsNeverTheDesign) {
     const ClassicAxisGain goal{14.2};
