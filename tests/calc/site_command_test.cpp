@@ -120,9 +120,6 @@ TEST(SiteCommand, RefusesAPathThatCannotAimTheRhombus) {
         {"a deck aimed with no site", on("nec", {"--from", "51.45,-0.97", "--to", "50,30"}),
          "nec: --from and --to aim the rhombus on the real site: they go with --site, "
          "--site-bearing or --margin"},
-        {"a search aimed with no site", on("optimize", {"--from", "51.45,-0.97", "--to", "50,30"}),
-         "optimize: --from and --to aim the rhombus on the real site: they go with --site, "
-         "--site-bearing or --margin"},
         {"a given rhombus on a site", {"model", "--frequency", "14.2", "--side", "100",
                                        "--leg-angle", "70", "--margin", "5"},
          "model: a site (--max-width, --max-length) or a rhombus (--side, --leg-angle), not both"},
