@@ -32,7 +32,7 @@ std::vector<FigureSpread> figureSpreads(const std::array<const ModelFigures*, 3>
 
 // `value` with only the digits `spread` supports, at most `decimals`: rounded to the power
 // of ten at or below the spread (783.7 with a spread of 45: "780"; -82.9 with 52: "-80";
-// 28.49 with 2.2: "28"; 19.47 with 0: "19.47").
+// and 28.49 with 2.2: "28"; 19.47 with 0: "19.47").
 std::string supportedText(double value, double spread, int decimals);
 
 }  // namespace rhombic
