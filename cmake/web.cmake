@@ -43,7 +43,7 @@ target_link_options(rhombic_model_web PRIVATE
 # The page's own files, and xterm's script without its pointer to a source map it lacks.
 set(rhombic_page_files "")
 foreach(name index.html page.css optimizer.js optimizer_worker.js panel.js rhombic_page.js
-             service_worker.js manifest.webmanifest icon.svg)
+             manifest.webmanifest icon.svg)
   add_custom_command(OUTPUT ${rhombic_page_dir}/${name}
     COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/web/${name} ${rhombic_page_dir}/${name}
     DEPENDS ${PROJECT_SOURCE_DIR}/web/${name}
@@ -62,9 +62,24 @@ add_custom_command(OUTPUT ${rhombic_xterm_files}
           ${RHOMBIC_XTERM_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/cmake/copy_script.cmake
   VERBATIM)
 list(APPEND rhombic_page_files ${rhombic_xterm_files})
-add_custom_target(rhombic_web_page ALL DEPENDS ${rhombic_page_files} rhombic_web rhombic_model_web)
 
+include(cmake/nec2c_wasm.cmake)   # the NEC-2 engine, in a Web Worker beside the program
+
+# The service worker, its cache named after every file it keeps.
+set(rhombic_kept_files ${rhombic_page_files} ${rhombic_nec2c_files})
+foreach(name rhombic.js rhombic.wasm rhombic_model.js rhombic_model.wasm nec2c.js nec2c.wasm)
+  list(APPEND rhombic_kept_files ${rhombic_page_dir}/${name})
+endforeach()
+add_custom_command(OUTPUT ${rhombic_page_dir}/service_worker.js
+  COMMAND ${CMAKE_COMMAND} -DTEMPLATE=${PROJECT_SOURCE_DIR}/web/service_worker.js
+          -DDESTINATION=${rhombic_page_dir}/service_worker.js "-DFILES=${rhombic_kept_files}"
+          -P ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
+  DEPENDS ${PROJECT_SOURCE_DIR}/web/service_worker.js ${PROJECT_SOURCE_DIR}/cmake/service_worker.cmake
+          ${rhombic_page_files} ${rhombic_nec2c_files} rhombic_web rhombic_model_web rhombic_nec2c
+  VERBATIM)
+list(APPEND rhombic_page_files ${rhombic_page_dir}/service_worker.js)
+add_custom_target(rhombic_web_page ALL DEPENDS ${rhombic_page_files} rhombic_web rhombic_model_web
+                  rhombic_nec2c_page)
 install(FILES ${rhombic_page_files} ${rhombic_page_dir}/rhombic.js ${rhombic_page_dir}/rhombic.wasm
         ${rhombic_page_dir}/rhombic_model.js ${rhombic_page_dir}/rhombic_model.wasm
         DESTINATION ${CMAKE_INSTALL_DATADIR}/rhombic/web)
-include(cmake/nec2c_wasm.cmake)   # the NEC-2 engine, in a Web Worker beside the program

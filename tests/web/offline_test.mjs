@@ -2,14 +2,17 @@
 // keeps every file of the page; then, with the network cut (Chromium's offline emulation, and
 // the server itself closed), a reload loads the program and models the worked case from the
 // cache alone, and nothing is asked of any origin but the page's. The manifest names the
-// page as an app. Screenshots of the offline page at 1280 and 400 px go to the artifacts.
+// page as an app. Screenshots of the offline page at 1280 and 400 px go to the artifacts. The
+// cache answers first, so a new build must still reach the visitor: it takes over once the
+// old build's pages are closed, never inside one.
 //
 // node --test tests/web/offline_test.mjs, with
 //   RHOMBIC_PAGE_DIR       the built page
 //   RHOMBIC_ARTIFACTS      where the screenshots go
 import { after, before, describe, test } from "node:test";
 import assert from "node:assert/strict";
-import { mkdirSync, readFileSync } from "node:fs";
+import { cpSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { tmpdir } from "node:os";
 import path from "node:path";
 import { keyPresses, launchChromium, pageFiles, servePage } from "./page_support.mjs";
 
@@ -35,6 +38,9 @@ describe("the page offline", () => {
     assert.equal(manifest.display, "standalone");
     assert.ok(manifest.name && manifest.short_name);
     for (const icon of manifest.icons) assert.ok(pageFiles.has(icon.src), icon.src);
+    // the build names the worker's cache after the page's files
+    assert.match(readFileSync(path.join(pageDir, "service_worker.js"), "utf8"),
+                 /const cacheName = "rhombic-page-[0-9a-f]{16}";/);
   });
 
   for (const width of [1280, 400]) {
@@ -94,4 +100,63 @@ describe("the page offline", () => {
       }
     });
   }
+
+  test("a new build of the page takes over once the old build's pages are closed", async () => {
+    const folder = mkdtempSync(path.join(tmpdir(), "rhombic-page-build-"));
+    cpSync(pageDir, folder, { recursive: true });
+    const server = await servePage(folder);
+    const context = await browser.newContext();
+    const buildOf = (page) => page.evaluate(() =>
+      document.querySelector("meta[name=rhombic-build]")?.content ?? "first");
+    const cacheNames = (page) => page.evaluate(() => caches.keys());
+    const until = async (condition, failure) => {
+      for (const deadline = Date.now() + 3 * patienceMs; !(await condition());) {
+        assert.ok(Date.now() < deadline, failure);
+        await new Promise((resolve) => setTimeout(resolve, 50));
+      }
+    };
+    try {
+      const first = await context.newPage();
+      await first.goto(server.url);
+      await first.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                                  { timeout: 3 * patienceMs, polling: 50 });
+      const firstCaches = await cacheNames(first);
+      assert.equal(firstCaches.length, 1);
+
+      // the second build: another page and another worker, as the build writes them
+      const html = path.join(folder, "index.html");
+      writeFileSync(html, readFileSync(html, "utf8")
+        .replace("</head>", '<meta name="rhombic-build" content="second">\n</head>'));
+      const worker = path.join(folder, "service_worker.js");
+      writeFileSync(worker, readFileSync(worker, "utf8")
+        .replace(/rhombic-page-[0-9a-f]+/, "rhombic-page-second"));
+
+      // the browser looks for a new worker on a visit (at the latest a day after the last
+      // look); here it is asked to at once. While a page of the first build is open, the new
+      // worker waits, and the first build's files are the ones served.
+      await first.evaluate(async () =>
+        (await navigator.serviceWorker.getRegistration()).update());
+      await until(() => first.evaluate(async () =>
+        (await navigator.serviceWorker.getRegistration()).waiting?.state === "installed"),
+        "the second build's worker never got ready");
+      await first.reload();
+      assert.equal(await buildOf(first), "first");
+      await first.close();
+
+      // with the old pages closed, the next visit gets the second build, and its cache alone
+      let second = null;
+      await until(async () => {
+        await second?.close();
+        second = await context.newPage();
+        await second.goto(server.url);
+        return await buildOf(second) === "second";
+      }, "the second build never took over");
+      await until(async () => (await cacheNames(second)).join() === "rhombic-page-second",
+                  "the first build's files were kept");
+    } finally {
+      await context.close();
+      await server.close();
+      rmSync(folder, { recursive: true, force: true });
+    }
+  });
 });
