@@ -18,71 +18,18 @@
 #include <utility>
 #include <vector>
 
+#include "calc/command_table.hpp"
 #include "calc/escaped_text.hpp"
+#include "calc/option_ids.hpp"
 #include "calc/option_value.hpp"
 #include "calc/same_file.hpp"
-#include "calc/path_command.hpp"
+#include "calc/commands/path/path_command.hpp"
 #include "export/grounds.hpp"
 #include "export/model_ranges.hpp"
 #include "export/real_text.hpp"
 
 namespace rhombic {
 namespace {
-
-enum OptionId : int {   // getopt_long's values for the long options, past every character
-    FrequencyOption = 256,
-    MaxWidthOption,
-    MaxLengthOption,
-    PepOption,
-    ResistorWattsOption,
-    FromOption,
-    ToOption,
-    StepOption,
-    HeightOption,
-    WireDiameterOption,
-    GroundOption,
-    FormatOption,
-    TerminatedOption,
-    UnterminatedOption,
-    BuildableOption,
-    SeriesOption,
-    SideOption,
-    LegAngleOption,
-    FrequenciesOption,
-    JobsOption,
-    ElevationOption,
-    EngineOption,
-    CheckOption,
-    ConvergenceOption,
-    PlotOption,
-    FeetOption,
-    OutputOption,
-    GoalOption,
-    OverOption,
-    DeckOption,
-    PlanOption,
-    MemoryBudgetOption,
-    EngineTimeoutOption,
-    LongPathOption,
-    LayerHeightsOption,
-    MinElevationOption,
-    SiteOption,
-    SiteBearingOption,
-    AxisBearingOption,
-    BearingToleranceOption,
-    MarginOption,
-    OriginOption,
-    StakeoutOption,
-    StakeoutFormatOption,
-    ModesOption,
-    HelpOption,
-    VersionOption,
-};
-
-// A set of options as bits: more than 32 options, so 64 bits.
-using OptionSet = std::uint64_t;
-
-constexpr OptionSet bit(OptionId id) { return OptionSet{1} << (id - FrequencyOption); }
 
 constexpr std::array<option, 48> longOptions{{
     {"frequency", required_argument, nullptr, FrequencyOption},
@@ -142,40 +89,6 @@ std::string optionName(int id) {
     return "?";
 }
 
-constexpr OptionSet siteOptions = bit(MaxWidthOption) | bit(MaxLengthOption);
-constexpr OptionSet designOptions = bit(FrequencyOption) | siteOptions;
-// The real site's options; --site stands in for --max-width and --max-length.
-constexpr OptionSet realSiteOptions = bit(SiteOption) | bit(SiteBearingOption) |
-                                     bit(AxisBearingOption) | bit(BearingToleranceOption) |
-                                     bit(MarginOption) | bit(OriginOption) |
-                                     bit(StakeoutOption) | bit(StakeoutFormatOption);
-constexpr OptionSet modelOptions = bit(HeightOption) | bit(WireDiameterOption) |
-                                  bit(GroundOption) | bit(TerminatedOption) |
-                                  bit(UnterminatedOption);
-
-constexpr OptionSet givenRhombusOptions = bit(SideOption) | bit(LegAngleOption);
-constexpr OptionSet engineOptions = modelOptions | siteOptions | givenRhombusOptions |
-                                   bit(EngineOption) | bit(FormatOption) | bit(FeetOption) |
-                                   bit(MemoryBudgetOption) | bit(EngineTimeoutOption);
-
-struct CommandForm {
-    Command command;
-    std::string_view name;
-    OptionSet needed;    // each must be given
-    OptionSet allowed;   // the needed ones and these may be given
-    OutputFormat defaultFormat;
-};
-
-constexpr OptionSet pathOptions = bit(LongPathOption) | bit(LayerHeightsOption) |
-                                 bit(MinElevationOption) | bit(FormatOption);
-
-constexpr OptionSet optimizeOptions =
-    modelOptions | bit(FormatOption) | bit(PepOption) | bit(ResistorWattsOption) |
-    bit(GoalOption) | bit(ElevationOption) | bit(OverOption) | bit(JobsOption) |
-    bit(DeckOption) | bit(PlanOption) | bit(PlotOption) | bit(EngineOption) |
-    bit(MemoryBudgetOption) | bit(EngineTimeoutOption) | bit(FromOption) | bit(ToOption) |
-    pathOptions | bit(ModesOption);
-
 constexpr std::array<std::pair<OptionId, PathOption>, 5> pathOptionIds{{
     {FromOption, PathOption::From},
     {ToOption, PathOption::To},
@@ -184,33 +97,7 @@ constexpr std::array<std::pair<OptionId, PathOption>, 5> pathOptionIds{{
     {MinElevationOption, PathOption::MinElevation},
 }};
 
-// The path's ends and way round: on a command with the real site, the bearing to aim at.
-constexpr OptionSet pathEnds = bit(FromOption) | bit(ToOption);
-constexpr OptionSet siteAimOptions = realSiteOptions | pathEnds | bit(LongPathOption);
 
-constexpr std::array<CommandForm, 9> commands{{
-    {Command::Design, "design", designOptions,
-     bit(FormatOption) | bit(FeetOption) | siteAimOptions | bit(HeightOption), OutputFormat::Text},
-    {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
-     bit(FormatOption) | bit(BuildableOption) | bit(SeriesOption), OutputFormat::Text},
-    {Command::Sweep, "sweep", bit(FromOption) | bit(ToOption) | bit(StepOption) | siteOptions,
-     bit(FormatOption) | bit(FeetOption), OutputFormat::Csv},
-    {Command::Nec, "nec", designOptions, modelOptions | bit(FeetOption) | siteAimOptions,
-     OutputFormat::Text},
-    {Command::Plan, "plan", designOptions, bit(FeetOption) | siteAimOptions | bit(HeightOption),
-     OutputFormat::Text},
-    // a site or a given rhombus: parseOptions checks which
-    {Command::Model, "model", bit(FrequencyOption),
-     engineOptions | bit(FrequenciesOption) | bit(JobsOption) | bit(ElevationOption) |
-         bit(CheckOption) | bit(ConvergenceOption) | bit(PepOption) | bit(ResistorWattsOption) |
-         bit(SeriesOption) | siteAimOptions | pathOptions,
-     OutputFormat::Text},
-    {Command::Pattern, "pattern", bit(FrequencyOption),
-     engineOptions | bit(PlotOption) | siteAimOptions, OutputFormat::Csv},
-    {Command::Optimize, "optimize", designOptions, optimizeOptions | siteAimOptions,
-     OutputFormat::Text},
-    {Command::Path, "path", bit(FromOption) | bit(ToOption), pathOptions, OutputFormat::Text},
-}};
 
 constexpr OptionSet numberOptions = bit(FrequencyOption) | bit(MaxWidthOption) |
                                    bit(MaxLengthOption) | bit(PepOption) |
@@ -219,7 +106,7 @@ constexpr OptionSet numberOptions = bit(FrequencyOption) | bit(MaxWidthOption) |
                                    bit(SideOption) | bit(LegAngleOption);
 
 // Sets the field of `request` that the number option `id` gives.
-void setNumber(Request& request, int id, Single value) {
+void setNumber(ParsedLine& request, int id, Single value) {
     switch (id) {
     case FrequencyOption: request.frequencyMHz = value; break;
     case MaxWidthOption: request.maxWidthM = value; break;
@@ -257,7 +144,7 @@ std::optional<OutputFormat> formatNamed(std::string_view name) {
 }
 
 ParsedArguments refuse(std::string message) {
-    return {ParsedArguments::Action::Refuse, Request{}, std::move(message)};
+    return {ParsedArguments::Action::Refuse, ParsedLine{}, std::move(message)};
 }
 
 // The text between single quotes, each byte that would not show as a character as \x and two
@@ -361,7 +248,7 @@ struct GivenOption {
 // What --help (`id` HelpOption) or --version asks for.
 ParsedArguments shown(OptionId id) {
     return {id == HelpOption ? ParsedArguments::Action::Help : ParsedArguments::Action::Version,
-            Request{}, {}};
+            ParsedLine{}, {}};
 }
 
 // The options of a line in their order, up to what ends the reading: a problem with the
@@ -391,7 +278,7 @@ std::string unmatchedOption(std::string_view word, std::string_view name,
 // may be given by a beginning of its name (matchOption), its value after "=" or as the next
 // word; "--" ends the options. An option the command does not take, or one given twice that
 // takes no list, ends the reading as a problem; so do --help and --version, which stand alone.
-CollectedLine collectOptions(const CommandForm& form, const std::vector<std::string>& words) {
+CollectedLine collectOptions(const CommandEntry& form, const std::vector<std::string>& words) {
     const std::string command(form.name);
     const OptionSet among = form.needed | form.allowed | everyCommandsOptions;
     CollectedLine line;
@@ -559,7 +446,7 @@ std::optional<std::string> readPlot(std::string_view value, PatternPlot& plot) {
 
 // The options of the model commands alone: sets what `option` gives in `request` and says
 // whether it was one of them; `problem` the message when its value is none it can take.
-bool applyModelOption(Request& request, const GivenOption& option,
+bool applyModelOption(ParsedLine& request, const GivenOption& option,
                       std::optional<std::string>& problem) {
     const std::string_view value = option.value;
     if (option.id == FrequenciesOption) {
@@ -577,15 +464,15 @@ bool applyModelOption(Request& request, const GivenOption& option,
     }
     if (option.id == EngineOption) {
         if (value.empty()) problem = "--engine: the program name is empty";
-        request.enginePath = value;
+        request.engine.path = value;
         return true;
     }
     if (option.id == MemoryBudgetOption) {
-        problem = readMemoryBudget(value, request.memoryBudgetBytes);
+        problem = readMemoryBudget(value, request.engine.memoryBudgetBytes);
         return true;
     }
     if (option.id == EngineTimeoutOption) {
-        problem = readEngineTimeout(value, request.engineTimeoutMs);
+        problem = readEngineTimeout(value, request.engine.timeoutMs);
         return true;
     }
     if (option.id == CheckOption) {
@@ -661,7 +548,7 @@ std::optional<std::string> readOrigin(std::string_view text,
 
 // The real site's options: sets what `option` gives in `request` and says whether it was
 // one of them; `problem` the message when its value is none it can take.
-bool applySiteOption(Request& request, const GivenOption& option,
+bool applySiteOption(ParsedLine& request, const GivenOption& option,
                      std::optional<std::string>& problem) {
     SiteOptions& site = request.site;
     const std::string_view value = option.value;
@@ -703,7 +590,7 @@ bool applySiteOption(Request& request, const GivenOption& option,
 // The options of optimize that differ from the model commands' or are its own: sets what
 // `option` gives in `request` and says whether it was one of them; `problem` the message
 // when its value is none it can take.
-bool applyOptimizeOption(Request& request, const GivenOption& option,
+bool applyOptimizeOption(ParsedLine& request, const GivenOption& option,
                          std::optional<std::string>& problem) {
     OptimizeArguments& optimize = request.optimize;
     const std::string_view value = option.value;
@@ -761,7 +648,7 @@ bool applyOptimizeOption(Request& request, const GivenOption& option,
 }
 
 // Sets what `option` gives in `request`; the message when its value is none it can take.
-std::optional<std::string> applyOption(Request& request, const GivenOption& option) {
+std::optional<std::string> applyOption(ParsedLine& request, const GivenOption& option) {
     const std::string_view value = option.value;
     std::optional<std::string> problem;
     // path_command.cpp reads path's options, which every command but sweep may take (on
@@ -836,7 +723,7 @@ constexpr std::array<OptionSet, 1> exclusiveOptions{{
 
 // The first problem with the options `given` together: an option given without one it
 // needs, or two that exclude each other.
-std::optional<std::string> optionsTogether(const CommandForm& form, OptionSet given) {
+std::optional<std::string> optionsTogether(const CommandEntry& form, OptionSet given) {
     const OptionSet taken = form.needed | form.allowed | everyCommandsOptions;
     for (const OptionNeed& need : optionNeeds) {
         if ((given & bit(need.option)) == 0 || (taken & need.needs) != need.needs) continue;
@@ -854,7 +741,7 @@ std::optional<std::string> optionsTogether(const CommandForm& form, OptionSet gi
 }
 
 // The files that the run writes, by their options; two naming one file are a problem.
-std::optional<std::string> outputsApart(const Request& request) {
+std::optional<std::string> outputsApart(const ParsedLine& request) {
     const std::array<std::pair<std::string_view, const std::string*>, 4> outputs{{
         {"--output", &request.outputPath},
         {"--deck", &request.optimize.deckFile},
@@ -879,8 +766,8 @@ std::optional<std::string> outputsApart(const Request& request) {
 // for them). The bearing comes from --axis-bearing or from --to, never both; a path has two
 // ends; nec and pattern take the ends only to aim the rhombus on the real site, optimize also
 // to set its goal on the path's modes.
-std::optional<std::string> siteAimProblem(const CommandForm& form, OptionSet given,
-                                          Request& request) {
+std::optional<std::string> siteAimProblem(const CommandEntry& form, OptionSet given,
+                                          ParsedLine& request) {
     if (form.command == Command::Sweep || form.command == Command::Path) return std::nullopt;
     const bool siteCommand = form.command == Command::Design || form.command == Command::Plan;
     const bool endsGiven = (given & pathEnds) != 0;
@@ -906,7 +793,7 @@ std::optional<std::string> siteAimProblem(const CommandForm& form, OptionSet giv
 }
 
 // The first option the command needs and `given` lacks, in the order of longOptions.
-std::optional<int> missingOption(const CommandForm& form, OptionSet given) {
+std::optional<int> missingOption(const CommandEntry& form, OptionSet given) {
     for (const option& entry : longOptions) {
         if (entry.name == nullptr) continue;
         const OptionSet flag = bit(static_cast<OptionId>(entry.val));
@@ -918,7 +805,7 @@ std::optional<int> missingOption(const CommandForm& form, OptionSet given) {
 // The first modelling input of `request` outside its physical range, for the commands that
 // write a deck or run nec2c: the height and the wire, and for the runs the frequency and a
 // rhombus given by hand. None for the table's own calculations.
-std::optional<std::string> modelRangeProblem(const Request& request, OptionSet given) {
+std::optional<std::string> modelRangeProblem(const ParsedLine& request, OptionSet given) {
     const Command command = request.command;
     if (command != Command::Nec && command != Command::Model && command != Command::Pattern &&
         command != Command::Optimize) {
@@ -951,9 +838,9 @@ std::optional<std::string> modelRangeProblem(const Request& request, OptionSet g
 }
 
 // The options after the command, collected, applied in their order and checked complete.
-ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::string>& words) {
+ParsedArguments parseOptions(const CommandEntry& form, const std::vector<std::string>& words) {
     const CollectedLine line = collectOptions(form, words);
-    Request request;
+    ParsedLine request;
     request.command = form.command;
     request.format = form.defaultFormat;
     OptionSet given = 0;
@@ -1035,13 +922,29 @@ ParsedArguments parseOptions(const CommandForm& form, const std::vector<std::str
     return {ParsedArguments::Action::Run, request, {}};
 }
 
+// "design, termination, ... or path": the table's commands in its order.
+std::string commandNames() {
+    std::string names;
+    const std::span<const CommandEntry> table = commandTable();
+    for (std::size_t at = 0; at < table.size(); ++at) {
+        if (at > 0) names += at + 1 == table.size() ? " or " : ", ";
+        names += table[at].name;
+    }
+    return names;
+}
+
 }  // namespace
 
-ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
-    if (arguments.size() < 2) {
-        return refuse("no command: design, termination, sweep, nec, plan, model, pattern, "
-                      "optimize or path (see --help)");
+std::vector<std::string_view> optionNamesOf(const CommandEntry& command) {
+    std::vector<std::string_view> names;
+    for (const OptionId id : optionsIn(command.needed | command.allowed | everyCommandsOptions)) {
+        names.push_back(nameOf(id));
     }
+    return names;
+}
+
+ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
+    if (arguments.size() < 2) return refuse("no command: " + commandNames() + " (see --help)");
     const std::string& first = arguments[1];
     if (first.size() > 2 && first.compare(0, 2, "--") == 0) {   // "--help", "--vers"
         const std::optional<OptionId> asked =
@@ -1051,14 +954,13 @@ ParsedArguments parseArguments(const std::vector<std::string>& arguments) {
         }
         if (asked) return shown(*asked);
     }
-    for (const CommandForm& form : commands) {
+    for (const CommandEntry& form : commandTable()) {
         if (form.name == first) {
             return parseOptions(form, std::vector<std::string>(arguments.begin() + 1,
                                                                 arguments.end()));
         }
     }
-    return refuse(quoted(first) + " is not a command: design, termination, sweep, nec, plan, "
-                                  "model, pattern, optimize or path");
+    return refuse(quoted(first) + " is not a command: " + commandNames());
 }
 
 }  // namespace rhombic
