@@ -24,6 +24,7 @@
 #include "calc/option_value.hpp"
 #include "calc/same_file.hpp"
 #include "calc/commands/path/path_command.hpp"
+#include "export/amateur_bands.hpp"
 #include "export/grounds.hpp"
 #include "export/model_ranges.hpp"
 #include "export/real_text.hpp"
@@ -331,19 +332,6 @@ CollectedLine collectOptions(const CommandEntry& form, const std::vector<std::st
     return line;
 }
 
-// The amateur bands a frequency list may name, each at a frequency of its own.
-struct BandFrequency {
-    std::string_view name;
-    std::string_view megahertz;
-};
-constexpr std::array<BandFrequency, 10> bands{{
-    {"160m", "1.85"}, {"80m", "3.6"}, {"40m", "7.1"}, {"30m", "10.1"}, {"20m", "14.2"},
-    {"17m", "18.1"}, {"15m", "21.2"}, {"12m", "24.9"}, {"10m", "28.5"}, {"6m", "50.5"},
-}};
-// "hf": the bands from 80 m to 10 m.
-constexpr std::array<std::string_view, 8> hfBands{"80m", "40m", "30m", "20m",
-                                                  "17m", "15m", "12m", "10m"};
-
 // The items of a comma-separated list: "7.1,14.2" -> {"7.1", "14.2"}; "" -> {""}.
 std::vector<std::string_view> listItems(std::string_view list) {
     std::vector<std::string_view> items;
@@ -374,9 +362,9 @@ std::optional<std::string> readFrequencies(std::string_view list, std::vector<Si
                                            std::string_view optionText = "--frequencies") {
     for (const std::string_view item : listItems(list)) {
         std::vector<std::string_view> texts{item};
-        if (item == "hf") texts.assign(hfBands.begin(), hfBands.end());
+        if (item == "hf") texts.assign(hfBandNames.begin(), hfBandNames.end());
         for (std::string_view& text : texts) {
-            for (const BandFrequency& band : bands) {
+            for (const AmateurBand& band : amateurBands) {
                 if (band.name == text) text = band.megahertz;
             }
             if (std::optional<std::string> problem = readList(optionText, text, values)) {

@@ -57,7 +57,7 @@ struct ParsedLine {
     Single legAngleDeg = 0;
     std::vector<Single> frequencies;   // the built antenna at these; empty: --frequency's
     int jobs = 0;                      // engines at once; 0: one for each core
-    std::vector<Single> elevationsDeg{5.0f, 10.0f, 15.0f, 20.0f};
+    std::vector<Single> elevationsDeg{defaultElevationsDeg.begin(), defaultElevationsDeg.end()};
     EngineOptions engine;
     bool check = false;                // also the free-space average-gain test
     bool convergence = false;          // also the legs at lambda/30 and lambda/40, the spreads

@@ -58,7 +58,7 @@ std::string testFailureLine(std::string_view command, const FrequencyRuns& row) 
 // (a band view's other rows still stand); else 0. `shown` is false where nothing is written:
 // a run failed, or a single model is invalid.
 struct ModelStatus {
-    int status = 0;
+    int status = doneStatus;
     std::string problems;
     bool shown = true;
 };
