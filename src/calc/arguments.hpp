@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "calc/commands/model/model_request.hpp"
+#include "calc/commands/optimize/optimize_request.hpp"
+#include "calc/commands/shared_options.hpp"
 #include "export/nec_deck.hpp"
 #include "export/units.hpp"
 #include "model/rhombus_goal.hpp"
@@ -19,14 +22,9 @@
 namespace rhombic {
 
 enum class Command { Design, Termination, Sweep, Nec, Plan, Model, Pattern, Optimize, Path };
-enum class PatternPlot { None, Azimuth, Elevation };
-enum class OutputFormat { Text, Json, Csv };
-
-// What optimize maximises: the gain on the axis at one elevation, or the front's peak.
-using OptimizeGoal = GoalKind;
 
 // The options of optimize beyond the site, the deck, --jobs and --engine.
-struct OptimizeRequest {
+struct OptimizeArguments {
     std::vector<Single> frequenciesMHz;   // --frequency: one or more, bands named or in MHz
     std::vector<Single> heightsM;         // --height: each searched; empty for the default
     OptimizeGoal goal = OptimizeGoal::Axis;
@@ -38,24 +36,9 @@ struct OptimizeRequest {
     std::string plotFile;
 };
 
-// The real site of design and plan: an outline from a file, or the plain site's rectangle
-// laid at a bearing; the rhombus's bearing, margin and stake-out. Off when none is given.
-struct SiteOptions {
-    std::string file;                       // --site: GeoJSON or CSV; empty: the rectangle
-    std::optional<Single> siteBearingDeg;   // --site-bearing: the rectangle's length
-    std::optional<Single> axisBearingDeg;   // --axis-bearing: toward the target
-    Single toleranceDeg = 0;                // --bearing-tolerance
-    Single marginM = 0;                     // --margin
-    // --origin: the reference corner on the map; in double, as GeographicLib takes it (a
-    // Single would place it to half a metre)
-    std::optional<std::pair<double, double>> originLatLonDeg;
-    std::string stakeoutPath;               // --stakeout
-    std::string stakeoutFormat;             // --stakeout-format; empty: from the extension
-    bool given = false;                     // any of these: the real site's path
-};
-
-// Every value a command may take; those it does not take stay 0.
-struct Request {
+// The line as read: every value a command may take, those it does not take 0; each
+// command's reader (the table of commands) takes its own request from it.
+struct ParsedLine {
     Command command = Command::Design;
     OutputFormat format = OutputFormat::Text;
     Single frequencyMHz = 0;
@@ -74,10 +57,8 @@ struct Request {
     Single legAngleDeg = 0;
     std::vector<Single> frequencies;   // the built antenna at these; empty: --frequency's
     int jobs = 0;                      // engines at once; 0: one for each core
-    std::vector<Single> elevationsDeg{5.0f, 10.0f, 15.0f, 20.0f};
-    std::string enginePath;            // empty: nec2c on PATH
-    std::uint64_t memoryBudgetBytes = 0;   // --memory-budget; 0: a share of the memory available
-    std::int64_t engineTimeoutMs = 0;      // --engine-timeout; 0: the default
+    std::vector<Single> elevationsDeg{defaultElevationsDeg.begin(), defaultElevationsDeg.end()};
+    EngineOptions engine;
     bool check = false;                // also the free-space average-gain test
     bool convergence = false;          // also the legs at lambda/30 and lambda/40, the spreads
     bool resistorsGiven = false;       // --pep and --resistor-watts
@@ -86,7 +67,7 @@ struct Request {
     // feet; runCalc converts them to metres before anything is calculated
     DistanceUnit unit = DistanceUnit::Metres;
     std::string outputPath;   // --output: the file for the output; "" for standard output
-    OptimizeRequest optimize;
+    OptimizeArguments optimize;
     PathRequest path;   // path: --from, --to (places here), --long-path, --layer-heights,
                         // --min-elevation
     bool pathGiven = false;   // model: --from and --to, the gains at the path's modes;
@@ -97,7 +78,7 @@ struct Request {
 struct ParsedArguments {
     enum class Action { Run, Help, Version, Refuse };
     Action action = Action::Refuse;
-    Request request;       // for Run: every value the command needs, each greater than 0
+    ParsedLine request;       // for Run: every value the command needs, each greater than 0
     std::string message;   // for Refuse: what is wrong, naming the option; no program name
 };
 

@@ -1,6 +1,7 @@
 // The real site's run: source, outline, design on it, then the texts and the stake-out.
 #include "calc/site_command.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/commands/shared_output.hpp"
 #include "calc/texts.hpp"
 #include "path/path_plan.hpp"
 #include "export/calculation.hpp"
@@ -26,10 +28,6 @@
 namespace rhombic {
 namespace {
 
-CalcRun refusedRun(const std::string& message) {
-    return {2, {}, std::string(toolName) + ": " + message + "\n", {}};
-}
-
 // The site's source, or the message that refuses it.
 struct SourceRead {
     std::optional<SiteSource> source;
@@ -40,12 +38,12 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-SourceRead readSource(const Request& request) {
-    const SiteOptions& site = request.site;
+SourceRead readSource(const SiteAsk& ask) {
+    const SiteOptions& site = ask.site;
     if (site.file.empty()) {
         const double lengthBearing = static_cast<double>(site.siteBearingDeg.value_or(0));
-        return {rectangleSite(static_cast<double>(request.maxWidthM),
-                              static_cast<double>(request.maxLengthM), lengthBearing),
+        return {rectangleSite(static_cast<double>(ask.maxWidthM),
+                              static_cast<double>(ask.maxLengthM), lengthBearing),
                 {}};
     }
     std::ifstream file(site.file, std::ios::binary);
@@ -74,75 +72,51 @@ double normalBearing(double bearingDeg) {
     return folded == 0 ? 0 : folded;
 }
 
-std::string commandWord(Command command) {
-    switch (command) {
-    case Command::Plan: return "plan";
-    case Command::Nec: return "nec";
-    case Command::Model: return "model";
-    case Command::Pattern: return "pattern";
-    case Command::Optimize: return "optimize";
-    default: return "design";
-    }
-}
-
-double poleHeightM(const Request& request) {
-    if (request.command == Command::Optimize && !request.optimize.heightsM.empty()) {
-        return static_cast<double>(request.optimize.heightsM.front());
-    }
-    return static_cast<double>(request.model.heightM.value_or(defaultHeightM));
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
 }  // namespace
 
-std::variant<SiteSetup, CalcRun> takeSite(const Request& request) {
-    const SiteOptions& options = request.site;
-    const std::string command = commandWord(request.command);
-    if (request.unit == DistanceUnit::Feet) {
-        return refusedRun(command + ": the real site is given and shown in metres: no --feet");
+std::variant<SiteSetup, CalcRun> takeSite(const SiteAsk& ask) {
+    const SiteOptions& options = ask.site;
+    const std::string command(ask.command);
+    if (ask.unit == DistanceUnit::Feet) {
+        return usageRefusal(command + ": the real site is given and shown in metres: no --feet");
     }
-    const SourceRead read = readSource(request);
-    if (!read.source) return refusedRun(read.problem);
+    const SourceRead read = readSource(ask);
+    if (!read.source) return usageRefusal(read.problem);
     SiteSource source = *read.source;
     const std::string named =
         options.file.empty() ? std::string("the site") : "'" + options.file + "'";
     if (const std::optional<OutlineFault> fault = outlineFault(source.corners)) {
-        return refusedRun("--site: " + named + ": " + std::string(outlineFaultText(*fault)));
+        return usageRefusal("--site: " + named + ": " + std::string(outlineFaultText(*fault)));
     }
     if (options.originLatLonDeg) {
         if (source.origin) {
-            return refusedRun(command + ": a GeoJSON site has its reference corner on the map: "
+            return usageRefusal(command + ": a GeoJSON site has its reference corner on the map: "
                                         "no --origin");
         }
         source.origin = GeoPoint{options.originLatLonDeg->first, options.originLatLonDeg->second};
     }
     const bool rectangle = options.file.empty();
-    if (!options.axisBearingDeg && !request.pathGiven && !rectangle) {
-        return refusedRun(command +
+    if (!options.axisBearingDeg && !ask.path && !rectangle) {
+        return usageRefusal(command +
                           ": --site needs --axis-bearing or --to, the bearing to the target");
     }
     // the path's bearing (the long way round's with --long-path), else the one given, else
     // the rectangle's length
     const double askedDeg =
-        request.pathGiven
-            ? static_cast<double>(planPath(request.path).bearingDeg)
+        ask.path
+            ? static_cast<double>(planPath(*ask.path).bearingDeg)
             : static_cast<double>(options.axisBearingDeg.value_or(options.siteBearingDeg.value_or(0)));
     std::optional<StakeoutFormat> format;
     if (!options.stakeoutPath.empty()) {
         format = options.stakeoutFormat.empty() ? stakeoutFormatOf(options.stakeoutPath)
                                                 : stakeoutFormatNamed(options.stakeoutFormat);
         if (!format) {
-            return refusedRun("--stakeout: '" + options.stakeoutPath +
+            return usageRefusal("--stakeout: '" + options.stakeoutPath +
                               "' ends in none of .csv, .gpx, .kml, .geojson: give "
                               "--stakeout-format");
         }
         if (needsGeo(*format) && !source.origin) {
-            return refusedRun("--stakeout: '" + options.stakeoutPath +
+            return usageRefusal("--stakeout: '" + options.stakeoutPath +
                               "' needs the site on the map: a GeoJSON site or --origin LAT,LON");
         }
     }
@@ -173,7 +147,7 @@ std::string sitePlanOf(const SiteSetup& site, const Worksheet& sheet, const Site
                             normalBearing(placed.placement.axisBearingDeg)});
 }
 
-std::vector<OutputFile> stakeoutFiles(const Request& request, const SiteSetup& site,
+std::vector<OutputFile> stakeoutFiles(const SiteAsk& ask, const SiteSetup& site,
                                       const SitePlacement& placed) {
     if (!site.format) return {};
     std::vector<GeoPoint> outlineGeo;
@@ -181,18 +155,18 @@ std::vector<OutputFile> stakeoutFiles(const Request& request, const SiteSetup& s
         const LocalFrame frame(*site.source.origin);
         for (const PlanPoint corner : site.source.corners) outlineGeo.push_back(frame.toGeo(corner));
     }
-    const Stakeout stakeout{"Rhombic antenna, " + shortestText(request.frequencyMHz) + " MHz",
+    const Stakeout stakeout{"Rhombic antenna, " + shortestText(ask.frequencyMHz) + " MHz",
                             placed.measured, outlineGeo};
-    return {{request.site.stakeoutPath, stakeoutText(stakeout, *site.format)}};
+    return {{ask.site.stakeoutPath, stakeoutText(stakeout, *site.format)}};
 }
 
-std::variant<SiteDesigned, CalcRun> designedOnSite(const Request& request, const SiteSetup& site) {
-    const SiteOptions& options = request.site;
-    const SiteDesign design = designOnSite(request.frequencyMHz, site.outline, site.rules);
+std::variant<SiteDesigned, CalcRun> designedOnSite(const SiteAsk& ask, const SiteSetup& site) {
+    const SiteOptions& options = ask.site;
+    const SiteDesign design = designOnSite(ask.frequencyMHz, site.outline, site.rules);
     if (design.outcome == SiteOutcome::NoRoom) {
         const std::string named =
             options.file.empty() ? std::string("the site") : "the site '" + options.file + "'";
-        return refusedRun(commandWord(request.command) + ": " + named +
+        return usageRefusal(std::string(ask.command) + ": " + named +
                           " leaves no room for the rhombus of 9 quarter waves with the poles " +
                           shortestText(options.marginM) + " m inside it");
     }
@@ -200,37 +174,10 @@ std::variant<SiteDesigned, CalcRun> designedOnSite(const Request& request, const
                         design.outcome == SiteOutcome::Fitted ? SearchOutcome::Fitted
                                                               : SearchOutcome::OutsideRange};
     if (options.file.empty()) {
-        result.sheet.maxWidthM = request.maxWidthM;
-        result.sheet.maxLengthM = request.maxLengthM;
+        result.sheet.maxWidthM = ask.maxWidthM;
+        result.sheet.maxLengthM = ask.maxLengthM;
     }
-    return SiteDesigned{result,
-                        placedOnSite(site, design.sheet, *design.placement, poleHeightM(request))};
-}
-
-CalcRun runSiteCommand(const Request& request, std::string_view version,
-                       FailureReporter& failures) {
-    std::variant<SiteSetup, CalcRun> taken = takeSite(request);
-    if (CalcRun* refused = std::get_if<CalcRun>(&taken)) return *refused;
-    const SiteSetup& site = std::get<SiteSetup>(taken);
-    std::variant<SiteDesigned, CalcRun> designed = designedOnSite(request, site);
-    if (CalcRun* refused = std::get_if<CalcRun>(&designed)) return *refused;
-    const auto& [result, placed] = std::get<SiteDesigned>(designed);
-
-    std::string out;
-    if (request.command == Command::Nec) {
-        out = necDeck(result, request.model, version);
-    } else if (request.command == Command::Plan) {
-        out = sitePlanOf(site, result.sheet, placed);
-    } else {
-        Record record = designRecord(result);
-        record.push_back(recordGroup("placement", placed.record));
-        switch (request.format) {
-        case OutputFormat::Text: out = joined(designLines(result, failures)) + placementText(placed.record); break;
-        case OutputFormat::Json: out = jsonObject(record) + "\n"; break;
-        case OutputFormat::Csv: out = csvHeader(record) + "\n" + csvRow(record) + "\n"; break;
-        }
-    }
-    return {0, out, {}, request.outputPath, stakeoutFiles(request, site, placed)};
+    return SiteDesigned{result, placedOnSite(site, design.sheet, *design.placement, ask.poleHeightM)};
 }
 
 }  // namespace rhombic

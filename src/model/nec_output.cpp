@@ -746,13 +746,6 @@ double gainBoundDbi(const NecOutput& output) {
                                                                         : 2 * directivity);
 }
 
-std::optional<double> labelledFigure(std::string_view text, std::string_view label) {
-    for (const Line& line : splitLines(text)) {
-        if (trimmed(line.text).starts_with(label)) return figureAfter(line.text, label);
-    }
-    return std::nullopt;
-}
-
 namespace {
 
 // The deck's data cards after GE, as nec2c echoes them: four integers and six reals, those
