@@ -25,7 +25,7 @@ set_target_properties(rhombic_web PROPERTIES OUTPUT_NAME rhombic SUFFIX .js
 target_link_options(rhombic_web PRIVATE
   -sASYNCIFY -sMODULARIZE -sEXPORT_NAME=createRhombic -sENVIRONMENT=web
   -sFILESYSTEM=0 -sASYNCIFY_STACK_SIZE=65536
-  -sEXPORTED_FUNCTIONS=_main,_rhombicPageText,_rhombicGroundName,_rhombicBandName,_rhombicBandFrequency,_rhombicBandDeck,_rhombicResistors,_rhombicPath,_malloc,_free
+  -sEXPORTED_FUNCTIONS=_main,_rhombicPageText,_rhombicGroundName,_rhombicBandName,_rhombicBandFrequency,_rhombicBandDeck,_rhombicResistors,_rhombicPath,_rhombicPathModeBands,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
 
 # rhombic_model.js and .wasm: the panel's model, the same code as rhombic-calc's, run by the

@@ -254,7 +254,7 @@
         }
         this.showPath_();
       }, () => {});
-      for (const id of ["path-from", "path-to"]) {
+      for (const id of ["path-from", "path-to", "path-modes"]) {
         element(id).addEventListener("input", () => this.showPath_());
       }
       element("goal-kind").addEventListener("input", () => {
@@ -282,6 +282,13 @@
         take(event.dataTransfer.files[0]);
       });
       element("site-outline").addEventListener("input", () => this.showSite_(""));
+      // the path's modes on the model card's elevation plot too, each time it is drawn
+      this.modeBands_ = "";
+      const drawing = element("elevation-plot")?.querySelector(".plot-drawing");
+      if (drawing) {
+        new MutationObserver(() => markModes(element("elevation-plot"), this.modeBands_))
+          .observe(drawing, { childList: true });
+      }
     }
 
     // A list field's Singles (MHz take band names too); null with `problem` set where an
@@ -385,11 +392,17 @@
       const to = element("path-to").value.trim();
       if (!this.calc_ || !from || !to) {
         summary.textContent = "";
+        this.modeBands_ = "";
+        markModes(element("elevation-plot"), "");
         return;
       }
-      const path = withModuleTexts(this.calc_, [from, to],
-                             (a, b) => JSON.parse(this.calc_.UTF8ToString(this.calc_._rhombicPath(a, b))));
+      const modes = this.number_("path-modes", "", { low: 1, empty: 2, whole: true }).value ?? 2;
+      const [path, bands] = withModuleTexts(this.calc_, [from, to], (a, b) => [
+        JSON.parse(this.calc_.UTF8ToString(this.calc_._rhombicPath(a, b))),
+        this.calc_.UTF8ToString(this.calc_._rhombicPathModeBands(a, b, modes))]);
       summary.textContent = path.error ? `The path: ${path.error}.` : pathWords(path);
+      this.modeBands_ = bands;
+      markModes(element("elevation-plot"), bands);
     }
 
     showSite_(note) { element("site-summary").textContent = note; }
@@ -482,22 +495,28 @@
         links.appendChild(item);
       }
       links.hidden = links.childElementCount === 0;
-      // the path's modes as bands of angle on the elevation plot shown and in its full-size
-      // view; its file stays as rhombic-calc pattern writes it
-      const figure = element("best-elevation-plot");
-      const plot = figure.querySelector(".plot-drawing svg");
-      if (plot && texts.modeBands) {
-        const marks = new DOMParser().parseFromString(
-          `<svg xmlns="http://www.w3.org/2000/svg">${texts.modeBands}</svg>`, "image/svg+xml");
-        plot.appendChild(document.importNode(marks.documentElement.firstElementChild, true));
-        if (figure.viewerContent) {
-          figure.viewerContent = { ...figure.viewerContent,
-            svg: figure.viewerContent.svg.replace(/<\/svg>\s*$/, `${texts.modeBands}</svg>\n`) };
-        }
-      }
+      markModes(element("best-elevation-plot"), texts.modeBands);
       element("best-goal").hidden = false;
       this.shown = { bands, report, stakeout: texts.stakeout };
     }
+  }
+
+  // The path's modes (`bands`, an SVG group; "" for none) on the elevation plot of `figure`
+  // as shown and in its full-size view, in place of any marked before; its file stays as
+  // rhombic-calc pattern writes it.
+  function markModes(figure, bands) {
+    const plot = figure?.querySelector(".plot-drawing svg");
+    if (!plot) return;
+    for (const old of plot.querySelectorAll(".mode-bands")) old.remove();
+    const view = figure.viewerContent;
+    if (view) {
+      const plain = view.svg.replace(/<g class="mode-bands">[^]*?<\/g>\n/, "");
+      figure.viewerContent = { ...view, svg: plain.replace(/<\/svg>\s*$/, `${bands}</svg>\n`) };
+    }
+    if (!bands) return;
+    const marks = new DOMParser().parseFromString(
+      `<svg xmlns="http://www.w3.org/2000/svg">${bands}</svg>`, "image/svg+xml");
+    plot.appendChild(document.importNode(marks.documentElement.firstElementChild, true));
   }
 
   const modesShown = 6;   // the lowest; the rest as a count

@@ -100,6 +100,25 @@ std::string pagePathJson(std::string_view from, std::string_view to) {
     return jsonObject(record);
 }
 
+namespace {
+
+// The bands of `plan`'s modes, those of `goal` darker.
+std::string modeBandsOf(const PathPlan& plan, std::span<const GoalMode> goal) {
+    std::vector<HopMode> aimed;
+    for (const GoalMode& mode : goal) aimed.push_back(mode.mode);
+    return elevationModeBands(plan.modes, aimed);
+}
+
+}  // namespace
+
+std::string pagePathModeBands(std::string_view from, std::string_view to, int modes) {
+    const auto request = pathRequestOf(from, to);
+    if (!std::holds_alternative<PathRequest>(request)) return {};
+    const PathRequest& path = std::get<PathRequest>(request);
+    const PathPlan plan = planPath(path);
+    return modeBandsOf(plan, goalModes(plan.modes, std::max(modes, 1), path.window));
+}
+
 PageOptimizer::PageOptimizer(const PageSearchInputs& inputs) : inputs_(inputs) {
     frequencies_ = inputs.frequenciesMHz.empty() ? std::vector<Single>{inputs.site.frequencyMHz}
                                                  : inputs.frequenciesMHz;
@@ -355,12 +374,7 @@ std::string PageOptimizer::reportJson() const {
     return json + "}";
 }
 
-std::string PageOptimizer::modeBands() const {
-    if (!plan_) return {};
-    std::vector<HopMode> goal;
-    for (const GoalMode& mode : goalModes_) goal.push_back(mode.mode);
-    return elevationModeBands(plan_->modes, goal);
-}
+std::string PageOptimizer::modeBands() const { return plan_ ? modeBandsOf(*plan_, goalModes_) : ""; }
 
 std::string PageOptimizer::bandFiguresJson(std::string_view necOutput,
                                            double terminationShare) const {

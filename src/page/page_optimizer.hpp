@@ -71,6 +71,10 @@ struct PageSearchInputs {
 // naming what cannot be read.
 std::string pagePathJson(std::string_view from, std::string_view to);
 
+// The path's modes as bands of angle for an elevation plot (elevationModeBands), its lowest
+// `modes` the goal's; "" where a place cannot be read or the two are one.
+std::string pagePathModeBands(std::string_view from, std::string_view to, int modes);
+
 class PageOptimizer {
 public:
     // The search of `inputs`, or its refusal (refusal()) where they cannot be searched.

@@ -101,3 +101,9 @@ extern "C" const char* rhombicGroundName(int index) {
 extern "C" const char* rhombicPath(const char* from, const char* to) {
     return kept(rhombic::pagePathJson(from, to));
 }
+
+// The path's modes as bands of angle for an elevation plot, its lowest `modes` the goal's
+// (an SVG group; "" where the path cannot be planned); alive until the next call.
+extern "C" const char* rhombicPathModeBands(const char* from, const char* to, int modes) {
+    return kept(rhombic::pagePathModeBands(from, to, modes));
+}

@@ -4,10 +4,10 @@
 // locators, a real site dropped on the page as GeoJSON with a margin and a path) the page
 // finds the design that `rhombic-calc optimize --format json` finds, with its figures at
 // every frequency within 0.01 dB and 0.1 ohm, and its deck, plan and stake-out files in
-// rhombic-calc's bytes. The path is shown as it is typed, its modes marked on the best
-// design's elevation plot; a field it cannot read is refused in words that say what it
-// takes. Screenshots of the result with a path and a site, at 1280 and 400 px, go to the
-// artifacts.
+// rhombic-calc's bytes. The path is shown as it is typed, its modes marked on the model
+// card's elevation plot and on the best design's; a field it cannot read is refused in words
+// that say what it takes. Screenshots of the result with a path and a site, at 1280 and
+// 400 px, go to the artifacts.
 //
 // node --test tests/web/optimize_goals_test.mjs, with
 //   RHOMBIC_PAGE_DIR    the built page
@@ -154,9 +154,13 @@ describe("the optimizer's goal", () => {
     // the lowest modes by name, then how many more
     for (const mode of calcPath.modes.slice(0, 6)) assert.ok(summary.includes(mode.mode), mode.mode);
     assert.ok(summary.includes(`and ${calcPath.modes.length - 6} more up to 35\u00b0`), summary);
+    // its modes marked on the model card's elevation plot as well, until it is unreadable
+    assert.equal(await page.locator("#elevation-plot .mode-bands path").count(),
+                 calcPath.modes.length);
     await page.fill("#path-to", "XX99");
     await page.waitForFunction(() => /is not a position: a position is a locator/.test(
       document.getElementById("path-summary").textContent), null, { timeout: patienceMs });
+    assert.equal(await page.locator("#elevation-plot .mode-bands").count(), 0);
   });
 
   // A field the search cannot take: refused before any engine runs, saying what it takes.
