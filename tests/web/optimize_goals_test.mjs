@@ -1,7 +1,8 @@
 // The panel's optimizer with rhombic-calc optimize's whole goal, in headless Chromium, on a
 // small site (28.5 MHz on 40 x 80 m, so that each search is quick): for each option set
 // (frequencies folded by their mean, two heights, a resistor rating, a path between two
-// locators, a real site dropped on the page as GeoJSON with a margin and a path) the page
+// locators, a real site dropped on the page as GeoJSON with a margin and a path, and one
+// typed as corners in metres with a bearing) the page
 // finds the design that `rhombic-calc optimize --format json` finds, with its figures at
 // every frequency within 0.01 dB and 0.1 ohm, and its deck, plan and stake-out files in
 // rhombic-calc's bytes. The path is shown as it is typed, its modes marked on the model
@@ -40,6 +41,7 @@ const siteGeoJson = JSON.stringify({ type: "Feature", properties: {}, geometry: 
   type: "Polygon", coordinates: [[[7.0, 51.5], [7.0012, 51.5001], [7.0013, 51.5009],
                                   [7.0001, 51.5008], [7.0, 51.5]]] } });
 const stakeoutFormats = ["csv", "gpx", "kml", "geojson"];
+const typedCorners = "0,0\n70,10\n90,80\n20,95\n";
 
 // The goal's fields at rhombic-calc's defaults; each option set changes some of them.
 const defaultFields = {
@@ -60,8 +62,13 @@ const optionSets = [
   { name: "path", fields: { "path-from": "JO31", "path-to": "FN20" },
     options: ["--frequency", "28.5", "--from", "JO31", "--to", "FN20"] },
   { name: "site", fields: { "path-from": "JO31", "path-to": "FN20", "site-margin": "2" },
-    dropped: siteGeoJson,
+    site: { file: "site.geojson", text: siteGeoJson, dropped: true }, stakeout: stakeoutFormats,
     options: ["--frequency", "28.5", "--from", "JO31", "--to", "FN20", "--margin", "2"] },
+  // corners typed in metres: off the map, so the stake-out for a tape alone
+  { name: "typed site", fields: { "site-outline": typedCorners, "site-bearing": "45",
+                                  "site-margin": "2" },
+    site: { file: "site.csv", text: typedCorners }, stakeout: ["csv"],
+    options: ["--frequency", "28.5", "--axis-bearing", "45", "--margin", "2"] },
 ];
 
 const dbFigures = ["peak_dbi", "axis_at_peak_elevation_dbi", "front_to_back_db",
@@ -74,14 +81,14 @@ async function calcOptimize(set) {
   const folder = mkdtempSync(path.join(tmpdir(), "rhombic-goals-"));
   try {
     const options = [...set.options];
-    if (set.dropped) {
-      writeFileSync(path.join(folder, "site.geojson"), set.dropped);
-      options.push("--site", path.join(folder, "site.geojson"));
+    if (set.site) {
+      writeFileSync(path.join(folder, set.site.file), set.site.text);
+      options.push("--site", path.join(folder, set.site.file));
     } else {
       options.push("--max-width", site.width, "--max-length", site.length);
     }
     const files = { deck: path.join(folder, "best.nec"), plan: path.join(folder, "best.svg") };
-    const formats = set.dropped ? stakeoutFormats : [];
+    const formats = set.stakeout ?? [];
     const runs = [run(calc, ["optimize", ...options, "--format", "json", "--deck", files.deck,
                              "--plan", files.plan])];
     for (const format of formats) {
@@ -186,7 +193,7 @@ describe("the optimizer's goal", () => {
   for (const set of optionSets) {
     test(`${set.name}: the design, figures and files of rhombic-calc optimize`, async (t) => {
       const expected = calcOptimize(set);
-      await setGoal(page, set.fields, set.dropped);
+      await setGoal(page, set.fields, set.site?.dropped ? set.site.text : null);
       const started = Date.now();
       const optimized = await optimize(page);
       const seconds = (Date.now() - started) / 1000;
@@ -229,7 +236,7 @@ describe("the optimizer's goal", () => {
       assert.deepEqual(goal.report.placement, report.placement ?? null);
       for (const format of stakeoutFormats) {
         const link = page.locator(`#best-stakeout-${format}`);
-        if (!set.dropped) {
+        if (!(format in stakeout)) {
           assert.equal(await link.count(), 0, format);
           continue;
         }
@@ -248,7 +255,7 @@ describe("the optimizer's goal", () => {
       assert.equal(await page.locator("#viewer-drawing .mode-bands path").count(),
                    pathModes.length);
       await page.click("#viewer-close");
-      if (set.dropped) {
+      if (set.site?.dropped) {
         mkdirSync(artifacts, { recursive: true });
         await page.locator("#optimize").screenshot({
           path: path.join(artifacts, "optimized-path-site-1280px.png") });
