@@ -15,7 +15,8 @@
 //                              texts, else null, necOutput what nec2c wrote for them and
 //                              refinedOutput for the refinement's deck; optimized the
 //                              optimizer's last result once its best design is modelled:
-//                              { state, texts, figures, necOutput, refinedOutput }, state the search's
+//                              { state, texts, figures, necOutput, refinedOutput, goal },
+//                              goal OptimizerGoal.shown (optimizer.js), state the search's
 //                              (page/page_optimizer.hpp), texts, figures and nec2c's output
 //                              the best design's
 //                              bands: the band view's rows once modelled, each { band,
@@ -252,7 +253,7 @@
                      refinedOutput: null, optimized: null, bands: null, resistors: null };
       this.engine_ = new NecEngine();
       this.optimizer = new RhombicOptimizer({ engines: RhombicOptimizer.defaultEngines() });
-      this.bestEngine_ = new NecEngine();
+      this.goal_ = new OptimizerGoal(calculator);   // the search's goal, path and site
       this.optimizeInputs_ = null;   // the search the button would start, as the controls stand
       this.optimizing_ = 0;          // the latest search's number: an older one's answer is dropped
       this.searching_ = false;
@@ -734,8 +735,13 @@
     }
 
     optimize_() {
-      const inputs = this.optimizeInputs_;
-      if (!inputs || this.searching_) return;
+      if (!this.optimizeInputs_ || this.searching_) return;
+      const goal = this.goal_.inputs();
+      if (goal.problem) {
+        this.showOptimizeState_("failed", `${goal.problem}.`);
+        return;
+      }
+      const inputs = { ...this.optimizeInputs_, ...goal };
       const run = ++this.optimizing_;
       this.searching_ = true;
       this.shown.optimized = null;
@@ -758,7 +764,8 @@
       }, (error) => {
         if (run !== this.optimizing_ || error.cancelled) return;
         this.endOptimize_();
-        this.showOptimizeState_("failed", error.message);
+        this.showOptimizeState_("failed", error.refused
+          ? `This search cannot be made: ${error.refused}.` : error.message);
       });
     }
 
@@ -772,22 +779,25 @@
     cancelOptimize_(note) {
       ++this.optimizing_;
       this.optimizer.cancel();
-      this.bestEngine_.cancel();
+      this.goal_.clear();
       this.endOptimize_();
       this.shown.optimized = null;
       element("optimize-result").hidden = true;
       this.showOptimizeState_(note ? "failed" : "", note ? "The search was cancelled." : "");
     }
 
-    // The best design: its summary, plan and files at once, its figures once its deck is run.
-    showBest_(run, inputs, { state, texts, runs, elapsedMs }) {
+    // The best design: its summary, plan, files and figures at the first frequency, then
+    // the goal's: each frequency, the path, the placement and the stake-out.
+    showBest_(run, inputs, result) {
+      const { state, texts, runs, elapsedMs } = result;
       const best = state.best;
       const seconds = (elapsedMs / 1000).toFixed(1);
+      this.endOptimize_();
       if (!best || !texts.record) {
-        this.endOptimize_();
         this.showOptimizeState_("failed", state.end === "nothing_fits"
           ? "No rhombus of a wavelength a side fits this site."
-          : `No design found (${state.end}, ${runs} runs).`);
+          : `No design found (${state.end}, ${runs} runs): every design tried was an invalid ` +
+            "model or over the resistors' rating.");
         return;
       }
       const rhombus = JSON.parse(texts.record);
@@ -795,48 +805,37 @@
       element("best-summary").textContent =
         `Side ${rhombus.side_m.toFixed(2)} m, leg angle ${rhombus.leg_angle_deg.toFixed(2)}\u00b0 ` +
         `(${rhombus.quarter_waves.toFixed(2)} quarter waves), ` +
-        `${metres(rhombus.width_m)} \u00d7 ${metres(rhombus.length_m)}; poles from the centre: ` +
+        `${metres(rhombus.width_m)} \u00d7 ${metres(rhombus.length_m)}, ` +
+        `${best.height_m} m high; poles from the centre: ` +
         `feed x ${corners.feed.x_m.toFixed(2)} m, far x ${corners.far.x_m.toFixed(2)} m, ` +
         `sides y \u00b1${corners.up.y_m.toFixed(2)} m. ` +
-        `${best.goal_dbi.toFixed(2)} dBi on the axis at ${inputs.elevationDeg}\u00b0 up.`;
+        `${best.goal_dbi.toFixed(2)} dBi: ${this.goal_.words(inputs)}.`;
       const plan = element("best-plan").querySelector(".plot-drawing");
       plan.classList.remove("placeholder");
       showSvg(plan, texts.plan);
       this.offerBestFiles_(inputs, rhombus, texts);
-      this.showBestFigures_(null);
-      element("best-verdict").hidden = true;
+      const first = result.bands[0];
+      const figures = first.figures;
       element("optimize-result").hidden = false;
-      this.showOptimizeState_("running",
-        `${state.evaluations} runs in ${state.batches} batches (${seconds} s, ${state.end}); ` +
-        "modelling the best design\u2026");
-      this.showPatternPlots_(bestPlots, this.bestPlotOffers_, null, "",
-                             "the pattern comes with the model");
-      this.bestEngine_.run(texts.figuresDeck,
-                           { figures: { terminated: inputs.terminatedDeck,
-                                        title: texts.plotTitle } })
-        .then((result) => {
-          if (run !== this.optimizing_) return;
-          this.endOptimize_();
-          const figures = JSON.parse(result.figures.json);
-          if (figures.invalid || figures.error) {
-            this.showOptimizeState_("failed", figures.invalid
-              ? `the best design is not valid: ${figures.invalid}` : figures.error);
-            return;
-          }
-          this.showBestFigures_(figures);
-          element("best-verdict").textContent = figures.verdict;
-          element("best-verdict").hidden = false;
-          this.showPatternPlots_(bestPlots, this.bestPlotOffers_, result.figures,
-                                 `rhombic-${inputs.frequencyMHz}MHz-best`, "");
-          this.shown.optimized = { state, texts, figures, necOutput: result.output,
-                                    refinedOutput: result.refinedOutput };
-          this.showOptimizeState_("done",
-            `${state.evaluations} runs in ${state.batches} batches, ${seconds} s (${state.end})`);
-        }, (error) => {
-          if (run !== this.optimizing_ || error.cancelled) return;
-          this.endOptimize_();
-          this.showOptimizeState_("failed", error.message);
-        });
+      if (figures.invalid || figures.error) {
+        this.showBestFigures_(null);
+        element("best-verdict").hidden = true;
+        this.showPatternPlots_(bestPlots, this.bestPlotOffers_, null, "",
+                               "no pattern: the model failed");
+        this.showOptimizeState_("failed", figures.invalid
+          ? `the best design is not valid: ${figures.invalid}` : figures.error);
+        return;
+      }
+      this.showBestFigures_(figures);
+      element("best-verdict").textContent = figures.verdict;
+      element("best-verdict").hidden = false;
+      this.showPatternPlots_(bestPlots, this.bestPlotOffers_, first.result.figures,
+                             `rhombic-${inputs.frequencies[0] ?? inputs.frequencyMHz}MHz-best`, "");
+      this.goal_.showResult(result);
+      this.shown.optimized = { state, texts, figures, necOutput: first.result.output,
+                               refinedOutput: first.result.refinedOutput, goal: this.goal_.shown };
+      this.showOptimizeState_("done",
+        `${state.evaluations} runs in ${state.batches} batches, ${seconds} s (${state.end})`);
     }
 
     // The best design's figures beside those of the design on the screen.
@@ -911,5 +910,6 @@
     }
   }
 
+  RhombicPanel.decimalOf = decimalOf;   // for the optimizer's goal fields (optimizer.js)
   self.RhombicPanel = RhombicPanel;
 })();

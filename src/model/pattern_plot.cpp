@@ -204,6 +204,34 @@ std::string patternSvg(const NecOutput& output, const ModelFigures& figures, Plo
     return svg;
 }
 
+std::string elevationModeBands(std::span<const HopMode> modes, std::span<const HopMode> goal) {
+    std::string svg = "<g class=\"mode-bands\">\n";
+    for (const HopMode& mode : modes) {
+        // the goal's modes may be clipped to the window: the same layer and hops
+        const bool aimed = std::any_of(goal.begin(), goal.end(), [&](const HopMode& aim) {
+            return aim.layer == mode.layer && aim.hops == mode.hops;
+        });
+        double low = static_cast<double>(mode.lowElevationDeg);
+        double high = static_cast<double>(mode.highElevationDeg);
+        if (high - low < 0.5) {   // one elevation, or nearly: half a degree about it
+            const double middle = (low + high) / 2;
+            low = middle - 0.25;
+            high = middle + 0.25;
+        }
+        const std::pair<double, double> centrePoint{centre, centre};
+        svg += "<path d=\"M " + pointText(centrePoint) + " L " +
+               pointText(plotPoint(PlotCut::Elevation, low, outerRadius)) + " A " +
+               coordinate(outerRadius) + "," + coordinate(outerRadius) + " 0 0 0 " +
+               pointText(plotPoint(PlotCut::Elevation, high, outerRadius)) +
+               " Z\" fill=\"" + (aimed ? "#e0a43a" : "#8fa7d6") + "\" fill-opacity=\"" +
+               (aimed ? "0.35" : "0.2") + "\" stroke=\"none\"/>\n";
+        const std::pair<double, double> label =
+            plotPoint(PlotCut::Elevation, (low + high) / 2, outerRadius + 8);
+        svg += text(label.first, label.second + 4, modeName(mode));
+    }
+    return svg + "</g>\n";
+}
+
 std::string patternTitle(const Worksheet& sheet, Single frequencyMHz) {
     return resultText(widen(sheet.quarterWaves)) + " quarter waves at " +
            resultText(widen(sheet.legAngleDeg)) + " degrees, " + shortestText(frequencyMHz) +

@@ -2,11 +2,13 @@
 // peak as SVG on the log scale of the amateur handbooks. Pure: text out.
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "model/figures.hpp"
 #include "model/nec_output.hpp"
 #include "numbers/numbers.hpp"
+#include "path/hop_modes.hpp"
 #include "sheet/worksheet.hpp"
 
 namespace rhombic {
@@ -27,6 +29,13 @@ enum class PlotCut {
 // design and frequency). A complete SVG document.
 std::string patternSvg(const NecOutput& output, const ModelFigures& figures, PlotCut cut,
                        std::string_view title);
+
+// The modes of a path on an elevation plot of patternSvg: each a band of angle from its low
+// elevation to its high (at least half a degree wide), from the centre out to the peak's
+// ring on the side ahead, named beyond the ring; those of `goal` (the modes the search
+// aimed at) darker. An SVG group, for a viewer to put before the plot's end: the plot
+// itself stays as patternSvg writes it.
+std::string elevationModeBands(std::span<const HopMode> modes, std::span<const HopMode> goal);
 
 // The title of a plot of the rhombus of `sheet` at `frequencyMHz`, short, as the plot adds
 // its cut to it: "31 quarter waves at 54 degrees, 14.2 MHz".

@@ -76,6 +76,9 @@ enum class CheckSite : int {
     // page/
     PageBandFrequency = 450,
     PageTerminationWatts = 451,
+    PageSiteLength = 452,
+    PageSiteWidth = 453,
+    PageHalfPep = 454,
     // path/
     PositionLatitude = 500,
     PositionLongitude = 501,

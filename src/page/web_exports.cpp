@@ -7,6 +7,7 @@
 
 #include "export/grounds.hpp"
 #include "export/nec_deck.hpp"
+#include "page/page_optimizer.hpp"
 #include "page/page_resistors.hpp"
 #include "page/page_texts.hpp"
 #include "termination/buildable_network.hpp"
@@ -92,4 +93,17 @@ extern "C" const char* rhombicGroundName(int index) {
         return nullptr;
     }
     return rhombic::groundModels[static_cast<std::size_t>(index)].name.data();   // a literal: ends in NUL
+}
+
+// The path from `from` to `to` as the user typed them (a locator, degrees): its record with
+// its modes as JSON, or {"error":...} (page/page_optimizer.hpp's pagePathJson); alive until
+// the next call.
+extern "C" const char* rhombicPath(const char* from, const char* to) {
+    return kept(rhombic::pagePathJson(from, to));
+}
+
+// The path's modes as bands of angle for an elevation plot, its lowest `modes` the goal's
+// (an SVG group; "" where the path cannot be planned); alive until the next call.
+extern "C" const char* rhombicPathModeBands(const char* from, const char* to, int modes) {
+    return kept(rhombic::pagePathModeBands(from, to, modes));
 }

@@ -1,7 +1,9 @@
 // The model of the page's panel, exported from its own WebAssembly module for the NEC
 // engine's worker (web/nec_worker.js), which runs it on its nec2c's output.
 #include <cstddef>
+#include <cstdlib>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,7 +58,8 @@ extern "C" const char* rhombicModelPlot(int cut) {
 
 namespace {
 
-std::optional<rhombic::PageOptimizer> optimizer;   // the search the last start began
+std::optional<rhombic::PageOptimizer> optimizer;   // the search the last begin made
+rhombic::PageSearchInputs pending;                 // the inputs of the next begin
 std::vector<std::string> batchDecks;               // its last step's decks
 std::string lastOptimizerText;
 
@@ -65,41 +68,94 @@ const char* kept(std::string text) {
     return lastOptimizerText.c_str();
 }
 
+// The Singles of a text of numbers apart by blanks, each as the page writes a Single
+// ("14.199999809265137 21.2"): each reads back exactly as the Single it was.
+std::vector<rhombic::Single> singlesOf(const char* text) {
+    std::vector<rhombic::Single> values;
+    std::istringstream words(text);
+    std::string word;
+    while (words >> word) values.push_back(std::strtof(word.c_str(), nullptr));
+    return values;
+}
+
 }  // namespace
 
-// Begins a search on the site (each entry > 0) with the deck options as rhombicPageText
-// takes them (src/page/web_exports.cpp), for the goal `goal`: 0 the gain on the axis at
-// `elevationDeg`, 1 the peak in the front sector.
-extern "C" void rhombicOptimizeStart(float frequencyMHz, float maxWidthM, float maxLengthM,
-                                     float heightM, int heightGiven, int ground, int terminated,
-                                     int goal, float elevationDeg) {
-    rhombic::PageSearchInputs inputs{{frequencyMHz, maxWidthM, maxLengthM}, {}, {}};
-    if (heightGiven == 1) inputs.options.heightM = heightM;
+// Begins the next search's inputs: the site (each entry > 0) with the deck options as
+// rhombicPageText takes them (src/page/web_exports.cpp), for the goal `goal`: 0 the gain on
+// the axis at `elevationDeg`, 1 the peak in the front sector; `over` 1 the mean of the
+// frequencies, else the worst. The rhombicOptimizeSet* calls add to them; rhombicOptimizeBegin
+// starts the search.
+extern "C" void rhombicOptimizeInputs(float frequencyMHz, float maxWidthM, float maxLengthM,
+                                      float heightM, int heightGiven, int ground, int terminated,
+                                      int goal, float elevationDeg, int over) {
+    pending = {};
+    pending.site = {frequencyMHz, maxWidthM, maxLengthM};
+    if (heightGiven == 1) pending.options.heightM = heightM;
     if (ground >= 0 && static_cast<std::size_t>(ground) < rhombic::groundModels.size()) {
-        inputs.options.ground = rhombic::groundModels[static_cast<std::size_t>(ground)].ground;
+        pending.options.ground = rhombic::groundModels[static_cast<std::size_t>(ground)].ground;
     }
-    if (terminated >= 0) inputs.options.terminated = terminated == 1;
-    inputs.goal.kind = goal == 1 ? rhombic::GoalKind::Peak : rhombic::GoalKind::Axis;
-    inputs.goal.elevationDeg = static_cast<double>(elevationDeg);
-    optimizer.emplace(inputs);
+    if (terminated >= 0) pending.options.terminated = terminated == 1;
+    pending.goal.kind = goal == 1 ? rhombic::GoalKind::Peak : rhombic::GoalKind::Axis;
+    pending.goal.elevationDeg = static_cast<double>(elevationDeg);
+    pending.goal.over = over == 1 ? rhombic::GoalFold::Mean : rhombic::GoalFold::Worst;
+}
+
+// The frequencies and the heights searched (texts of Singles as singlesOf reads them; empty:
+// the site's frequency, the deck's height); the PEP and the resistors' rating (0 and 0: none).
+extern "C" void rhombicOptimizeSetLists(const char* frequencies, const char* heights,
+                                        float pepWatts, float resistorWatts) {
+    pending.frequenciesMHz = singlesOf(frequencies);
+    pending.heightsM = singlesOf(heights);
+    pending.pepWatts = pepWatts;
+    pending.resistorWatts = resistorWatts;
+}
+
+// The path from `from` to `to` (as the user typed them), the goal its `modes` lowest modes.
+extern "C" void rhombicOptimizeSetPath(const char* from, const char* to, int modes) {
+    pending.path = rhombic::PagePathEntries{from, to, modes};
+}
+
+// The real site: its outline (GeoJSON, or lines "x,y" in metres), the margin, the tolerance
+// of the bearing, and the bearing when `bearingGiven` is 1 (without a path).
+extern "C" void rhombicOptimizeSetSite(const char* outline, float marginM, float toleranceDeg,
+                                       float axisBearingDeg, int bearingGiven) {
+    pending.realSite = rhombic::PageSiteEntries{outline, marginM, toleranceDeg, std::nullopt};
+    if (bearingGiven == 1) pending.realSite->axisBearingDeg = axisBearingDeg;
+}
+
+// Begins the search of the inputs given since rhombicOptimizeInputs; its refusal shows in
+// rhombicOptimizeState.
+extern "C" void rhombicOptimizeBegin() {
+    optimizer.emplace(pending);
     batchDecks.clear();
 }
 
-// The next batch: how many quick decks it has (rhombicOptimizeDeck gives each), 0 when the
-// search has ended. Each of the last batch's outputs must have been taken first.
+// The next batch: how many quick decks it has (rhombicOptimizeDeck gives each, then the
+// decks to run ahead), 0 when the search has ended. Each of the last batch's outputs must
+// have been taken first.
 extern "C" int rhombicOptimizeStep() {
     if (!optimizer) return 0;
     batchDecks = optimizer->step();
     return static_cast<int>(batchDecks.size());
 }
 
-// The deck of candidate `index` of the batch, alive until the next step; null past its end.
-extern "C" const char* rhombicOptimizeDeck(int index) {
-    if (index < 0 || static_cast<std::size_t>(index) >= batchDecks.size()) return nullptr;
-    return batchDecks[static_cast<std::size_t>(index)].c_str();
+// How many decks the last step would run ahead on idle engines.
+extern "C" int rhombicOptimizeAheadCount() {
+    return optimizer ? static_cast<int>(optimizer->aheadDecks().size()) : 0;
 }
 
-// nec2c's output for candidate `index` of the batch (NUL-terminated; empty: the run failed).
+// Deck `index` of the batch, alive until the next step; past the batch's end the decks to
+// run ahead; null past theirs.
+extern "C" const char* rhombicOptimizeDeck(int index) {
+    if (index < 0) return nullptr;
+    const auto at = static_cast<std::size_t>(index);
+    if (at < batchDecks.size()) return batchDecks[at].c_str();
+    if (!optimizer || at - batchDecks.size() >= optimizer->aheadDecks().size()) return nullptr;
+    return optimizer->aheadDecks()[at - batchDecks.size()].c_str();
+}
+
+// nec2c's output for deck `index` as rhombicOptimizeDeck counts them (NUL-terminated;
+// empty: the run failed).
 extern "C" void rhombicOptimizeTake(int index, const char* necOutput) {
     if (optimizer && index >= 0) optimizer->take(static_cast<std::size_t>(index), necOutput);
 }
@@ -110,10 +166,40 @@ extern "C" const char* rhombicOptimizeState() {
 }
 
 // The best design's text, `which` as rhombicPageText's (0 record, 1 deck, 2 plan, 3 the
-// deck of its figures, 4 its plots' title); null until the search has ended with a design.
-extern "C" const char* rhombicOptimizeText(int which) {
-    if (!optimizer || which < 0 || which > 4) return nullptr;
-    const std::optional<std::string> text =
-        optimizer->bestText(static_cast<rhombic::PageText>(which));
+// deck of its figures, 4 its plots' title), the last two at frequency `band`; null until
+// the search has ended with a design, or past the frequencies.
+extern "C" const char* rhombicOptimizeText(int which, int band) {
+    if (!optimizer || which < 0 || which > 4 || band < 0) return nullptr;
+    const std::optional<std::string> text = optimizer->bestText(
+        static_cast<rhombic::PageText>(which), static_cast<std::size_t>(band));
     return text ? kept(*text) : nullptr;
+}
+
+// The best design's stake-out on the real site, `format` 0 CSV, 1 GPX, 2 KML, 3 GeoJSON;
+// null off a real site or for a map's format when the site is not on the map.
+extern "C" const char* rhombicOptimizeStakeout(int format) {
+    if (!optimizer || format < 0 || format > 3) return nullptr;
+    const std::optional<std::string> text =
+        optimizer->stakeout(static_cast<rhombic::StakeoutFormat>(format));
+    return text ? kept(*text) : nullptr;
+}
+
+// What the report says beside the figures (PageOptimizer::reportJson), alive until the next
+// call.
+extern "C" const char* rhombicOptimizeReport() {
+    return kept(optimizer ? optimizer->reportJson() : std::string("null"));
+}
+
+// What the optimizer adds to the figures of the best design at one frequency
+// (PageOptimizer::bandFiguresJson) from nec2c's output (NUL-terminated) of its figures deck
+// and the termination's share of the power; alive until the next call.
+extern "C" const char* rhombicOptimizeBandFigures(const char* necOutput, double terminationShare) {
+    return kept(optimizer ? optimizer->bandFiguresJson(necOutput, terminationShare)
+                          : std::string("{}"));
+}
+
+// The path's modes as bands of angle for the best design's elevation plot (an SVG group;
+// empty without a path), alive until the next call.
+extern "C" const char* rhombicOptimizeModeBands() {
+    return kept(optimizer ? optimizer->modeBands() : std::string());
 }

@@ -1,6 +1,11 @@
 // The walk over the design table with the outline deciding what fits.
 #include "site/site_design.hpp"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <vector>
+
 #include "design/design_table.hpp"
 #include "design/quarter_wave_search.hpp"
 
@@ -43,6 +48,28 @@ SiteDesign designOnSite(Single frequencyMHz, const SiteOutline& outline, const S
     }
     design.outcome = SiteOutcome::OutsideRange;
     return placeBest(design);
+}
+
+SiteBox siteSearchBox(const SiteOutline& outline, const SiteRules& rules) {
+    const PlanPoint along = bearingDirection(rules.orientation.bearingDeg);
+    const std::vector<PlanPoint>& corners = outline.corners();
+    double lowAlong = 0, highAlong = 0, lowAcross = 0, highAcross = 0, diameter = 0;
+    for (std::size_t at = 0; at < corners.size(); ++at) {
+        const PlanPoint corner = corners[at];
+        const double a = corner.x * along.x + corner.y * along.y;
+        const double c = corner.x * along.y - corner.y * along.x;
+        lowAlong = at == 0 ? a : std::min(lowAlong, a);
+        highAlong = at == 0 ? a : std::max(highAlong, a);
+        lowAcross = at == 0 ? c : std::min(lowAcross, c);
+        highAcross = at == 0 ? c : std::max(highAcross, c);
+        for (const PlanPoint other : corners) {
+            diameter = std::max(diameter, std::hypot(other.x - corner.x, other.y - corner.y));
+        }
+    }
+    const bool turns = rules.orientation.toleranceDeg > 0;
+    const double reach = 2 * rules.marginM;
+    const auto bound = [&](double extent) { return std::max((turns ? diameter : extent) - reach, 1.0); };
+    return {bound(highAlong - lowAlong), bound(highAcross - lowAcross)};
 }
 
 }  // namespace rhombic

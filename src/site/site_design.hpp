@@ -37,6 +37,16 @@ RhombusSize rhombusSize(const Worksheet& sheet);
 std::optional<Placement> placeOnSite(const Worksheet& sheet, const SiteOutline& outline,
                                      const SiteRules& rules, PlacementGoal goal);
 
+// The box that holds every rhombus placed on the outline under `rules`, as the optimizer
+// searches it: along the bearing asked and across it, the outline's extent less the margin
+// at both ends; where the axis may turn, the outline's diameter both ways. In metres, at
+// least 1; the caller stores them.
+struct SiteBox {
+    double lengthM;
+    double widthM;
+};
+SiteBox siteSearchBox(const SiteOutline& outline, const SiteRules& rules);
+
 // From 9 quarter waves up by 2, each count's pass as the quarter-wave search stores it, while
 // findPlacement finds room for its rhombus: the last that fits is the design (a count that
 // does not fit ends the walk, as on the plain site). The sheet holds `frequencyMHz` and the

@@ -2,8 +2,10 @@
 // depends on the locale), the rectangle by the site's own bearings.
 #include "site/site_source.hpp"
 
-#include <charconv>
+#include <cerrno>
 #include <cstddef>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,24 @@ namespace rhombic {
 namespace {
 
 using Json = nlohmann::json;
+
+// The whole of `text` as a decimal number, as std::from_chars reads one (no blank or plus
+// sign before it, no hexadecimal), into `value`; false for anything else or out of range.
+// Through strtod, which every build's library has for doubles, in the C locale the
+// program keeps.
+bool numberOf(std::string_view text, double& value) {
+    if (text.empty() || text.front() == '+' || text.front() == ' ' || text.front() == '\t') {
+        return false;
+    }
+    if (text.find_first_of("xX") != std::string_view::npos) return false;   // hexadecimal?
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    const double read = std::strtod(copy.c_str(), &end);
+    if (end != copy.c_str() + copy.size() || errno == ERANGE) return false;
+    value = read;
+    return true;
+}
 
 SiteRead fault(std::string text) { return {std::nullopt, std::move(text)}; }
 
@@ -102,13 +122,7 @@ SiteRead readCsvSite(std::string_view text) {
             std::string_view yText = line.substr(comma + 1);
             while (!xText.empty() && xText.back() == ' ') xText.remove_suffix(1);
             while (!yText.empty() && yText.front() == ' ') yText.remove_prefix(1);
-            const auto [xEnd, xError] =
-                std::from_chars(xText.data(), xText.data() + xText.size(), corner.x);
-            const auto [yEnd, yError] =
-                std::from_chars(yText.data(), yText.data() + yText.size(), corner.y);
-            read = xError == std::errc{} && yError == std::errc{} &&
-                   xEnd == xText.data() + xText.size() && yEnd == yText.data() + yText.size() &&
-                   !xText.empty() && !yText.empty();
+            read = numberOf(xText, corner.x) && numberOf(yText, corner.y);
         }
         if (!read) {
             if (site.corners.empty()) continue;   // the heads

@@ -84,6 +84,23 @@ TEST(ReadCsvSite, PassesOverHeadsCommentsAndTheClose) {
     EXPECT_EQ(broken.fault, "line 3 is not two numbers x,y");
 }
 
+// A corner's numbers are plain decimals, read whole: the forms a C library's strtod takes
+// beyond them (a plus sign, a blank before, hexadecimal, out of range) are no number.
+TEST(ReadCsvSite, ReadsOnlyPlainDecimals) {
+    struct Case { std::string_view second; bool read; double x; };
+    for (const Case& c : std::vector<Case>{{"12.5,-3", true, 12.5}, {"1e2,0", true, 100},
+                                           {".5,0", true, 0.5}, {"+12,0", false, 0},
+                                           {"\t12,0", false, 0}, {"0x10,0", false, 0},
+                                           {"1e999,0", false, 0}, {"12m,0", false, 0}}) {
+        SCOPED_TRACE(c.second);
+        const SiteRead read = readCsvSite("0,0\n" + std::string(c.second) + "\n300,100\n");
+        EXPECT_EQ(read.site.has_value(), c.read) << read.fault;
+        if (read.site && c.read) {
+            EXPECT_EQ(read.site->corners[1].x, c.x);
+        }
+    }
+}
+
 TEST(RectangleSite, LaysTheLengthAlongItsBearingAndTheWidthToItsRight) {
     const SiteSource north = rectangleSite(150, 400, 0);
     EXPECT_EQ(north.corners[1].x, 0);

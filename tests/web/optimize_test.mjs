@@ -20,7 +20,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
-import { beyondPageFiles, calcOnOutput, download, downloadOf, keyPresses, launchChromium,
+import { beyondPageFiles, calcOnOutput, download, downloadOf, launchChromium, openOnTheDesign,
          plainSpelling, recordRequests, servePage } from "./page_support.mjs";
 
 const here = path.dirname(fileURLToPath(import.meta.url));
@@ -35,19 +35,7 @@ const searchPatienceMs = 600000; // about a hundred quick runs of nec2c in WebAs
 
 const site = ["14.2", "150", "400"];
 const steps = JSON.parse(readFileSync(path.join(here, "key_scripts.json"), "utf8"))
-  .find((c) => c.name === "AntennaFitted").steps;
-
-async function openOnTheDesign(page, url) {
-  await page.goto(url);
-  await page.waitForFunction(() => window.rhombicPage?.state === "waiting", null,
-                             { timeout: patienceMs, polling: 10 });
-  for (const step of steps) {
-    for (const key of keyPresses(step)) await page.keyboard.press(key);
-  }
-  await page.waitForFunction(() => window.rhombicPage.panel.figures !== null &&
-                             !document.getElementById("optimize-button").disabled, null,
-                             { timeout: 3 * patienceMs, polling: 20 });
-}
+  .find((c) => c.name === "AntennaFitted").steps.join("");
 
 // What rhombic-calc optimize finds, and the deck and plan it writes of it.
 function calcOptimize() {
@@ -99,7 +87,7 @@ describe("the optimizer", () => {
   });
 
   test("Cancel ends the search's workers and gives the button back", async () => {
-    await openOnTheDesign(page, server.url);
+    await openOnTheDesign(page, server.url, steps, patienceMs);
     const engines = workersOf(page, "nec_worker.js");
     await page.click("#optimize-button");
     assert.equal(await page.locator("#optimize-button").isDisabled(), true);
@@ -137,7 +125,7 @@ describe("the optimizer", () => {
         await context.addInitScript(`Object.defineProperty(Navigator.prototype,
           "hardwareConcurrency", { get: () => ${reported === null ? "undefined" : reported} });`);
         const counted = await context.newPage();
-        await openOnTheDesign(counted, server.url);
+        await openOnTheDesign(counted, server.url, steps, patienceMs);
         await counted.click("#optimize-button");
         // the search's worker and every engine of its pool, all at once on the first batch
         await counted.waitForFunction((want) => window.rhombicPage.optimizer.workers() === want,
@@ -153,7 +141,7 @@ describe("the optimizer", () => {
   }
 
   test("finds the design that the native search and rhombic-calc find", async (t) => {
-    await openOnTheDesign(page, server.url);
+    await openOnTheDesign(page, server.url, steps, patienceMs);
     const started = Date.now();
     await page.click("#optimize-button");
     await page.waitForFunction(() => window.rhombicPage.panel.optimized !== null, null,

@@ -132,6 +132,19 @@ export function plainSpelling(text) {
   return text.replaceAll("\u2212", "-").replaceAll("\u00b0", " degrees");
 }
 
+// `page` at the page served at `url`, with the design of `keys` (key-script notation) on the
+// results screen, once the panel has modelled it and offers the optimizer; each wait up to
+// `patienceMs` (the model's three times that).
+export async function openOnTheDesign(page, url, keys, patienceMs) {
+  await page.goto(url);
+  await page.waitForFunction(() => window.rhombicPage?.state === "waiting", null,
+                             { timeout: patienceMs, polling: 10 });
+  for (const key of keyPresses(keys)) await page.keyboard.press(key);
+  await page.waitForFunction(() => window.rhombicPage.panel.figures !== null &&
+                             !document.getElementById("optimize-button").disabled, null,
+                             { timeout: 3 * patienceMs, polling: 20 });
+}
+
 // For the tests of a describe block: the page of `dir` served and Chromium started before
 // them, both closed after them however they went. Gives { server, browser }, filled in before.
 export function servedAndLaunched(dir) {
