@@ -403,7 +403,7 @@ def convergence(calc, _work):
     if record is None:
         return
     spreads = {entry["figure"]: entry for entry in record["convergence"]}
-    check(len(spreads) == 15, f"the figures: {sorted(spreads)}")
+    check(len(spreads) == 18, f"the figures: {sorted(spreads)}")
     check(spreads["peak_dbi"]["at_20"] == record["peak_dbi"], f"not the model's own: {spreads['peak_dbi']}")
     between("peak spread", spreads["peak_dbi"]["spread"], 0, 0.1)
     between("reactance spread", spreads["feed_reactance_ohm"]["spread"], 10, 200)
