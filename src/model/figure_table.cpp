@@ -15,21 +15,21 @@ namespace {
 // The refinement's step: no direction is found finer than this.
 constexpr double directionStepDeg = 0.25;
 
-constexpr FigureDigits gain{FigureUnit::Dbi, 2, 0.01, 0};           // nec2c's own 0.01 dB
-constexpr FigureDigits direction{FigureUnit::Deg, 2, 0.25, directionStepDeg};
-constexpr FigureDigits flag{FigureUnit::Flag, 0, 0, 0};
+constexpr FigureDigits gainDigits{FigureUnit::Dbi, 2, 0.01, 0};           // nec2c's own 0.01 dB
+constexpr FigureDigits directionDigits{FigureUnit::Deg, 2, 0.25, directionStepDeg};
+constexpr FigureDigits flagDigits{FigureUnit::Flag, 0, 0, 0};
 
 }  // namespace
 
 const std::array<FigureDescription, 19> figureTable{{
-    {Figure::PeakGain, "peak_dbi", "peak_dbi_spread", "peak gain (dBi)", 0, gain,
+    {Figure::PeakGain, "peak_dbi", "peak_dbi_spread", "peak gain (dBi)", 0, gainDigits,
      [](const ModelFigures& f) { return f.peak.gainDbi; }},
     {Figure::PeakElevation, "peak_elevation_deg", "peak_elevation_deg_spread",
-     "at elevation (deg)", 1, direction,
+     "at elevation (deg)", 1, directionDigits,
      [](const ModelFigures& f) { return f.peak.direction.elevationDeg; }},
     {Figure::PeakAzimuth, "peak_azimuth_deg", "peak_azimuth_deg_spread", "at azimuth (deg)", 1,
-     direction, [](const ModelFigures& f) { return f.peak.direction.azimuthDeg; }},
-    {Figure::Split, "split", "", "beam split in two lobes", 1, flag,
+     directionDigits, [](const ModelFigures& f) { return f.peak.direction.azimuthDeg; }},
+    {Figure::Split, "split", "", "beam split in two lobes", 1, flagDigits,
      [](const ModelFigures& f) { return f.split ? 1.0 : 0.0; }},
     // 0.18 dB on the table's design, whose axis lies in the null between its two lobes
     {Figure::AxisAtPeakElevation, "axis_at_peak_elevation_dbi",
@@ -82,7 +82,7 @@ const std::array<FigureDescription, 19> figureTable{{
 const std::array<ElevationFigureDescription, 3> elevationFigureTable{{
     {"axis_dbi", "axis_at_{}_dbi", "on the axis at {} deg (dBi)", 0, {FigureUnit::Dbi, 2, 0.2, 0},
      [](const ElevationGain& e) { return e.axisDbi; }},
-    {"best_dbi", "best_at_{}_dbi", "best at {} deg (dBi)", 1, gain,
+    {"best_dbi", "best_at_{}_dbi", "best at {} deg (dBi)", 1, gainDigits,
      [](const ElevationGain& e) { return e.best.gainDbi; }},
     {"best_azimuth_deg", "best_at_{}_azimuth_deg", "at azimuth (deg)", 2,
      {FigureUnit::Deg, 1, 0, 0}, [](const ElevationGain& e) { return e.best.direction.azimuthDeg; }},
