@@ -705,7 +705,7 @@ bool applySiteOption(Request& request, const GivenOption& option,
 // when its value is none it can take.
 bool applyOptimizeOption(Request& request, const GivenOption& option,
                          std::optional<std::string>& problem) {
-    OptimizeRequest& optimize = request.optimize;
+    OptimizeArguments& optimize = request.optimize;
     const std::string_view value = option.value;
     switch (option.id) {
     case FrequencyOption:   // a list, as --frequencies is for model

@@ -8,6 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "calc/commands/model/model_request.hpp"
+#include "calc/commands/optimize/optimize_request.hpp"
+#include "calc/commands/shared_options.hpp"
 #include "export/nec_deck.hpp"
 #include "export/units.hpp"
 #include "model/rhombus_goal.hpp"
@@ -19,14 +22,9 @@
 namespace rhombic {
 
 enum class Command { Design, Termination, Sweep, Nec, Plan, Model, Pattern, Optimize, Path };
-enum class PatternPlot { None, Azimuth, Elevation };
-enum class OutputFormat { Text, Json, Csv };
-
-// What optimize maximises: the gain on the axis at one elevation, or the front's peak.
-using OptimizeGoal = GoalKind;
 
 // The options of optimize beyond the site, the deck, --jobs and --engine.
-struct OptimizeRequest {
+struct OptimizeArguments {
     std::vector<Single> frequenciesMHz;   // --frequency: one or more, bands named or in MHz
     std::vector<Single> heightsM;         // --height: each searched; empty for the default
     OptimizeGoal goal = OptimizeGoal::Axis;
@@ -36,22 +34,6 @@ struct OptimizeRequest {
     std::string deckFile;                 // each empty when not asked for
     std::string planFile;
     std::string plotFile;
-};
-
-// The real site of design and plan: an outline from a file, or the plain site's rectangle
-// laid at a bearing; the rhombus's bearing, margin and stake-out. Off when none is given.
-struct SiteOptions {
-    std::string file;                       // --site: GeoJSON or CSV; empty: the rectangle
-    std::optional<Single> siteBearingDeg;   // --site-bearing: the rectangle's length
-    std::optional<Single> axisBearingDeg;   // --axis-bearing: toward the target
-    Single toleranceDeg = 0;                // --bearing-tolerance
-    Single marginM = 0;                     // --margin
-    // --origin: the reference corner on the map; in double, as GeographicLib takes it (a
-    // Single would place it to half a metre)
-    std::optional<std::pair<double, double>> originLatLonDeg;
-    std::string stakeoutPath;               // --stakeout
-    std::string stakeoutFormat;             // --stakeout-format; empty: from the extension
-    bool given = false;                     // any of these: the real site's path
 };
 
 // Every value a command may take; those it does not take stay 0.
@@ -86,7 +68,7 @@ struct Request {
     // feet; runCalc converts them to metres before anything is calculated
     DistanceUnit unit = DistanceUnit::Metres;
     std::string outputPath;   // --output: the file for the output; "" for standard output
-    OptimizeRequest optimize;
+    OptimizeArguments optimize;
     PathRequest path;   // path: --from, --to (places here), --long-path, --layer-heights,
                         // --min-elevation
     bool pathGiven = false;   // model: --from and --to, the gains at the path's modes;

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "calc/arguments.hpp"
-#include "calc/model_command.hpp"
-#include "calc/optimize.hpp"
+#include "calc/commands/model/model_command.hpp"
+#include "calc/commands/optimize/optimize.hpp"
 #include "calc/path_command.hpp"
 #include "calc/site_command.hpp"
 #include "design/quarter_wave_search.hpp"
@@ -230,6 +230,71 @@ CalcRun refused(const std::string& message) {
     return {2, {}, std::string(toolName) + ": " + message + "\n", {}};
 }
 
+// What model and pattern take of the parsed line.
+ModelSubject modelSubjectOf(const Request& request) {
+    ModelSubject subject;
+    subject.frequencyMHz = request.frequencyMHz;
+    subject.maxWidthM = request.maxWidthM;
+    subject.maxLengthM = request.maxLengthM;
+    subject.sideM = request.sideM;
+    subject.legAngleDeg = request.legAngleDeg;
+    subject.model = request.model;
+    subject.site = request.site;
+    if (request.pathGiven) subject.path = request.path;
+    subject.engine = {request.enginePath, request.memoryBudgetBytes, request.engineTimeoutMs};
+    subject.format = request.format;
+    subject.unit = request.unit;
+    subject.outputPath = request.outputPath;
+    return subject;
+}
+
+ModelRequest modelRequestOf(const Request& request) {
+    ModelRequest model;
+    static_cast<ModelSubject&>(model) = modelSubjectOf(request);
+    model.bandMHz = request.frequencies;
+    model.elevationsDeg = request.elevationsDeg;
+    model.jobs = request.jobs;
+    model.check = request.check;
+    model.convergence = request.convergence;
+    if (request.resistorsGiven) {
+        model.resistors = ResistorOptions{request.pepWatts, request.resistorWatts, request.series};
+    }
+    return model;
+}
+
+PatternRequest patternRequestOf(const Request& request) {
+    PatternRequest pattern;
+    static_cast<ModelSubject&>(pattern) = modelSubjectOf(request);
+    pattern.plot = request.plot;
+    return pattern;
+}
+
+OptimizeRequest optimizeRequestOf(const Request& request) {
+    const OptimizeArguments& given = request.optimize;
+    OptimizeRequest optimize;
+    optimize.frequenciesMHz = given.frequenciesMHz;
+    optimize.maxWidthM = request.maxWidthM;
+    optimize.maxLengthM = request.maxLengthM;
+    optimize.heightsM = given.heightsM;
+    optimize.model = request.model;
+    optimize.site = request.site;
+    if (request.pathGiven) optimize.path = request.path;
+    optimize.modes = given.modes;
+    optimize.goal = given.goal;
+    optimize.elevationDeg = given.elevationDeg;
+    optimize.over = given.over;
+    optimize.pepWatts = request.pepWatts;
+    optimize.resistorWatts = request.resistorWatts;
+    optimize.engine = {request.enginePath, request.memoryBudgetBytes, request.engineTimeoutMs};
+    optimize.jobs = request.jobs;
+    optimize.format = request.format;
+    optimize.outputPath = request.outputPath;
+    optimize.deckFile = given.deckFile;
+    optimize.planFile = given.planFile;
+    optimize.plotFile = given.plotFile;
+    return optimize;
+}
+
 }  // namespace
 
 CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host) {
@@ -244,10 +309,15 @@ CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host) {
     ThrowingReporter failures;
     try {
         const Request request = inMetres(parsed.request);
-        if (request.command == Command::Model || request.command == Command::Pattern) {
-            return runModelCommand(request, host, versionText, failures);
+        if (request.command == Command::Model) {
+            return runModel(modelRequestOf(request), host, versionText, failures);
         }
-        if (request.command == Command::Optimize) return runOptimize(request, host, versionText);
+        if (request.command == Command::Pattern) {
+            return runPattern(patternRequestOf(request), host, versionText);
+        }
+        if (request.command == Command::Optimize) {
+            return runOptimize(optimizeRequestOf(request), host, versionText);
+        }
         if (request.command == Command::Path) return runPath(request);
         if (request.site.given) return runSiteCommand(request, versionText, failures);
         if (request.command == Command::Nec || request.command == Command::Plan) {

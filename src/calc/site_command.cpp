@@ -40,12 +40,12 @@ bool endsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-SourceRead readSource(const Request& request) {
-    const SiteOptions& site = request.site;
+SourceRead readSource(const SiteAsk& ask) {
+    const SiteOptions& site = ask.site;
     if (site.file.empty()) {
         const double lengthBearing = static_cast<double>(site.siteBearingDeg.value_or(0));
-        return {rectangleSite(static_cast<double>(request.maxWidthM),
-                              static_cast<double>(request.maxLengthM), lengthBearing),
+        return {rectangleSite(static_cast<double>(ask.maxWidthM),
+                              static_cast<double>(ask.maxLengthM), lengthBearing),
                 {}};
     }
     std::ifstream file(site.file, std::ios::binary);
@@ -74,7 +74,7 @@ double normalBearing(double bearingDeg) {
     return folded == 0 ? 0 : folded;
 }
 
-std::string commandWord(Command command) {
+std::string_view commandWord(Command command) {
     switch (command) {
     case Command::Plan: return "plan";
     case Command::Nec: return "nec";
@@ -85,13 +85,6 @@ std::string commandWord(Command command) {
     }
 }
 
-double poleHeightM(const Request& request) {
-    if (request.command == Command::Optimize && !request.optimize.heightsM.empty()) {
-        return static_cast<double>(request.optimize.heightsM.front());
-    }
-    return static_cast<double>(request.model.heightM.value_or(defaultHeightM));
-}
-
 std::string joined(const std::vector<std::string>& lines) {
     std::string text;
     for (const std::string& line : lines) text += line + "\n";
@@ -100,13 +93,13 @@ std::string joined(const std::vector<std::string>& lines) {
 
 }  // namespace
 
-std::variant<SiteSetup, CalcRun> takeSite(const Request& request) {
-    const SiteOptions& options = request.site;
-    const std::string command = commandWord(request.command);
-    if (request.unit == DistanceUnit::Feet) {
+std::variant<SiteSetup, CalcRun> takeSite(const SiteAsk& ask) {
+    const SiteOptions& options = ask.site;
+    const std::string command(ask.command);
+    if (ask.unit == DistanceUnit::Feet) {
         return refusedRun(command + ": the real site is given and shown in metres: no --feet");
     }
-    const SourceRead read = readSource(request);
+    const SourceRead read = readSource(ask);
     if (!read.source) return refusedRun(read.problem);
     SiteSource source = *read.source;
     const std::string named =
@@ -122,15 +115,15 @@ std::variant<SiteSetup, CalcRun> takeSite(const Request& request) {
         source.origin = GeoPoint{options.originLatLonDeg->first, options.originLatLonDeg->second};
     }
     const bool rectangle = options.file.empty();
-    if (!options.axisBearingDeg && !request.pathGiven && !rectangle) {
+    if (!options.axisBearingDeg && !ask.path && !rectangle) {
         return refusedRun(command +
                           ": --site needs --axis-bearing or --to, the bearing to the target");
     }
     // the path's bearing (the long way round's with --long-path), else the one given, else
     // the rectangle's length
     const double askedDeg =
-        request.pathGiven
-            ? static_cast<double>(planPath(request.path).bearingDeg)
+        ask.path
+            ? static_cast<double>(planPath(*ask.path).bearingDeg)
             : static_cast<double>(options.axisBearingDeg.value_or(options.siteBearingDeg.value_or(0)));
     std::optional<StakeoutFormat> format;
     if (!options.stakeoutPath.empty()) {
@@ -173,7 +166,7 @@ std::string sitePlanOf(const SiteSetup& site, const Worksheet& sheet, const Site
                             normalBearing(placed.placement.axisBearingDeg)});
 }
 
-std::vector<OutputFile> stakeoutFiles(const Request& request, const SiteSetup& site,
+std::vector<OutputFile> stakeoutFiles(const SiteAsk& ask, const SiteSetup& site,
                                       const SitePlacement& placed) {
     if (!site.format) return {};
     std::vector<GeoPoint> outlineGeo;
@@ -181,18 +174,18 @@ std::vector<OutputFile> stakeoutFiles(const Request& request, const SiteSetup& s
         const LocalFrame frame(*site.source.origin);
         for (const PlanPoint corner : site.source.corners) outlineGeo.push_back(frame.toGeo(corner));
     }
-    const Stakeout stakeout{"Rhombic antenna, " + shortestText(request.frequencyMHz) + " MHz",
+    const Stakeout stakeout{"Rhombic antenna, " + shortestText(ask.frequencyMHz) + " MHz",
                             placed.measured, outlineGeo};
-    return {{request.site.stakeoutPath, stakeoutText(stakeout, *site.format)}};
+    return {{ask.site.stakeoutPath, stakeoutText(stakeout, *site.format)}};
 }
 
-std::variant<SiteDesigned, CalcRun> designedOnSite(const Request& request, const SiteSetup& site) {
-    const SiteOptions& options = request.site;
-    const SiteDesign design = designOnSite(request.frequencyMHz, site.outline, site.rules);
+std::variant<SiteDesigned, CalcRun> designedOnSite(const SiteAsk& ask, const SiteSetup& site) {
+    const SiteOptions& options = ask.site;
+    const SiteDesign design = designOnSite(ask.frequencyMHz, site.outline, site.rules);
     if (design.outcome == SiteOutcome::NoRoom) {
         const std::string named =
             options.file.empty() ? std::string("the site") : "the site '" + options.file + "'";
-        return refusedRun(commandWord(request.command) + ": " + named +
+        return refusedRun(std::string(ask.command) + ": " + named +
                           " leaves no room for the rhombus of 9 quarter waves with the poles " +
                           shortestText(options.marginM) + " m inside it");
     }
@@ -200,19 +193,23 @@ std::variant<SiteDesigned, CalcRun> designedOnSite(const Request& request, const
                         design.outcome == SiteOutcome::Fitted ? SearchOutcome::Fitted
                                                               : SearchOutcome::OutsideRange};
     if (options.file.empty()) {
-        result.sheet.maxWidthM = request.maxWidthM;
-        result.sheet.maxLengthM = request.maxLengthM;
+        result.sheet.maxWidthM = ask.maxWidthM;
+        result.sheet.maxLengthM = ask.maxLengthM;
     }
-    return SiteDesigned{result,
-                        placedOnSite(site, design.sheet, *design.placement, poleHeightM(request))};
+    return SiteDesigned{result, placedOnSite(site, design.sheet, *design.placement, ask.poleHeightM)};
 }
 
 CalcRun runSiteCommand(const Request& request, std::string_view version,
                        FailureReporter& failures) {
-    std::variant<SiteSetup, CalcRun> taken = takeSite(request);
+    const std::optional<PathRequest> path =
+        request.pathGiven ? std::optional(request.path) : std::nullopt;
+    const SiteAsk ask{commandWord(request.command), request.frequencyMHz, request.maxWidthM,
+                      request.maxLengthM, request.site, path, request.unit,
+                      static_cast<double>(request.model.heightM.value_or(defaultHeightM))};
+    std::variant<SiteSetup, CalcRun> taken = takeSite(ask);
     if (CalcRun* refused = std::get_if<CalcRun>(&taken)) return *refused;
     const SiteSetup& site = std::get<SiteSetup>(taken);
-    std::variant<SiteDesigned, CalcRun> designed = designedOnSite(request, site);
+    std::variant<SiteDesigned, CalcRun> designed = designedOnSite(ask, site);
     if (CalcRun* refused = std::get_if<CalcRun>(&designed)) return *refused;
     const auto& [result, placed] = std::get<SiteDesigned>(designed);
 
@@ -230,7 +227,7 @@ CalcRun runSiteCommand(const Request& request, std::string_view version,
         case OutputFormat::Csv: out = csvHeader(record) + "\n" + csvRow(record) + "\n"; break;
         }
     }
-    return {0, out, {}, request.outputPath, stakeoutFiles(request, site, placed)};
+    return {0, out, {}, request.outputPath, stakeoutFiles(ask, site, placed)};
 }
 
 }  // namespace rhombic

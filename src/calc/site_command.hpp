@@ -10,16 +10,31 @@
 
 #include "calc/arguments.hpp"
 #include "calc/calc.hpp"
+#include "calc/commands/shared_options.hpp"
 #include "export/calculation.hpp"
 #include "export/records.hpp"
 #include "export/stakeout.hpp"
+#include "export/units.hpp"
 #include "numbers/run_failure.hpp"
+#include "path/path_plan.hpp"
 #include "site/placement.hpp"
 #include "site/site_design.hpp"
 #include "site/site_source.hpp"
 #include "site/stakeout_points.hpp"
 
 namespace rhombic {
+
+// What the real site's steps take from a command's request.
+struct SiteAsk {
+    std::string_view command;                 // "model", for the messages
+    Single frequencyMHz;
+    Single maxWidthM;                         // the rectangle, where no --site file names it
+    Single maxLengthM;
+    const SiteOptions& site;
+    const std::optional<PathRequest>& path;   // the bearing to --to, where given
+    DistanceUnit unit;
+    double poleHeightM;                       // the poles' height in the stake-out
+};
 
 // The site of a request: its source (corners, and the reference corner on the map where
 // known), the outline, the rules of the placement, the bearing asked (--axis-bearing, or
@@ -31,9 +46,9 @@ struct SiteSetup {
     std::optional<StakeoutFormat> format;
 };
 
-// The site of `request` (request.site.given), or the run that refuses it in one line with
+// The site `ask` gives (its site given), or the run that refuses it in one line with
 // status 2: a site that cannot be read or has a fault, --feet, a stake-out it cannot write.
-std::variant<SiteSetup, CalcRun> takeSite(const Request& request);
+std::variant<SiteSetup, CalcRun> takeSite(const SiteAsk& ask);
 
 // A design placed on the site: where it sits, its poles, and their record.
 struct SitePlacement {
@@ -51,7 +66,7 @@ SitePlacement placedOnSite(const SiteSetup& site, const Worksheet& sheet,
 std::string sitePlanOf(const SiteSetup& site, const Worksheet& sheet, const SitePlacement& placed);
 
 // The stake-out file the request asks for (--stakeout); none when it asks for none.
-std::vector<OutputFile> stakeoutFiles(const Request& request, const SiteSetup& site,
+std::vector<OutputFile> stakeoutFiles(const SiteAsk& ask, const SiteSetup& site,
                                       const SitePlacement& placed);
 
 // The design table's design on the site and where it sits.
@@ -60,9 +75,9 @@ struct SiteDesigned {
     SitePlacement placed;
 };
 
-// designOnSite's design for `request` on `site`, placed where it has the most room, or the
+// designOnSite's design for `ask` on `site`, placed where it has the most room, or the
 // run that refuses a site leaving no room for 9 quarter waves.
-std::variant<SiteDesigned, CalcRun> designedOnSite(const Request& request, const SiteSetup& site);
+std::variant<SiteDesigned, CalcRun> designedOnSite(const SiteAsk& ask, const SiteSetup& site);
 
 // The run of `request` (design, plan or nec, request.site.given) on its site: the design's
 // output with the placement, the plan, or the deck (of `version`); the stake-out file when

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "calc/arguments.hpp"
 #include "calc/calc.hpp"
+#include "calc/commands/model/model_request.hpp"
 #include "calc/model_host.hpp"
 #include "export/calculation.hpp"
 #include "export/units.hpp"
@@ -14,13 +14,16 @@
 
 namespace rhombic {
 
-// Runs `request` (a model or pattern command) on the host's engine; `version` heads each
-// deck. Status 0 with the output; 1 and a line for each model the checks refuse, naming the
-// check and the remedy (a band view still writes its other rows); 3 when the engine is
-// missing; 4 when it fails or its output cannot be read. A calculation failure throws
-// CalculationFailed, as the other commands' do.
-CalcRun runModelCommand(const Request& request, ModelHost* host, std::string_view version,
-                        FailureReporter& failures);
+// Runs `request` on the host's engine; `version` heads each deck. Status 0 with the output;
+// 1 and a line for each model the checks refuse, naming the check and the remedy (a band
+// view still writes its other rows); 3 when the engine is missing; 4 when it fails or its
+// output cannot be read. A calculation failure throws CalculationFailed, as the other
+// commands' do.
+CalcRun runModel(const ModelRequest& request, ModelHost* host, std::string_view version,
+                 FailureReporter& failures);
+
+// The pattern of `request`'s model as CSV or an SVG plot, with the statuses of runModel.
+CalcRun runPattern(const PatternRequest& request, ModelHost* host, std::string_view version);
 
 // The warning of a design that does not fit its site, for the commands that write it out all
 // the same; nothing for a design that fits.

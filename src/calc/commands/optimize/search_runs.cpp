@@ -1,6 +1,6 @@
 // optimize's figures as fields. Figures are doubles (NEC's), written with a fixed count of
 // decimals.
-#include "calc/search_runs.hpp"
+#include "calc/commands/optimize/search_runs.hpp"
 
 #include <cmath>
 

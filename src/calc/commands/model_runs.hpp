@@ -12,7 +12,7 @@
 #include <variant>
 #include <vector>
 
-#include "calc/arguments.hpp"
+#include "calc/commands/shared_options.hpp"
 #include "calc/model_host.hpp"
 #include "engine/engine.hpp"
 #include "engine/run_decks.hpp"
@@ -30,10 +30,14 @@ struct EngineSetting {
     std::chrono::milliseconds timeout{0};   // of each run: --engine-timeout or the default
 };
 
-// The engine `request` names (--engine, else nec2c) on `host`'s runner, with --jobs (else
-// one a hardware thread), --memory-budget (else half the memory available
-// now, where the host can tell) and --engine-timeout; none when no such engine is found.
-std::optional<EngineSetting> engineSetting(const Request& request, ModelHost* host);
+// The engine `options` names (--engine, else nec2c) on `host`'s runner, with `jobs` at once
+// (--jobs; 0: one a hardware thread), --memory-budget (else half the memory available now,
+// where the host can tell) and --engine-timeout; none when no such engine is found.
+std::optional<EngineSetting> engineSetting(const EngineOptions& options, int jobs, ModelHost* host);
+
+// The line that says the engine `options` names is not found, and how to get it:
+// "the NEC-2 engine nec2c is not found; install it: ..." (no newline).
+std::string missingEngineText(const EngineOptions& options);
 
 // Why `deck` cannot run within `setting`'s budget or the segment limit, with what would
 // help: "8010 segments, which take nec2c about 1040 MB, over the memory budget of 900 MB
@@ -48,11 +52,17 @@ struct RunTrouble {
     EngineOutcome outcome = EngineOutcome::Failed;
 };
 
+using RunResult = std::variant<ModelFigures, InvalidModel, RunTrouble>;
+
+// What the figures worked out of an output make of a run: its figures, the model the checks
+// refuse, or the trouble "<what> lacks what the figures need: ..." where the output lacks them.
+RunResult runResult(FiguresResult figures, std::string_view what);
+
 // One deck's run: the output read and its figures, a model the checks refuse, or trouble.
 struct ModelRun {
     Single frequencyMHz = 0;
     std::optional<NecOutput> output;
-    std::variant<ModelFigures, InvalidModel, RunTrouble> result = RunTrouble{};
+    RunResult result = RunTrouble{};
 };
 
 // One deck to run at one frequency, with what its figures need.

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "calc/model_host.hpp"
-#include "calc/model_runs.hpp"
+#include "calc/commands/model_runs.hpp"
 
 namespace rhombic {
 

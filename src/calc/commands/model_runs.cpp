@@ -1,6 +1,6 @@
 // Each deck's output read and its figures worked out in the thread that ran it, so that the
 // reading goes on side by side as the runs do.
-#include "calc/model_runs.hpp"
+#include "calc/commands/model_runs.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +11,7 @@
 
 #include "engine/deck_size.hpp"
 #include "engine/nec_engine.hpp"
+#include "calc/texts.hpp"
 
 namespace rhombic {
 namespace {
@@ -28,34 +29,38 @@ ModelRun readRun(EngineResult ran, const ModelDeck& deck) {
         return run;
     }
     run.output = std::move(std::get<NecOutput>(parsed));
-    FiguresResult figures = modelFigures(*run.output, deck.request);
-    if (ModelFigures* made = std::get_if<ModelFigures>(&figures)) {
-        run.result = std::move(*made);
-    } else if (InvalidModel* invalid = std::get_if<InvalidModel>(&figures)) {
-        run.result = std::move(*invalid);
-    } else {
-        run.result = RunTrouble{"the engine's output lacks what the figures need: " +
-                                std::get<FigureError>(figures).message};
-    }
+    run.result = runResult(modelFigures(*run.output, deck.request), "the engine's output");
     return run;
 }
 
 }  // namespace
 
-std::optional<EngineSetting> engineSetting(const Request& request, ModelHost* host) {
+RunResult runResult(FiguresResult figures, std::string_view what) {
+    if (ModelFigures* made = std::get_if<ModelFigures>(&figures)) return std::move(*made);
+    if (InvalidModel* invalid = std::get_if<InvalidModel>(&figures)) return std::move(*invalid);
+    return RunTrouble{std::string(what) + " lacks what the figures need: " +
+                      std::get<FigureError>(figures).message};
+}
+
+std::string missingEngineText(const EngineOptions& options) {
+    return "the NEC-2 engine " + (options.path.empty() ? std::string("nec2c") : options.path) +
+           " is not found; " + std::string(engineRemedy);
+}
+
+std::optional<EngineSetting> engineSetting(const EngineOptions& options, int jobs, ModelHost* host) {
     ProcessRunner* runner = host != nullptr ? host->runner() : nullptr;
     if (runner == nullptr) return std::nullopt;
-    const std::optional<std::filesystem::path> program = runner->findProgram(request.enginePath, "nec2c");
+    const std::optional<std::filesystem::path> program = runner->findProgram(options.path, "nec2c");
     if (!program) return std::nullopt;
     NecEngineLimits limits;
-    if (request.engineTimeoutMs > 0) limits.deadline = std::chrono::milliseconds(request.engineTimeoutMs);
+    if (options.timeoutMs > 0) limits.deadline = std::chrono::milliseconds(options.timeoutMs);
     EngineSetting setting{std::make_unique<NecEngine>(*runner, *program, limits), {}, false,
                           limits.deadline};
-    setting.limits.jobs = request.jobs > 0
-                              ? request.jobs
+    setting.limits.jobs = jobs > 0
+                              ? jobs
                               : static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    if (request.memoryBudgetBytes > 0) {
-        setting.limits.memoryBudget = request.memoryBudgetBytes;
+    if (options.memoryBudgetBytes > 0) {
+        setting.limits.memoryBudget = options.memoryBudgetBytes;
         setting.budgetGiven = true;
     } else if (const std::optional<std::uint64_t> available = runner->memoryAvailableBytes()) {
         setting.limits.memoryBudget = std::max<std::uint64_t>(*available / 2, 1);

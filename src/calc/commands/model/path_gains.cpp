@@ -1,6 +1,6 @@
 // The gains at the path's modes: the plan from src/path, the elevations handed to the model
 // with the others, and the rows that come back after the request's own.
-#include "calc/path_gains.hpp"
+#include "calc/commands/model/path_gains.hpp"
 
 #include <cmath>
 #include <cstddef>
@@ -18,7 +18,7 @@ struct ModeGains {
     bool found = false;
 };
 
-ModeGains modeGains(const Request& request, const ModelFigures* figures, std::size_t mode) {
+ModeGains modeGains(const ModelRequest& request, const ModelFigures* figures, std::size_t mode) {
     const std::size_t at = request.elevationsDeg.size() + 2 * mode;
     if (figures == nullptr || at + 1 >= figures->atElevations.size()) return {};
     return {figures->atElevations[at].axisDbi, figures->atElevations[at + 1].axisDbi, true};
@@ -31,22 +31,22 @@ RecordField gainField(std::string_view name, const ModeGains& gains, double valu
 
 }  // namespace
 
-std::optional<PathPlan> modelPath(const Request& request) {
-    if (!request.pathGiven) return std::nullopt;
-    return planPath(request.path);
+std::optional<PathPlan> modelPath(const ModelSubject& request) {
+    if (!request.path) return std::nullopt;
+    return planPath(*request.path);
 }
 
-std::vector<double> pathModeElevations(const Request& request, const PathPlan& plan) {
+std::vector<double> pathModeElevations(const ModelRequest& request, const PathPlan& plan) {
     std::vector<double> elevations;
     for (const HopMode& mode : plan.modes) {
-        const HopMode clipped = clippedToWindow(mode, request.path.window);
+        const HopMode clipped = clippedToWindow(mode, request.path->window);
         elevations.push_back(static_cast<double>(clipped.lowElevationDeg));
         elevations.push_back(static_cast<double>(clipped.highElevationDeg));
     }
     return elevations;
 }
 
-std::vector<std::string> pathGainLines(const Request& request, const PathPlan& plan,
+std::vector<std::string> pathGainLines(const ModelRequest& request, const PathPlan& plan,
                                        const ModelFigures& figures) {
     const PathWay& way = plan.longPath ? plan.geodesy.longPath : plan.geodesy.shortPath;
     std::vector<std::string> lines{
@@ -55,7 +55,7 @@ std::vector<std::string> pathGainLines(const Request& request, const PathPlan& p
             fixedText(static_cast<double>(way.bearingDeg), 1) + " deg, the axis along it;",
         "on the axis at each mode's elevations (geometry only, see rhombic-calc path):"};
     for (std::size_t at = 0; at < plan.modes.size(); ++at) {
-        const HopMode clipped = clippedToWindow(plan.modes[at], request.path.window);
+        const HopMode clipped = clippedToWindow(plan.modes[at], request.path->window);
         const ModeGains gains = modeGains(request, &figures, at);
         std::string name = modeName(clipped);
         name.resize(6, ' ');
@@ -73,12 +73,12 @@ std::vector<std::string> pathGainLines(const Request& request, const PathPlan& p
     return lines;
 }
 
-void addPathFields(Record& record, const Request& request, const PathPlan& plan,
+void addPathFields(Record& record, const ModelRequest& request, const PathPlan& plan,
                    const ModelFigures* figures) {
-    record.push_back(recordGroup("path", pathRecord(request.path, plan)));
+    record.push_back(recordGroup("path", pathRecord(*request.path, plan)));
     std::vector<Record> modes;
     for (std::size_t at = 0; at < plan.modes.size(); ++at) {
-        const HopMode clipped = clippedToWindow(plan.modes[at], request.path.window);
+        const HopMode clipped = clippedToWindow(plan.modes[at], request.path->window);
         Record mode = hopModeRecord(&clipped);
         const ModeGains gains = modeGains(request, figures, at);
         mode.push_back(gainField("low_axis_dbi", gains, gains.lowDbi));

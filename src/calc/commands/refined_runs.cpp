@@ -1,5 +1,5 @@
 // The refinement decks run as one batch beside each other, like the first pass.
-#include "calc/refined_runs.hpp"
+#include "calc/commands/refined_runs.hpp"
 
 #include <cstddef>
 #include <utility>
@@ -32,16 +32,8 @@ void refineModelRuns(const EngineSetting& setting, const std::vector<ModelDeck>&
             continue;
         }
         NecOutput merged = withFinerPatterns(std::move(*run.output), *fine[n].output);
-        FiguresResult figures = modelFigures(merged, finer[n].request);
+        run.result = runResult(modelFigures(merged, finer[n].request), "the refined pattern");
         run.output = std::move(merged);
-        if (ModelFigures* made = std::get_if<ModelFigures>(&figures)) {
-            run.result = std::move(*made);
-        } else if (InvalidModel* invalid = std::get_if<InvalidModel>(&figures)) {
-            run.result = std::move(*invalid);
-        } else {
-            run.result = RunTrouble{"the refined pattern lacks what the figures need: " +
-                                    std::get<FigureError>(figures).message};
-        }
     }
 }
 

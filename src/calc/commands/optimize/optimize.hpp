@@ -4,15 +4,15 @@
 
 #include <string_view>
 
-#include "calc/arguments.hpp"
 #include "calc/calc.hpp"
+#include "calc/commands/optimize/optimize_request.hpp"
 #include "calc/model_host.hpp"
 
 namespace rhombic {
 
 // The search with quick decks (the goal's directions only) as parallel engine runs, then the
 // full model of the best design and of the table's at every frequency, in `request.format`.
-// Precondition: request.command is Optimize, its frequencies not empty.
-CalcRun runOptimize(const Request& request, ModelHost* host, std::string_view version);
+// Precondition: its frequencies not empty.
+CalcRun runOptimize(const OptimizeRequest& request, ModelHost* host, std::string_view version);
 
 }  // namespace rhombic
