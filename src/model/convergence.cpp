@@ -13,7 +13,7 @@ FigureSpreads figureSpreads(const std::array<const ModelFigures*, 3>& figures) {
     FigureSpreads spreads;
     for (const FigureDescription& figure : figureTable) {
         if (figure.digits.unit == FigureUnit::Flag) continue;
-        FigureSpread spread{&figure, {}, 0, figure.name, figure.label, figure.digits.decimals};
+        FigureSpread spread{&figure, {}, 0};
         for (std::size_t n = 0; n < figures.size(); ++n) spread.values[n] = figure.value(*figures[n]);
         const auto [low, high] = std::minmax_element(spread.values.begin(), spread.values.end());
         spread.spread = *high - *low;

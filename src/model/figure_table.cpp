@@ -18,6 +18,10 @@ constexpr double directionStepDeg = 0.25;
 constexpr FigureDigits gainDigits{FigureUnit::Dbi, 2, 0.01, 0};           // nec2c's own 0.01 dB
 constexpr FigureDigits directionDigits{FigureUnit::Deg, 2, 0.25, directionStepDeg};
 constexpr FigureDigits flagDigits{FigureUnit::Flag, 0, 0, 0};
+// The axis in the beam moves as the peak does (0.00 dB on the optimized design); where the
+// beam points elsewhere the axis lies on its flank or in the null between two lobes, and
+// moves with the segmentation (0.18 dB on the table's design).
+constexpr FigureDigits axisDigits{FigureUnit::Dbi, 2, 0.01, 0, 0.2};
 
 }  // namespace
 
@@ -31,10 +35,9 @@ const std::array<FigureDescription, 19> figureTable{{
      directionDigits, [](const ModelFigures& f) { return f.peak.direction.azimuthDeg; }},
     {Figure::Split, "split", "", "beam split in two lobes", 1, flagDigits,
      [](const ModelFigures& f) { return f.split ? 1.0 : 0.0; }},
-    // 0.18 dB on the table's design, whose axis lies in the null between its two lobes
     {Figure::AxisAtPeakElevation, "axis_at_peak_elevation_dbi",
      "axis_at_peak_elevation_dbi_spread", "on the axis at the peak elevation (dBi)", 0,
-     {FigureUnit::Dbi, 2, 0.2, 0}, [](const ModelFigures& f) { return f.axisAtPeakElevationDbi; }},
+     axisDigits, [](const ModelFigures& f) { return f.axisAtPeakElevationDbi; }},
     // 2.3 dB: the back is a null, and the null moves with the segmentation
     {Figure::FrontToBack, "front_to_back_db", "front_to_back_db_spread", "front-to-back (dB)", 0,
      {FigureUnit::Db, 2, 3, 0}, [](const ModelFigures& f) { return f.frontToBackDb; }},
@@ -78,9 +81,9 @@ const std::array<FigureDescription, 19> figureTable{{
 }};
 
 // The gains at an elevation move as the axis gain and the peak do; their azimuth is a
-// direction of the grid.
+// direction of the grid, found no finer than its step.
 const std::array<ElevationFigureDescription, 3> elevationFigureTable{{
-    {"axis_dbi", "axis_at_{}_dbi", "on the axis at {} deg (dBi)", 0, {FigureUnit::Dbi, 2, 0.2, 0},
+    {"axis_dbi", "axis_at_{}_dbi", "on the axis at {} deg (dBi)", 0, axisDigits,
      [](const ElevationGain& e) { return e.axisDbi; }},
     {"best_dbi", "best_at_{}_dbi", "best at {} deg (dBi)", 1, gainDigits,
      [](const ElevationGain& e) { return e.best.gainDbi; }},
@@ -127,21 +130,32 @@ std::optional<double> spreadOf(const FigureSpreads* spreads, Figure figure) {
 std::string supportedText(double value, double spread, int decimals) {
     if (!(spread > std::pow(10.0, -decimals))) return fixedText(value, decimals);
     const int power = static_cast<int>(std::floor(std::log10(spread)));
+    if (power <= 0) return fixedText(value, -power);   // to a decimal, as fixedText rounds
     const double step = std::pow(10.0, power);
-    return fixedText(std::round(value / step) * step, std::max(0, -power));
+    return fixedText(std::round(value / step) * step, 0);
 }
 
-std::string figureText(const FigureDigits& digits, double value, std::optional<double> spread) {
+std::string figureText(const FigureDigits& digits, double value, std::optional<double> spread,
+                       bool offBeam) {
     if (digits.unit == FigureUnit::Flag) return value != 0 ? "yes" : "no";
     if (!std::isfinite(value)) return "infinite";
     const double scale = digits.unit == FigureUnit::Share ? 100 : 1;
-    const double supported = std::max(spread.value_or(digits.usualSpread), digits.resolution);
+    const double usual = offBeam && digits.offBeamSpread > 0 ? digits.offBeamSpread : digits.usualSpread;
+    const double supported = std::max(spread.value_or(usual), digits.resolution);
     return supportedText(scale * value, scale * supported, digits.decimals);
 }
 
 std::string figureText(Figure figure, const ModelFigures& figures, const FigureSpreads* spreads) {
     const FigureDescription& description = describe(figure);
-    return figureText(description.digits, description.value(figures), spreadOf(spreads, figure));
+    // the axis gain at the peak's elevation is off the beam where the peak is off the axis
+    const bool offBeam = figure == Figure::AxisAtPeakElevation && figures.peak.direction.azimuthDeg != 0;
+    return figureText(description.digits, description.value(figures), spreadOf(spreads, figure),
+                      offBeam);
+}
+
+std::string elevationText(const ElevationFigureDescription& description, const ElevationGain& gain) {
+    return figureText(description.digits, description.value(gain), std::nullopt,
+                      gain.best.direction.azimuthDeg != 0);
 }
 
 std::string resistorText(const ResistorFigureDescription& description, const PowerShares& power,
@@ -215,8 +229,7 @@ Record figureTexts(const ModelFigures& figures, const FigureSpreads* spreads) {
 Record elevationTexts(const ElevationGain& gain) {
     Record record;
     for (const ElevationFigureDescription& description : elevationFigureTable) {
-        record.push_back({description.name, RecordField::Kind::Word,
-                          figureText(description.digits, description.value(gain))});
+        record.push_back({description.name, RecordField::Kind::Word, elevationText(description, gain)});
     }
     return record;
 }

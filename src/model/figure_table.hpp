@@ -31,6 +31,8 @@ struct FigureDigits {
                            // record's unit: the digits shown where the run measured none
     double resolution;     // the finest step the figure is found to: the refinement's 0.25
                            // degree for a direction; 0 where only `decimals` limit it
+    double offBeamSpread = 0;   // a gain on the axis where the beam points elsewhere: the
+                                // spread measured there, in place of the usual one
 };
 
 enum class Figure {
@@ -87,9 +89,6 @@ struct FigureSpread {
     const FigureDescription* figure;
     std::array<double, 3> values;
     double spread = 0;
-    std::string_view name = {};   // the figure's, for the writers not yet on the table
-    std::string_view label = {};
-    int decimals = 2;
 };
 using FigureSpreads = std::vector<FigureSpread>;
 
@@ -103,9 +102,14 @@ std::string supportedText(double value, double spread, int decimals);
 
 // `value` as a text shows it: a percentage for a share, "yes" or "no" for a flag,
 // "infinite" for an SWR without end, with the digits that `spread` supports, or where none
-// was measured the usual spread; never finer than the resolution.
+// was measured the usual spread (the off-beam one for a gain `offBeam`, on the axis where
+// the beam points elsewhere); never finer than the resolution.
 std::string figureText(const FigureDigits& digits, double value,
-                       std::optional<double> spread = std::nullopt);
+                       std::optional<double> spread = std::nullopt, bool offBeam = false);
+
+// The text of a gain at an elevation, the axis's off the beam where the best direction
+// there is not the axis.
+std::string elevationText(const ElevationFigureDescription& description, const ElevationGain& gain);
 
 // The text of `figure` of `figures`, with the digits of its spread in `spreads`, where
 // measured (see figureText).

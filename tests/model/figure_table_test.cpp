@@ -75,6 +75,7 @@ TEST(SupportedText, RoundsToThePowerOfTenAtOrBelowTheSpread) {
         {19.47, 0.0, 2, "19.47"},    {26.28, 0.03, 2, "26.28"},  {10.5, 0.25, 2, "10.5"},
         {8.513, 0.0655, 1, "8.5"},   {8.513, 0.1, 1, "8.5"},     {8.513, 0.11, 1, "8.5"},
         {813.7, 9.99, 1, "814"},     {813.7, 10.0, 1, "810"},    {1.336, 0.0082, 2, "1.34"},
+        {8.25, 0.25, 2, "8.2"},      {8.35, 0.25, 2, "8.3"},     {-133.23, 45.2, 1, "-130"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text));
@@ -98,9 +99,9 @@ TEST(FigureText, KeepsTheDigitsTheSpreadSupports) {
         {"F/B to the whole dB", Figure::FrontToBack, 28.49, {}, "28"},
         {"F/B measured steady", Figure::FrontToBack, 28.49, 0.0, "28.49"},
         {"the peak to nec2c's own 0.01 dB", Figure::PeakGain, 16.63, {}, "16.63"},
-        {"the axis in a null to 0.1 dB", Figure::AxisAtPeakElevation, -15.85, {}, "-15.9"},
+        {"the axis in the beam as the peak", Figure::AxisAtPeakElevation, 19.47, {}, "19.47"},
         {"a direction no finer than the refinement", Figure::PeakElevation, 10.75, 0.0, "10.8"},
-        {"a direction's measured spread", Figure::PeakElevation, 10.5, 1.5, "11"},
+        {"a direction's measured spread", Figure::PeakElevation, 10.75, 1.5, "11"},
         {"a share in percent", Figure::TerminationShare, 0.40017, {}, "40.0"},
         {"a share's spread in its own unit", Figure::GroundLossShare, 0.1489, 0.011, "15"},
         {"an SWR without end", Figure::SwrOn600, infinite, {}, "infinite"},
@@ -111,7 +112,16 @@ TEST(FigureText, KeepsTheDigitsTheSpreadSupports) {
         SCOPED_TRACE(std::string(c.why));
         EXPECT_EQ(figureText(describe(c.figure).digits, c.value, c.spread), c.text);
     }
-    const ModelFigures figures = distinctFigures();
+    // the axis off the beam, where the peak or the best of an elevation lies elsewhere: in
+    // the null between two lobes it moves with the segmentation
+    ModelFigures figures = distinctFigures();   // the peak at azimuth 8.25
+    figures.axisAtPeakElevationDbi = -15.86;
+    EXPECT_EQ(figureText(Figure::AxisAtPeakElevation, figures), "-15.9");
+    figures.peak.direction.azimuthDeg = 0;
+    EXPECT_EQ(figureText(Figure::AxisAtPeakElevation, figures), "-15.86");
+    const ElevationFigureDescription& axis = elevationFigureTable[0];
+    EXPECT_EQ(elevationText(axis, ElevationGain{10, -11.92, {16.58, {10, -8.5}}}), "-11.9");
+    EXPECT_EQ(elevationText(axis, ElevationGain{10, 19.43, {19.43, {10, 0}}}), "19.43");
     const FigureSpreads spreads{{&describe(Figure::FeedReactance), {}, 0.5}};
     EXPECT_EQ(figureText(Figure::FeedReactance, figures, &spreads), "-133.2");
     EXPECT_EQ(figureText(Figure::FeedResistance, figures, &spreads), "810");   // not measured
