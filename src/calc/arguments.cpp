@@ -174,7 +174,7 @@ constexpr OptionSet optimizeOptions =
     bit(GoalOption) | bit(ElevationOption) | bit(OverOption) | bit(JobsOption) |
     bit(DeckOption) | bit(PlanOption) | bit(PlotOption) | bit(EngineOption) |
     bit(MemoryBudgetOption) | bit(EngineTimeoutOption) | bit(FromOption) | bit(ToOption) |
-    pathOptions | bit(ModesOption);
+    pathOptions | bit(ModesOption) | bit(FeetOption);
 
 constexpr std::array<std::pair<OptionId, PathOption>, 5> pathOptionIds{{
     {FromOption, PathOption::From},

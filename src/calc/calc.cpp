@@ -105,6 +105,7 @@ Request inMetres(Request request) {
         if (*length > 0) *length = feetToMetres(*length);
     }
     if (request.model.heightM) request.model.heightM = feetToMetres(*request.model.heightM);
+    for (Single& height : request.optimize.heightsM) height = feetToMetres(height);
     return request;
 }
 
@@ -288,6 +289,7 @@ OptimizeRequest optimizeRequestOf(const Request& request) {
     optimize.engine = {request.enginePath, request.memoryBudgetBytes, request.engineTimeoutMs};
     optimize.jobs = request.jobs;
     optimize.format = request.format;
+    optimize.unit = request.unit;
     optimize.outputPath = request.outputPath;
     optimize.deckFile = given.deckFile;
     optimize.planFile = given.planFile;
