@@ -6,7 +6,6 @@
 #include <array>
 #include <cstddef>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +54,7 @@ struct FigureDescription {
 // The figures of one model, in the order the reports show them.
 extern const std::array<FigureDescription, 19> figureTable;
 
+// The row of figureTable for `figure`.
 const FigureDescription& describe(Figure figure);
 
 // The gains at each elevation asked for, as model lists them (axis_dbi) and optimize names

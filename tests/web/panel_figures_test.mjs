@@ -56,6 +56,19 @@ async function openOnTheDesign(page, url) {
                              { timeout: 3 * patienceMs, polling: 20 });
 }
 
+// The panel's feed impedance, SWRs and F/B and F/R against the lines of rhombic-calc model's
+// text `modelText`: the same figures to the same digits.
+async function sameDigitsAsModel(page, modelText) {
+  const lines = modelText.split("\n");
+  const line = (head) => lines.find((text) => text.startsWith(head)).slice(20);
+  const shown = async (name) => plainSpelling(
+    await page.locator(`[data-figure="${name}"]`).innerText()).replaceAll(" \u03a9", " ohm");
+  assert.equal(await shown("feedImpedance"), line("Feed impedance:"));
+  assert.equal(`${await shown("swr")}; on 50 ohm ` +
+               (await shown("swr50")).replaceAll(" via ", " through "), line("SWR:"));
+  assert.equal(await shown("frontToBack"), line("Front to back:").replace("; front to rear", ","));
+}
+
 const near = (shown, expected, tolerance, name) =>
   assert.ok(Math.abs(shown - expected) <= tolerance,
             `${name}: the page ${shown}, rhombic-calc ${expected}`);
@@ -118,10 +131,10 @@ describe("the panel's model card", () => {
         }
         assert.match(rows[at], new RegExp(`^${expected.elevation_deg}\u00b0`));
       });
-      assert.match(await page.locator('[data-figure="swr"]').innerText(),
-                   /^\d+\.\d\d on 600 \u03a9, \d+\.\d\d on 800 \u03a9$/);
-      assert.match(await page.locator('[data-figure="swr50"]').innerText(),
-                   /^\d+\.\d\d via 12:1, \d+\.\d\d via 16:1$/);
+      // the feed, every SWR and the ratios to the digits rhombic-calc model prints for them
+      const modelled = await page.evaluate(() => [window.rhombicPage.panel.necOutput,
+                                                  window.rhombicPage.panel.refinedOutput]);
+      await sameDigitsAsModel(page, calcOnTheSameOutput("model", modelled));
       const budget = await page.locator("#power-budget .budget-legend li").allInnerTexts();
       assert.deepEqual(budget.map((item) => item.replace(/ [\d.]+ %$/, "")),
                        ["sky", "termination", "wire loss", "ground loss"]);
@@ -245,15 +258,8 @@ describe("the panel's model card", () => {
     });
     const rows = await page.locator("#convergence-table tbody tr").count();
     assert.equal(rows, model.convergence.length);
-    // the feed impedance and the SWRs as model --convergence prints them, to the digits of
-    // the spreads
-    const lines = calcOnTheSameOutput("model", outputs, replay).split("\n");
-    const line = (head) => lines.find((text) => text.startsWith(head)).slice(20);
-    const shown = async (name) => plainSpelling(
-      await page.locator(`[data-figure="${name}"]`).innerText()).replaceAll(" \u03a9", " ohm");
-    assert.equal(await shown("feedImpedance"), line("Feed impedance:"));
-    assert.equal(`${await shown("swr")}; on 50 ohm ` +
-                 (await shown("swr50")).replaceAll(" via ", " through "), line("SWR:"));
+    // the figures as model --convergence prints them, to the digits of the spreads
+    await sameDigitsAsModel(page, calcOnTheSameOutput("model", outputs, replay));
     await page.locator("#model").screenshot({
       path: path.join(artifacts, "convergence-1280px.png") });
     await page.uncheck("#convergence");
