@@ -89,7 +89,6 @@ void checkFigures(const ModelFigures& figures) {
                                power.groundLossShare, power.networkLossShare}) {
         checkFinite(share, "a share of the input power");
     }
-    checkFinite(power.averageGainDb, "the average gain");
     fuzzCheck(power.terminationShare >= 0, "the termination takes no negative share");
     const double sum = power.skyShare + power.terminationShare + power.wireLossShare +
                        power.groundLossShare + power.networkLossShare;

@@ -36,8 +36,9 @@ struct OptimizeArguments {
     std::string plotFile;
 };
 
-// Every value a command may take; those it does not take stay 0.
-struct Request {
+// The line as read: every value a command may take, those it does not take 0; each
+// command's reader (the table of commands) takes its own request from it.
+struct ParsedLine {
     Command command = Command::Design;
     OutputFormat format = OutputFormat::Text;
     Single frequencyMHz = 0;
@@ -56,10 +57,8 @@ struct Request {
     Single legAngleDeg = 0;
     std::vector<Single> frequencies;   // the built antenna at these; empty: --frequency's
     int jobs = 0;                      // engines at once; 0: one for each core
-    std::vector<Single> elevationsDeg{5.0f, 10.0f, 15.0f, 20.0f};
-    std::string enginePath;            // empty: nec2c on PATH
-    std::uint64_t memoryBudgetBytes = 0;   // --memory-budget; 0: a share of the memory available
-    std::int64_t engineTimeoutMs = 0;      // --engine-timeout; 0: the default
+    std::vector<Single> elevationsDeg{defaultElevationsDeg.begin(), defaultElevationsDeg.end()};
+    EngineOptions engine;
     bool check = false;                // also the free-space average-gain test
     bool convergence = false;          // also the legs at lambda/30 and lambda/40, the spreads
     bool resistorsGiven = false;       // --pep and --resistor-watts
@@ -79,7 +78,7 @@ struct Request {
 struct ParsedArguments {
     enum class Action { Run, Help, Version, Refuse };
     Action action = Action::Refuse;
-    Request request;       // for Run: every value the command needs, each greater than 0
+    ParsedLine request;       // for Run: every value the command needs, each greater than 0
     std::string message;   // for Refuse: what is wrong, naming the option; no program name
 };
 

@@ -4,7 +4,8 @@
 namespace rhombic {
 
 inline constexpr int doneStatus = 0;
-// an arithmetic failure, a model that fails a validity check or the average-gain test
+// an arithmetic failure, a model that fails a validity check or the average-gain test, an
+// output that could not be written
 inline constexpr int invalidStatus = 1;
 // a usage error: an option or a value refused, an input outside its physical range, a deck
 // too large for the engine

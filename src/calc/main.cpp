@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "calc/calc.hpp"
+#include "calc/exit_status.hpp"
 #include "calc/escaped_text.hpp"
 #include "calc/model_host.hpp"
 #include "hosts/atomic_file.hpp"
@@ -100,13 +101,14 @@ int main(int argc, char** argv) {
     std::fwrite(err.data(), 1, err.size(), stderr);
     std::vector<rhombic::OutputFile> files = run.files;   // optimize's --deck, --plan, --plot
     // --output: nothing on standard output; a band view with a refused row is written too
-    const bool outputToFile = !run.outputPath.empty() && (run.status == 0 || !run.out.empty());
+    const bool outputToFile =
+        !run.outputPath.empty() && (run.status == rhombic::doneStatus || !run.out.empty());
     if (outputToFile) files.push_back({run.outputPath, run.out});
-    const int status = writeFiles(files) ? run.status : 1;
+    const int status = writeFiles(files) ? run.status : rhombic::invalidStatus;
     if (outputToFile) return status;
     if (!writeAll(stdout, run.out)) {
         std::fputs("rhombic-calc: standard output could not be written\n", stderr);
-        return 1;
+        return rhombic::invalidStatus;
     }
     return status;
 }

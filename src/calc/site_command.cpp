@@ -1,6 +1,7 @@
 // The real site's run: source, outline, design on it, then the texts and the stake-out.
 #include "calc/site_command.hpp"
 
+#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/commands/shared_output.hpp"
 #include "calc/texts.hpp"
 #include "path/path_plan.hpp"
 #include "export/calculation.hpp"
@@ -25,10 +27,6 @@
 
 namespace rhombic {
 namespace {
-
-CalcRun refusedRun(const std::string& message) {
-    return {2, {}, std::string(toolName) + ": " + message + "\n", {}};
-}
 
 // The site's source, or the message that refuses it.
 struct SourceRead {
@@ -74,49 +72,32 @@ double normalBearing(double bearingDeg) {
     return folded == 0 ? 0 : folded;
 }
 
-std::string_view commandWord(Command command) {
-    switch (command) {
-    case Command::Plan: return "plan";
-    case Command::Nec: return "nec";
-    case Command::Model: return "model";
-    case Command::Pattern: return "pattern";
-    case Command::Optimize: return "optimize";
-    default: return "design";
-    }
-}
-
-std::string joined(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const std::string& line : lines) text += line + "\n";
-    return text;
-}
-
 }  // namespace
 
 std::variant<SiteSetup, CalcRun> takeSite(const SiteAsk& ask) {
     const SiteOptions& options = ask.site;
     const std::string command(ask.command);
     if (ask.unit == DistanceUnit::Feet) {
-        return refusedRun(command + ": the real site is given and shown in metres: no --feet");
+        return usageRefusal(command + ": the real site is given and shown in metres: no --feet");
     }
     const SourceRead read = readSource(ask);
-    if (!read.source) return refusedRun(read.problem);
+    if (!read.source) return usageRefusal(read.problem);
     SiteSource source = *read.source;
     const std::string named =
         options.file.empty() ? std::string("the site") : "'" + options.file + "'";
     if (const std::optional<OutlineFault> fault = outlineFault(source.corners)) {
-        return refusedRun("--site: " + named + ": " + std::string(outlineFaultText(*fault)));
+        return usageRefusal("--site: " + named + ": " + std::string(outlineFaultText(*fault)));
     }
     if (options.originLatLonDeg) {
         if (source.origin) {
-            return refusedRun(command + ": a GeoJSON site has its reference corner on the map: "
+            return usageRefusal(command + ": a GeoJSON site has its reference corner on the map: "
                                         "no --origin");
         }
         source.origin = GeoPoint{options.originLatLonDeg->first, options.originLatLonDeg->second};
     }
     const bool rectangle = options.file.empty();
     if (!options.axisBearingDeg && !ask.path && !rectangle) {
-        return refusedRun(command +
+        return usageRefusal(command +
                           ": --site needs --axis-bearing or --to, the bearing to the target");
     }
     // the path's bearing (the long way round's with --long-path), else the one given, else
@@ -130,12 +111,12 @@ std::variant<SiteSetup, CalcRun> takeSite(const SiteAsk& ask) {
         format = options.stakeoutFormat.empty() ? stakeoutFormatOf(options.stakeoutPath)
                                                 : stakeoutFormatNamed(options.stakeoutFormat);
         if (!format) {
-            return refusedRun("--stakeout: '" + options.stakeoutPath +
+            return usageRefusal("--stakeout: '" + options.stakeoutPath +
                               "' ends in none of .csv, .gpx, .kml, .geojson: give "
                               "--stakeout-format");
         }
         if (needsGeo(*format) && !source.origin) {
-            return refusedRun("--stakeout: '" + options.stakeoutPath +
+            return usageRefusal("--stakeout: '" + options.stakeoutPath +
                               "' needs the site on the map: a GeoJSON site or --origin LAT,LON");
         }
     }
@@ -185,7 +166,7 @@ std::variant<SiteDesigned, CalcRun> designedOnSite(const SiteAsk& ask, const Sit
     if (design.outcome == SiteOutcome::NoRoom) {
         const std::string named =
             options.file.empty() ? std::string("the site") : "the site '" + options.file + "'";
-        return refusedRun(std::string(ask.command) + ": " + named +
+        return usageRefusal(std::string(ask.command) + ": " + named +
                           " leaves no room for the rhombus of 9 quarter waves with the poles " +
                           shortestText(options.marginM) + " m inside it");
     }
@@ -197,37 +178,6 @@ std::variant<SiteDesigned, CalcRun> designedOnSite(const SiteAsk& ask, const Sit
         result.sheet.maxLengthM = ask.maxLengthM;
     }
     return SiteDesigned{result, placedOnSite(site, design.sheet, *design.placement, ask.poleHeightM)};
-}
-
-CalcRun runSiteCommand(const Request& request, std::string_view version,
-                       FailureReporter& failures) {
-    const std::optional<PathRequest> path =
-        request.pathGiven ? std::optional(request.path) : std::nullopt;
-    const SiteAsk ask{commandWord(request.command), request.frequencyMHz, request.maxWidthM,
-                      request.maxLengthM, request.site, path, request.unit,
-                      static_cast<double>(request.model.heightM.value_or(defaultHeightM))};
-    std::variant<SiteSetup, CalcRun> taken = takeSite(ask);
-    if (CalcRun* refused = std::get_if<CalcRun>(&taken)) return *refused;
-    const SiteSetup& site = std::get<SiteSetup>(taken);
-    std::variant<SiteDesigned, CalcRun> designed = designedOnSite(ask, site);
-    if (CalcRun* refused = std::get_if<CalcRun>(&designed)) return *refused;
-    const auto& [result, placed] = std::get<SiteDesigned>(designed);
-
-    std::string out;
-    if (request.command == Command::Nec) {
-        out = necDeck(result, request.model, version);
-    } else if (request.command == Command::Plan) {
-        out = sitePlanOf(site, result.sheet, placed);
-    } else {
-        Record record = designRecord(result);
-        record.push_back(recordGroup("placement", placed.record));
-        switch (request.format) {
-        case OutputFormat::Text: out = joined(designLines(result, failures)) + placementText(placed.record); break;
-        case OutputFormat::Json: out = jsonObject(record) + "\n"; break;
-        case OutputFormat::Csv: out = csvHeader(record) + "\n" + csvRow(record) + "\n"; break;
-        }
-    }
-    return {0, out, {}, request.outputPath, stakeoutFiles(ask, site, placed)};
 }
 
 }  // namespace rhombic

@@ -8,7 +8,6 @@
 #include <variant>
 #include <vector>
 
-#include "calc/arguments.hpp"
 #include "calc/calc.hpp"
 #include "calc/commands/shared_options.hpp"
 #include "export/calculation.hpp"
@@ -78,13 +77,5 @@ struct SiteDesigned {
 // designOnSite's design for `ask` on `site`, placed where it has the most room, or the
 // run that refuses a site leaving no room for 9 quarter waves.
 std::variant<SiteDesigned, CalcRun> designedOnSite(const SiteAsk& ask, const SiteSetup& site);
-
-// The run of `request` (design, plan or nec, request.site.given) on its site: the design's
-// output with the placement, the plan, or the deck (of `version`); the stake-out file when
-// asked. A site that
-// cannot be read, has a fault, or leaves no room is refused in one line with status 2, and
-// nothing is written.
-CalcRun runSiteCommand(const Request& request, std::string_view version,
-                       FailureReporter& failures);
 
 }  // namespace rhombic

@@ -142,7 +142,7 @@ struct DeckModel {
     Single frequencyMHz;
 };
 
-constexpr std::string_view terminationTag = "4";
+const std::string terminationTag = std::to_string(terminationWireTag);
 
 // The rhombus in the plane z = height, the corners split by short wires across the feed
 // and the far corner. Once round the loop: the feed across the near corner, two legs, the
@@ -224,7 +224,7 @@ void addModelComments(Deck& deck, const DeckModel& model, const ModelOptions& op
         deck.comment(ground + "Sommerfeld/Norton,");
         deck.comment(groundDescription(*model.ground));
     }
-    const std::string tag(terminationTag);
+    const std::string& tag = terminationTag;
     if (model.terminated) {
         deck.comment("terminated" + given(options.terminated) + ": " +
                      shortestText(terminationOhms) + " ohm in tag " + tag +

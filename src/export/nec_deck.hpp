@@ -17,6 +17,11 @@ inline constexpr Single defaultHeightM = 20.0f;
 inline constexpr Single defaultWireDiameterMm = 2.0f;
 inline constexpr Ground defaultGround = Ground::Average;
 
+// Where a terminated deck loads the termination (terminationOhms): the first segment of wire
+// 4, across the far corner.
+inline constexpr int terminationWireTag = 4;
+inline constexpr int terminationWireSegment = 1;
+
 // What the model adds to the design: each the user's choice, or none for the default.
 struct ModelOptions {
     std::optional<Single> heightM;

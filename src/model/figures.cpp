@@ -19,6 +19,9 @@
 // and sky + termination + wire + ground + network = P_in. In free space nothing is absorbed:
 // the whole radiated power is the sky's, and the integral over the sphere only measures the
 // model's accuracy (the average gain, 0 dB for a lossless wire).
+//
+// One file past 400 lines: every figure rests on the same interpolation of the pattern tables
+// and the same power budget, and the validity checks run over them in their order.
 #include "model/figures.hpp"
 
 #include <algorithm>
@@ -154,8 +157,7 @@ std::optional<double> crossing(Gain gain, double start, double step, double limi
 }
 
 struct SkyIntegral {
-    double share;        // P_sky / P_in
-    double averageGain;  // over the covered solid angle, linear
+    double share;   // P_sky / P_in
 };
 
 // The upper half-space (the whole sphere in free space) of the finest table that covers it:
@@ -177,17 +179,15 @@ std::optional<SkyIntegral> skyIntegral(const NecOutput& output) {
     if (best->phiStepDeg * (phis - 1) >= 360 - 1e-6) --phis;   // 360 repeats 0
     const double halfStep = best->thetaStepDeg / 2;
     double sum = 0;
-    double solidAngle = 0;
     for (int t = 0; t < best->thetaCount; ++t) {
         const double from = std::max(best->thetaDeg(t) - halfStep, 0.0);
         const double to = std::min(best->thetaDeg(t) + halfStep, lastTheta);
         const double band = (std::cos(from * degree) - std::cos(to * degree)) * 2 * std::numbers::pi / phis;
         for (int p = 0; p < phis; ++p) {
             sum += powerOf(best->at(t, p).totalDb) * band;
-            solidAngle += band;
         }
     }
-    return SkyIntegral{sum / (4 * std::numbers::pi), sum / solidAngle};
+    return SkyIntegral{sum / (4 * std::numbers::pi)};
 }
 
 // The power through the directions of `table`, as a share of the input: each point weighs
@@ -247,8 +247,7 @@ InvalidModel invalid(const NecOutput& output, const FigureRequest& request, Vali
 }
 
 // The budget split as the header of this file says, with the sky's part already checked.
-PowerShares powerShares(const PowerBudget& budget, double skyW, double terminationW,
-                        double averageGain) {
+PowerShares powerShares(const PowerBudget& budget, double skyW, double terminationW) {
     PowerShares power;
     power.inputW = budget.inputW;
     power.skyW = skyW;
@@ -261,7 +260,6 @@ PowerShares powerShares(const PowerBudget& budget, double skyW, double terminati
     power.wireLossShare = power.wireLossW / budget.inputW;
     power.groundLossShare = power.groundLossW / budget.inputW;
     power.networkLossShare = power.networkLossW / budget.inputW;
-    power.averageGainDb = dbOf(averageGain);
     return power;
 }
 
@@ -316,7 +314,7 @@ PowerResult checkedPower(const NecOutput& output, const FigureRequest& request) 
         }
     }
 
-    return powerShares(budget, std::min(skyW, budget.radiatedW), terminationW, sky->averageGain);
+    return powerShares(budget, std::min(skyW, budget.radiatedW), terminationW);
 }
 
 FeedFigures feedFigures(std::complex<double> impedanceOhm) {

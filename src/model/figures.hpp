@@ -5,6 +5,7 @@
 // deck's +x from the feed to the far corner, positive toward +y (NEC's phi), -180..180.
 #pragma once
 
+#include <array>
 #include <complex>
 #include <optional>
 #include <string>
@@ -13,7 +14,10 @@
 #include <vector>
 
 #include "export/grounds.hpp"
+#include "export/nec_deck.hpp"
 #include "model/nec_output.hpp"
+#include "numbers/numbers.hpp"
+#include "termination/termination.hpp"
 
 namespace rhombic {
 
@@ -71,9 +75,6 @@ struct PowerShares {
     double wireLossShare = 0;
     double groundLossShare = 0;
     double networkLossShare = 0;
-    // The mean power gain over the solid angle the pattern covers, in dBi: 0 dB for a
-    // lossless antenna in free space when the model is accurate.
-    double averageGainDb = 0;
 };
 
 struct ModelFigures {
@@ -92,14 +93,17 @@ struct ModelFigures {
 
 // The terminating load as the deck places it: a resistance on one segment of one tag.
 struct TerminationLoad {
-    int tag = 4;
-    int segmentInTag = 1;
-    double resistanceOhm = 800;
+    int tag = terminationWireTag;
+    int segmentInTag = terminationWireSegment;
+    double resistanceOhm = static_cast<double>(terminationOhms);
 };
+
+// The elevations the figures show the gains at when none are asked for.
+inline constexpr std::array<Single, 4> defaultElevationsDeg{5.0f, 10.0f, 15.0f, 20.0f};
 
 struct FigureRequest {
     std::optional<TerminationLoad> termination;        // none for an unterminated deck
-    std::vector<double> elevationsDeg{5, 10, 15, 20};
+    std::vector<double> elevationsDeg{defaultElevationsDeg.begin(), defaultElevationsDeg.end()};
     std::optional<Ground> ground;                      // what the deck stands over, where known
 };
 

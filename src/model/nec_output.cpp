@@ -1,5 +1,8 @@
 // nec2c's output read section by section: each section is found by its heading, each figure
 // by its label or by its place in a table row under the section's column heads.
+//
+// One file past 400 lines: every section's reader walks the same line cursor and column-head
+// helpers, kept file-local so that nothing else reads the engine's text.
 #include "model/nec_output.hpp"
 
 #include <algorithm>
@@ -744,13 +747,6 @@ double gainBoundDbi(const NecOutput& output) {
     const double directivity = std::max(ka * ka + 2 * ka, 1.5);   // a short dipole's at least
     return 10 * std::log10(output.environment == Environment::FreeSpace ? directivity
                                                                         : 2 * directivity);
-}
-
-std::optional<double> labelledFigure(std::string_view text, std::string_view label) {
-    for (const Line& line : splitLines(text)) {
-        if (trimmed(line.text).starts_with(label)) return figureAfter(line.text, label);
-    }
-    return std::nullopt;
 }
 
 namespace {

@@ -122,10 +122,6 @@ std::variant<NecOutput, OutputError> parseNecOutput(std::string_view text, std::
 // never above the directivity. Never below a short dipole's 1.76 dBi.
 double gainBoundDbi(const NecOutput& output);
 
-// The one figure after `label` on the first line (from `fromLine`, 1-based) that starts with
-// it, such as "INPUT POWER   =  6.3646E-04 Watts"; blanks and one '=' or ':' may stand between.
-// None where no line starts with the label or no number follows it.
-std::optional<double> labelledFigure(std::string_view text, std::string_view label);
 
 // The whole of `field` as a double through strtod alone, for a standard library without the
 // floating-point from_chars (emscripten's libc++ 13), where the reader uses it: the value

@@ -77,7 +77,6 @@ TEST(ModelFigures, EvenSkyOverGroundGivesHalfTheInputAndTheRestSplitsByTheBudget
     EXPECT_NEAR(power.terminationShare, 0.16, 1e-12);
     EXPECT_NEAR(power.wireLossShare, 0.24, 1e-12);
     EXPECT_NEAR(power.groundLossShare, 0.1, 1e-12);
-    EXPECT_NEAR(power.averageGainDb, 0, 1e-9);
 }
 
 TEST(ModelFigures, InFreeSpaceTheSkyIsTheRadiatedPower) {
@@ -87,7 +86,6 @@ TEST(ModelFigures, InFreeSpaceTheSkyIsTheRadiatedPower) {
     const PowerShares power = figuresOf(output, terminated()).power;
     EXPECT_EQ(power.skyShare, 0.6);
     EXPECT_EQ(power.groundLossShare, 0);
-    EXPECT_NEAR(power.averageGainDb, -3, 1e-9);
 }
 
 TEST(ModelFigures, LobeOnTheAxis) {

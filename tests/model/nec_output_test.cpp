@@ -164,15 +164,6 @@ TEST(NecOutputRead, EnvironmentFromItsSection) {
               Environment::PerfectGround);
 }
 
-TEST(NecOutputRead, LabelledFigure) {
-    const std::string terminated = storedOutput("terminated_14.2.out");
-    EXPECT_EQ(labelledFigure(terminated, "RADIATED POWER"), 3.3378E-04);
-    EXPECT_EQ(labelledFigure(terminated, "EFFICIENCY"), 53.46);
-    EXPECT_EQ(labelledFigure(terminated, "WAVELENGTH"), 2.1113E+01);
-    EXPECT_EQ(labelledFigure(terminated, "NO SUCH LABEL"), std::nullopt);
-    EXPECT_EQ(labelledFigure("  INPUT POWER   =  junk Watts", "INPUT POWER"), std::nullopt);
-}
-
 // The text with `db` added to the three gains of each row of the `table`-th pattern table
 // (0-based) whose theta and phi start as `where` does ("" for every row).
 std::string raisedGains(const std::string& text, int table, double db, std::string_view where = "") {

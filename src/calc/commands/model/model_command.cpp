@@ -13,6 +13,7 @@
 #include "calc/commands/model/model_text.hpp"
 #include "calc/commands/model_runs.hpp"
 #include "calc/commands/refined_runs.hpp"
+#include "calc/commands/shared_output.hpp"
 #include "calc/exit_status.hpp"
 #include "calc/site_command.hpp"
 #include "calc/texts.hpp"
@@ -57,7 +58,7 @@ std::string testFailureLine(std::string_view command, const FrequencyRuns& row) 
 // (a band view's other rows still stand); else 0. `shown` is false where nothing is written:
 // a run failed, or a single model is invalid.
 struct ModelStatus {
-    int status = 0;
+    int status = doneStatus;
     std::string problems;
     bool shown = true;
 };
@@ -157,24 +158,6 @@ std::variant<ModelledRuns, CalcRun> modelledRuns(std::string_view command, const
 }
 
 }  // namespace
-
-std::string siteWarning(std::string_view command, const DesignResult& design,
-                        DistanceUnit unit) {
-    const Worksheet& sheet = designIn(design, unit).sheet;
-    const std::string in = " " + std::string(unitWord(unit));
-    std::string misfit;
-    if (design.outcome == SearchOutcome::TooWide) {
-        misfit = "too wide, " + shortestText(sheet.antennaWidthM) + in +
-                 " where the site allows " + shortestText(sheet.maxWidthM) + in;
-    } else if (design.outcome == SearchOutcome::TooLong) {
-        misfit = "too long, " + shortestText(sheet.antennaLengthM) + in +
-                 " where the site allows " + shortestText(sheet.maxLengthM) + in;
-    } else {
-        return {};
-    }
-    return std::string(toolName) + ": " + std::string(command) +
-           ": warning: the design does not fit the site: " + misfit + "\n";
-}
 
 CalcRun runModel(const ModelRequest& request, ModelHost* host, std::string_view version,
                  FailureReporter& failures) {

@@ -8,8 +8,6 @@
 #include "calc/calc.hpp"
 #include "calc/commands/model/model_request.hpp"
 #include "calc/model_host.hpp"
-#include "export/calculation.hpp"
-#include "export/units.hpp"
 #include "numbers/run_failure.hpp"
 
 namespace rhombic {
@@ -24,12 +22,5 @@ CalcRun runModel(const ModelRequest& request, ModelHost* host, std::string_view 
 
 // The pattern of `request`'s model as CSV or an SVG plot, with the statuses of runModel.
 CalcRun runPattern(const PatternRequest& request, ModelHost* host, std::string_view version);
-
-// The warning of a design that does not fit its site, for the commands that write it out all
-// the same; nothing for a design that fits.
-// "rhombic-calc: plan: warning: the design does not fit the site: too wide, 74.916466 m where
-// the site allows 60 m"
-// Lengths in `unit`.
-std::string siteWarning(std::string_view command, const DesignResult& design, DistanceUnit unit);
 
 }  // namespace rhombic

@@ -34,7 +34,7 @@ std::vector<ModelDeck> modelDecks(const ModelRequest& request, const DesignResul
                                   std::string_view version) {
     FigureRequest figures;
     if (terminated(request)) {
-        figures.termination = TerminationLoad{4, 1, static_cast<double>(terminationOhms)};
+        figures.termination = TerminationLoad{};
     }
     figures.ground = request.model.ground.value_or(defaultGround);
     figures.elevationsDeg.clear();

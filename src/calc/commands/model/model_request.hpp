@@ -2,7 +2,6 @@
 // angle) and what it stands over, the engine, and each command's own options.
 #pragma once
 
-#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "calc/commands/shared_options.hpp"
 #include "export/nec_deck.hpp"
 #include "export/units.hpp"
+#include "model/figures.hpp"
 #include "numbers/numbers.hpp"
 #include "path/path_plan.hpp"
 
@@ -24,7 +24,8 @@ struct ModelSubject {
     Single legAngleDeg = 0;
     ModelOptions model;
     SiteOptions site;
-    std::optional<PathRequest> path;   // --from and --to: on the real site, the aim
+    std::optional<PathRequest> path;   // --from and --to: on the real site the aim; model
+                                       // also shows the gains at the path's modes
     EngineOptions engine;
     OutputFormat format = OutputFormat::Text;
     // --feet: the site, the height and the side are given in feet, and lengths are shown in
@@ -33,9 +34,6 @@ struct ModelSubject {
     std::string outputPath;    // --output; "" for standard output
 };
 
-// The elevations model shows the gains at when --elevation names none.
-inline constexpr std::array<Single, 4> defaultElevationsDeg{5.0f, 10.0f, 15.0f, 20.0f};
-
 struct ModelRequest : ModelSubject {
     std::vector<Single> bandMHz;   // --frequencies: the built antenna at these; empty: the design's
     std::vector<Single> elevationsDeg{defaultElevationsDeg.begin(), defaultElevationsDeg.end()};
@@ -43,7 +41,6 @@ struct ModelRequest : ModelSubject {
     bool check = false;            // also the free-space average-gain test
     bool convergence = false;      // also the legs at lambda/30 and lambda/40, the spreads
     std::optional<ResistorOptions> resistors;   // --pep and --resistor-watts
-    // --from and --to: the gains at the path's modes as well
 };
 
 enum class PatternPlot { None, Azimuth, Elevation };

@@ -28,8 +28,7 @@
 #include "export/real_text.hpp"
 #include "model/rhombus_search.hpp"
 #include "site/placement.hpp"
-#include "termination/buildable_network.hpp"
-#include "termination/termination.hpp"
+#include "termination/resistor_count.hpp"
 
 namespace rhombic {
 namespace {
@@ -45,15 +44,13 @@ std::string whatWouldQualify(const OptimizeSetup& options, const std::vector<Rat
     const Single loadWatts = storeSingle(
         Extended::fromDouble(best->ratingShare * resistors.ratingWatts * resistors.count),
         CheckSite::OptimizeNeededLoad);
-    const std::vector<BuildableNetwork> networks = buildableNetworks(
-        terminationOhms, loadWatts, options.request.resistorWatts, ResistorSeries::E24, 1);
     std::string more;
-    if (!networks.empty()) {
-        const BuildableNetwork& network = networks.front();
-        more = ", or " + std::to_string(network.count()) + " resistors of " +
-               generalText(resistors.ratingWatts, 6) + " W (" + std::to_string(network.strings) +
-               (network.strings == 1 ? " string of " : " strings of ") +
-               std::to_string(network.inSeries) + " x " + shortestText(network.resistorOhms) +
+    if (const std::optional<BuildableNetwork> network =
+            smallestNetwork(loadWatts, options.request.resistorWatts)) {
+        more = ", or " + std::to_string(network->count()) + " resistors of " +
+               generalText(resistors.ratingWatts, 6) + " W (" + std::to_string(network->strings) +
+               (network->strings == 1 ? " string of " : " strings of ") +
+               std::to_string(network->inSeries) + " x " + shortestText(network->resistorOhms) +
                " ohm)";
     }
     return std::string(optimizeWord) + ": no design keeps its " + generalText(resistors.count, 6) +

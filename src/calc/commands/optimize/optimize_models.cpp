@@ -20,7 +20,7 @@
 namespace rhombic {
 
 std::vector<double> figureElevations(const OptimizeRequest& optimize) {
-    std::vector<double> elevations{5, 10, 15, 20};
+    std::vector<double> elevations{defaultElevationsDeg.begin(), defaultElevationsDeg.end()};
     const double goal = static_cast<double>(optimize.elevationDeg);
     if (optimize.goal == OptimizeGoal::Axis &&
         std::find(elevations.begin(), elevations.end(), goal) == elevations.end()) {
@@ -127,7 +127,7 @@ std::optional<CalcRun> modelTrouble(const std::vector<DesignModel>& designs,
 }
 
 int exitStatus(const Report& report) {
-    int status = report.search.end == RhombusSearchEnd::Stopped ? stoppedStatus : 0;
+    int status = report.search.end == RhombusSearchEnd::Stopped ? stoppedStatus : doneStatus;
     for (std::size_t band = 0; band < report.options.frequencies.size(); ++band) {
         if (!invalidText(report.designs[0], band).empty()) status = invalidStatus;
     }

@@ -6,25 +6,10 @@
 #include "calc/exit_status.hpp"
 #include "calc/texts.hpp"
 #include "export/real_text.hpp"
-#include "termination/buildable_network.hpp"
+#include "termination/resistor_count.hpp"
 #include "termination/termination.hpp"
 
 namespace rhombic {
-namespace {
-
-// The fewest resistors of `ratingWatts` that make the load within their rating while it
-// takes `loadWatts`: the termination screen's network where it has one, else the smallest
-// buildable one.
-double networkCount(const TerminationResult& screen, Single loadWatts, Single ratingWatts) {
-    if (screen.outcome == NetworkOutcome::Network) {
-        return static_cast<double>(screen.sheet.resistorCount);
-    }
-    const std::vector<BuildableNetwork> networks =
-        buildableNetworks(terminationOhms, loadWatts, ratingWatts, ResistorSeries::E24, 1);
-    return networks.empty() ? 0 : networks.front().count();
-}
-
-}  // namespace
 
 ModelOptions deckOptions(const OptimizeSetup& options, Single heightM) {
     ModelOptions model = options.request.model;
@@ -83,7 +68,8 @@ std::optional<CalcRun> rateResistors(OptimizeSetup& options) {
     // the termination screen's network, sized for half the PEP
     const TerminationResult screen = calculateTermination(request.pepWatts, request.resistorWatts);
     const Single halfPep = storeSingle(widen(request.pepWatts) / 2, CheckSite::OptimizeScreenLoad);
-    options.resistors = ResistorRating{networkCount(screen, halfPep, request.resistorWatts),
+    options.resistors = ResistorRating{resistorsNeeded(screen.sheet, screen.outcome, halfPep,
+                                                       request.resistorWatts),
                                        static_cast<double>(request.pepWatts),
                                        static_cast<double>(request.resistorWatts)};
     if (options.resistors->count == 0)

@@ -1,11 +1,12 @@
 // rhombic-calc path: its options read, the plan asked of src/path, the output written by
 // src/export's path writers.
-#include "calc/path_command.hpp"
+#include "calc/commands/path/path_command.hpp"
 
 #include <string>
 #include <vector>
 
 #include "calc/option_value.hpp"
+#include "calc/exit_status.hpp"
 #include "calc/texts.hpp"
 #include "export/path_output.hpp"
 #include "export/records.hpp"
@@ -94,16 +95,16 @@ std::optional<std::string> readPathOption(PathRequest& path, PathOption option,
     return std::nullopt;
 }
 
-CalcRun runPath(const Request& request) {
+CalcRun runPath(const PathCommandRequest& request) {
     const PathRequest& path = request.path;
     if (path.from == path.to) {
-        return {2, {}, std::string(toolName) + ": path: --from and --to are the same place\n", {}};
+        return {usageStatus, {}, std::string(toolName) + ": path: --from and --to are the same place\n", {}};
     }
     const PathPlan plan = planPath(path);
     const std::string out = request.format == OutputFormat::Text
                                 ? joinedLines(pathLines(path, plan))
                                 : recordOutput(request.format, path, plan);
-    return {0, out, {}, request.outputPath};
+    return {doneStatus, out, {}, request.outputPath};
 }
 
 }  // namespace rhombic

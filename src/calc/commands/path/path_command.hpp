@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "calc/arguments.hpp"
 #include "calc/calc.hpp"
+#include "calc/commands/shared_options.hpp"
 #include "path/path_plan.hpp"
 
 namespace rhombic {
@@ -19,8 +19,14 @@ enum class PathOption { From, To, LongPath, LayerHeights, MinElevation };
 std::optional<std::string> readPathOption(PathRequest& path, PathOption option,
                                           std::string_view value);
 
+struct PathCommandRequest {
+    PathRequest path;   // --from, --to, --long-path, --layer-heights, --min-elevation
+    OutputFormat format = OutputFormat::Text;
+    std::string outputPath;   // --output; "" for standard output
+};
+
 // The path of `request` in its format, for its output file; status 2 and a line when the two
 // places are the same. A calculation failure throws CalculationFailed.
-CalcRun runPath(const Request& request);
+CalcRun runPath(const PathCommandRequest& request);
 
 }  // namespace rhombic

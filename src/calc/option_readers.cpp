@@ -1,0 +1,334 @@
+// Each reader sets its part of the line and names the first value it cannot take.
+#include "calc/option_readers.hpp"
+
+#include <charconv>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "export/amateur_bands.hpp"
+#include "export/real_text.hpp"
+
+namespace rhombic {
+namespace {
+
+// The items of a comma-separated list: "7.1,14.2" -> {"7.1", "14.2"}; "" -> {""}.
+std::vector<std::string_view> listItems(std::string_view list) {
+    std::vector<std::string_view> items;
+    for (;;) {
+        const std::size_t comma = list.find(',');
+        items.push_back(list.substr(0, comma));
+        if (comma == std::string_view::npos) return items;
+        list.remove_prefix(comma + 1);
+    }
+}
+
+// Each item read as a value, with the message for the first that is none.
+std::optional<std::string> readList(std::string_view optionText, std::string_view list,
+                                    std::vector<Single>& values) {
+    for (const std::string_view item : listItems(list)) {
+        const OptionValue read = readOptionValue(item);
+        if (read.problem != ValueProblem::None) {
+            return std::string(optionText) + ": " + quoted(item) + " " +
+                   std::string(problemText(read.problem));
+        }
+        values.push_back(read.value);
+    }
+    return std::nullopt;
+}
+
+// A frequency list: values and band names ("20m", "hf") in any mix, in the order given.
+std::optional<std::string> readFrequencies(std::string_view list, std::vector<Single>& values,
+                                           std::string_view optionText = "--frequencies") {
+    for (const std::string_view item : listItems(list)) {
+        std::vector<std::string_view> texts{item};
+        if (item == "hf") texts.assign(hfBandNames.begin(), hfBandNames.end());
+        for (std::string_view& text : texts) {
+            for (const AmateurBand& band : amateurBands) {
+                if (band.name == text) text = band.megahertz;
+            }
+            if (std::optional<std::string> problem = readList(optionText, text, values)) {
+                return problem;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// --elevation's list into `elevationsDeg`: the message for the first item that is no value,
+// or for the list when one reaches 90 degrees.
+std::optional<std::string> readElevations(std::string_view value,
+                                          std::vector<Single>& elevationsDeg) {
+    elevationsDeg.clear();
+    std::optional<std::string> problem = readList("--elevation", value, elevationsDeg);
+    for (const Single elevation : elevationsDeg) {
+        if (!problem && elevation >= 90) {
+            problem = "--elevation: " + quoted(value) + " reaches the zenith";
+        }
+    }
+    return problem;
+}
+
+// --jobs: a whole number from 1 to 1000 into `jobs`; else the message, `jobs` untouched.
+std::optional<std::string> readJobs(std::string_view value, int& jobs) {
+    const OptionValue read = readOptionValue(value);
+    if (read.problem != ValueProblem::None || read.value > 1000 ||
+        read.value != static_cast<Single>(static_cast<int>(read.value))) {
+        return "--jobs: " + quoted(value) + " is not a whole number from 1 to 1000";
+    }
+    jobs = static_cast<int>(read.value);
+    return std::nullopt;
+}
+
+// --memory-budget MB: a whole number of megabytes from 1 to 10^7 into `bytes`;
+// --engine-timeout SECONDS: from 0.1 to 10^6 seconds, to the millisecond, into `ms`.
+std::optional<std::string> readMemoryBudget(std::string_view value, std::uint64_t& bytes) {
+    const OptionValue read = readOptionValue(value);
+    if (read.problem != ValueProblem::None || read.value > 1e7f ||
+        read.value != static_cast<Single>(static_cast<int>(read.value))) {
+        return "--memory-budget: " + quoted(value) + " is not a whole number of megabytes from 1 to 10000000";
+    }
+    bytes = static_cast<std::uint64_t>(read.value) * 1024 * 1024;
+    return std::nullopt;
+}
+std::optional<std::string> readEngineTimeout(std::string_view value, std::int64_t& ms) {
+    const OptionValue read = readOptionValue(value);
+    if (read.problem != ValueProblem::None || read.value < 0.1f || read.value > 1e6f) {
+        return "--engine-timeout: " + quoted(value) + " is not a number of seconds from 0.1 to 1000000";
+    }
+    ms = static_cast<std::int64_t>(static_cast<double>(read.value) * 1000 + 0.5);
+    return std::nullopt;
+}
+
+// --plot: "azimuth" or "elevation" into `plot`; else the message, `plot` untouched.
+std::optional<std::string> readPlot(std::string_view value, PatternPlot& plot) {
+    if (value == "azimuth") {
+        plot = PatternPlot::Azimuth;
+    } else if (value == "elevation") {
+        plot = PatternPlot::Elevation;
+    } else {
+        return "--plot: " + quoted(value) + " is not azimuth or elevation";
+    }
+    return std::nullopt;
+}
+
+// A value of the program's decimal syntax that may also be 0 or below: "-12.5", "0".
+std::optional<Single> readSignedValue(std::string_view text) {
+    const bool negative = !text.empty() && text.front() == '-';
+    const std::string_view magnitude = negative || (!text.empty() && text.front() == '+')
+                                           ? text.substr(1)
+                                           : text;
+    if (!magnitude.empty() && (magnitude.front() == '-' || magnitude.front() == '+')) {
+        return std::nullopt;
+    }
+    const OptionValue read = readOptionValue(magnitude);
+    if (read.problem == ValueProblem::None) return negative ? -read.value : read.value;
+    // 0 in any form: the digits with no other digit than 0
+    if (read.problem == ValueProblem::NotPositive &&
+        magnitude.find_first_not_of("0.") == std::string_view::npos &&
+        magnitude.find('0') != std::string_view::npos) {
+        return Single{0};
+    }
+    return std::nullopt;
+}
+
+// A degree or a metre of the site's options into `value`: from `lowest` to `highest`.
+std::optional<std::string> readSiteValue(int id, std::string_view text, double lowest,
+                                         double highest, Single& value) {
+    const std::optional<Single> read = readSignedValue(text);
+    if (!read || static_cast<double>(*read) < lowest || static_cast<double>(*read) > highest) {
+        return optionName(id) + ": " + quoted(text) + " is not a number from " +
+               shortestText(static_cast<Single>(lowest)) + " to " +
+               shortestText(static_cast<Single>(highest));
+    }
+    value = *read;
+    return std::nullopt;
+}
+
+// --origin "LAT,LON" in decimal degrees; the message when it is not.
+std::optional<std::string> readOrigin(std::string_view text,
+                                      std::optional<std::pair<double, double>>& origin) {
+    const std::vector<std::string_view> items = listItems(text);
+    double degrees[2] = {0, 0};
+    bool read = items.size() == 2;
+    for (std::size_t at = 0; read && at < 2; ++at) {
+        const std::string_view item = items[at];
+        const char* end = item.data() + item.size();
+        const auto [stop, error] = std::from_chars(item.data(), end, degrees[at]);
+        read = !item.empty() && error == std::errc{} && stop == end;
+    }
+    if (!read || !(std::fabs(degrees[0]) <= 90) || !(std::fabs(degrees[1]) <= 180)) {
+        return "--origin: " + quoted(text) + " is not LAT,LON in decimal degrees";
+    }
+    origin = std::pair{degrees[0], degrees[1]};
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view problemText(ValueProblem problem) {
+    switch (problem) {
+    case ValueProblem::NotDecimal: return "is not a decimal number";
+    case ValueProblem::TooManyDigits: return "has more than 18 digits";
+    case ValueProblem::NotPositive: return "is not greater than 0";
+    case ValueProblem::StoresAsZero: return "is too small: it stores as 0";
+    case ValueProblem::TooLarge: return "is too large to store";
+    case ValueProblem::None: break;
+    }
+    return {};
+}
+
+std::optional<OutputFormat> formatNamed(std::string_view name) {
+    if (name == "text") return OutputFormat::Text;
+    if (name == "json") return OutputFormat::Json;
+    if (name == "csv") return OutputFormat::Csv;
+    return std::nullopt;
+}
+
+bool applyModelOption(ParsedLine& request, const GivenOption& option,
+                      std::optional<std::string>& problem) {
+    const std::string_view value = option.value;
+    if (option.id == FrequenciesOption) {
+        request.frequencies.clear();
+        problem = readFrequencies(value, request.frequencies);
+        return true;
+    }
+    if (option.id == ElevationOption) {
+        problem = readElevations(value, request.elevationsDeg);
+        return true;
+    }
+    if (option.id == JobsOption) {
+        problem = readJobs(value, request.jobs);
+        return true;
+    }
+    if (option.id == EngineOption) {
+        if (value.empty()) problem = "--engine: the program name is empty";
+        request.engine.path = value;
+        return true;
+    }
+    if (option.id == MemoryBudgetOption) {
+        problem = readMemoryBudget(value, request.engine.memoryBudgetBytes);
+        return true;
+    }
+    if (option.id == EngineTimeoutOption) {
+        problem = readEngineTimeout(value, request.engine.timeoutMs);
+        return true;
+    }
+    if (option.id == CheckOption) {
+        request.check = true;
+        return true;
+    }
+    if (option.id == ConvergenceOption) {
+        request.convergence = true;
+        return true;
+    }
+    if (option.id == FeetOption) {
+        request.unit = DistanceUnit::Feet;
+        return true;
+    }
+    if (option.id == PlotOption) {
+        problem = readPlot(value, request.plot);
+        return true;
+    }
+    return false;
+}
+
+bool applySiteOption(ParsedLine& request, const GivenOption& option,
+                     std::optional<std::string>& problem) {
+    SiteOptions& site = request.site;
+    const std::string_view value = option.value;
+    Single read = 0;
+    switch (option.id) {
+    case SiteOption:
+        if (value.empty()) problem = "--site: the file name is empty";
+        site.file = value;
+        break;
+    case SiteBearingOption:
+        problem = readSiteValue(option.id, value, -360, 360, read);
+        site.siteBearingDeg = read;
+        break;
+    case AxisBearingOption:
+        problem = readSiteValue(option.id, value, -360, 360, read);
+        site.axisBearingDeg = read;
+        break;
+    case BearingToleranceOption:
+        problem = readSiteValue(option.id, value, 0, 90, site.toleranceDeg);
+        break;
+    case MarginOption: problem = readSiteValue(option.id, value, 0, 10000, site.marginM); break;
+    case OriginOption: problem = readOrigin(value, site.originLatLonDeg); break;
+    case StakeoutOption:
+        if (value.empty()) problem = "--stakeout: the file name is empty";
+        site.stakeoutPath = value;
+        break;
+    case StakeoutFormatOption:
+        if (value != "csv" && value != "gpx" && value != "kml" && value != "geojson") {
+            problem = "--stakeout-format: " + quoted(value) + " is not csv, gpx, kml or geojson";
+        }
+        site.stakeoutFormat = value;
+        break;
+    default: return false;
+    }
+    site.given = true;
+    return true;
+}
+
+bool applyOptimizeOption(ParsedLine& request, const GivenOption& option,
+                         std::optional<std::string>& problem) {
+    OptimizeArguments& optimize = request.optimize;
+    const std::string_view value = option.value;
+    switch (option.id) {
+    case FrequencyOption:   // a list, as --frequencies is for model
+        optimize.frequenciesMHz.clear();
+        problem = readFrequencies(value, optimize.frequenciesMHz, "--frequency");
+        if (!problem) request.frequencyMHz = optimize.frequenciesMHz.front();
+        return true;
+    case HeightOption:
+        optimize.heightsM.clear();
+        problem = readList("--height", value, optimize.heightsM);
+        return true;
+    case ElevationOption: {   // one elevation, the goal's
+        const OptionValue read = readOptionValue(value);
+        if (read.problem != ValueProblem::None) {
+            problem = "--elevation: " + quoted(value) + " " +
+                      std::string(problemText(read.problem));
+        } else if (read.value >= 90) {
+            problem = "--elevation: " + quoted(value) + " reaches the zenith";
+        } else {
+            optimize.elevationDeg = read.value;
+        }
+        return true;
+    }
+    case GoalOption:
+        if (value == "axis" || value == "peak") {
+            optimize.goal = value == "axis" ? OptimizeGoal::Axis : OptimizeGoal::Peak;
+        } else {
+            problem = "--goal: " + quoted(value) + " is not axis or peak";
+        }
+        return true;
+    case OverOption:
+        if (value == "worst" || value == "mean") {
+            optimize.over = value == "worst" ? GoalFold::Worst : GoalFold::Mean;
+        } else {
+            problem = "--over: " + quoted(value) + " is not worst or mean";
+        }
+        return true;
+    case ModesOption: {   // how many of the path's lowest modes the goal takes
+        const OptionValue read = readOptionValue(value);
+        if (read.problem != ValueProblem::None || read.value > 20 ||
+            read.value != static_cast<Single>(static_cast<int>(read.value))) {
+            problem = "--modes: " + quoted(value) + " is not a whole number from 1 to 20";
+        } else {
+            optimize.modes = static_cast<int>(read.value);
+        }
+        return true;
+    }
+    case DeckOption: optimize.deckFile = value; return true;
+    case PlanOption: optimize.planFile = value; return true;
+    case PlotOption: optimize.plotFile = value; return true;
+    default: return false;
+    }
+}
+
+}  // namespace rhombic
