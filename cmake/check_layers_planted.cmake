@@ -15,7 +15,9 @@ set(plants
     "flow/program.cpp=hosts/posix_terminal.hpp"           # only the entry points name a host
     "flow/web_main.cpp=page/page_texts.hpp"               # the page's back end is no part of
     "calc/option_value.cpp=page/page_model.hpp"           # the program or of rhombic-calc,
-    "page/page_model.cpp=flow/program.hpp")               # nor theirs of it
+    "page/page_model.cpp=flow/program.hpp"                # nor theirs of it
+    "calc/commands/design/design_commands.cpp=flow/program.hpp"   # a command's room is calc's
+    "termination/resistor_count.cpp=export/calculation.hpp")      # below the calculations
 
 file(REMOVE_RECURSE ${WORK_DIR})
 file(COPY ${SOURCE_DIR}/src/ DESTINATION ${WORK_DIR})

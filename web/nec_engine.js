@@ -4,7 +4,7 @@
 //
 //   const engine = new NecEngine();
 //   engine.run(deckText, { onRunning, figures }) -> Promise of { output, status: 0, elapsedMs,
-//     figures }: with figures { terminated, title }, the panel's figures and plots of the
+//     figures }: with figures { terminated, title, denser }, the panel's figures and plots of the
 //     output as the worker reads them (nec_worker.js)
 //     rejects with a NecEngineError: .message nec2c's error, .status its exit status (null
 //     when the engine broke or did not load), .output what it wrote, .cancelled
@@ -71,7 +71,8 @@
       }
       this.pending_.delete(message.id);
       if (message.status === 0) {
-        run.resolve({ output: message.output, refinedOutput: message.refinedOutput, status: 0,
+        run.resolve({ output: message.output, refinedOutput: message.refinedOutput,
+                      denserOutputs: message.denserOutputs ?? null, status: 0,
                       elapsedMs: message.elapsedMs, figures: message.figures });
       } else {
         run.reject(new NecEngineError(message.error,

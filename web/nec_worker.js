@@ -3,13 +3,17 @@
 // deck gets a fresh instance of the compiled module: nothing of one run reaches the next.
 //
 //   to the worker:    { id, deck, figures }               deck: the input deck's text;
-//                         figures, if any: { terminated, title } to read the output into
-//                         the panel's figures and plots (rhombic_model.js, the model code
-//                         of rhombic-calc), for a deck of the page terminated or not
+//                         figures, if any: { terminated, title, denser } to read the output
+//                         into the panel's figures and plots (rhombic_model.js, the model
+//                         code of rhombic-calc), for a deck of the page terminated or not;
+//                         denser, if any: the decks of legs of lambda/30 and lambda/40 that
+//                         model --convergence runs beside it, for each figure's spread
 //   from the worker:  { id, state: "running" }            nec2c has started on the deck
 //                     { id, status: 0, output, elapsedMs, figures }  nec2c ended well;
 //                         figures: { json, azimuthSvg, elevationSvg, patternCsv } when
-//                         asked for, the pattern as rhombic-calc pattern writes it
+//                         asked for, the pattern as rhombic-calc pattern writes it, with
+//                         refinedOutput and, for the denser decks, denserOutputs (each
+//                         { output, refinedOutput }, empty where the run failed)
 //                     { id, status, output, elapsedMs, error }
 //                         nec2c stopped on an error: status is its exit status (null when
 //                         the engine itself broke), error its message, output what it wrote
@@ -78,16 +82,21 @@ async function refinementDeckOf(deck, output, { terminated }) {
   }
 }
 
-// The figures of the deck's output and, where there is one, its refinement's.
-async function figuresOf(output, refined, { terminated, title }) {
+// The figures of the deck's output and, where there is one, its refinement's; with `denser`
+// (each { output, refinedOutput }) the spreads of the three runs.
+async function figuresOf(output, refined, { terminated, title }, denser) {
   const code = await modelCode();
   const outputAt = copiedIn(code, output);
   const refinedAt = copiedIn(code, refined ?? "");
   const titleAt = copiedIn(code, String(title ?? ""));
+  const denserAt = (denser ?? []).flatMap((run) => [copiedIn(code, run.output),
+                                                    copiedIn(code, run.refinedOutput)]);
   try {
-    const json = refined
-      ? code._rhombicModelRefined(outputAt, refinedAt, terminated ? 1 : 0, titleAt)
-      : code._rhombicModel(outputAt, terminated ? 1 : 0, titleAt);
+    const json = denser
+      ? code._rhombicModelConverged(outputAt, refinedAt, ...denserAt, terminated ? 1 : 0, titleAt)
+      : refined
+        ? code._rhombicModelRefined(outputAt, refinedAt, terminated ? 1 : 0, titleAt)
+        : code._rhombicModel(outputAt, terminated ? 1 : 0, titleAt);
     return {
       json: code.UTF8ToString(json),
       azimuthSvg: code.UTF8ToString(code._rhombicModelPlot(0)),
@@ -98,6 +107,7 @@ async function figuresOf(output, refined, { terminated, title }) {
     code._free(outputAt);
     code._free(refinedAt);
     code._free(titleAt);
+    for (const at of denserAt) code._free(at);
   }
 }
 
@@ -128,18 +138,35 @@ async function necRun(deck) {
   return { status, output, broke, diagnostics };
 }
 
+// The output of the refinement's run of `deck`, whose own output is `output`; "" for none.
+async function refinedOutputOf(deck, output, figures) {
+  // the figures' maxima found by a second run, as rhombic-calc model finds them
+  const finer = await refinementDeckOf(deck, output, figures);
+  const refined = finer ? await necRun(finer) : null;
+  return refined && refined.status === 0 ? refined.output : "";
+}
+
 async function runDeck(id, deck, figures) {
   postMessage({ id, state: "running" });
   const started = performance.now();
   const { status, output, broke, diagnostics } = await necRun(deck);
   if (status === 0) {
     if (!figures) return { id, status, output, elapsedMs: performance.now() - started };
-    // the figures' maxima found by a second run, as rhombic-calc model finds them
-    const finer = await refinementDeckOf(deck, output, figures);
-    const refined = finer ? await necRun(finer) : null;
-    const refinedOutput = refined && refined.status === 0 ? refined.output : "";
-    return { id, status, output, refinedOutput, elapsedMs: performance.now() - started,
-             figures: await figuresOf(output, refinedOutput, figures) };
+    const refinedOutput = await refinedOutputOf(deck, output, figures);
+    // with the convergence, the denser decks' runs; one that fails gives no figures
+    let denser = null;
+    if (figures.denser) {
+      denser = [];
+      for (const denserDeck of figures.denser) {
+        const run = await necRun(String(denserDeck));
+        denser.push(run.status === 0
+          ? { output: run.output, refinedOutput: await refinedOutputOf(denserDeck, run.output, figures) }
+          : { output: "", refinedOutput: "" });
+      }
+    }
+    return { id, status, output, refinedOutput, denserOutputs: denser,
+             elapsedMs: performance.now() - started,
+             figures: await figuresOf(output, refinedOutput, figures, denser) };
   }
   return { id, status, output, elapsedMs: performance.now() - started,
            error: broke ?? errorMessage(status, diagnostics, output) };

@@ -13,7 +13,9 @@
 //                              figures, necOutput, refinedOutput, optimized }, figures the
 //                              model's (page/page_model.hpp) once it has run on the deck of
 //                              texts, else null, necOutput what nec2c wrote for them and
-//                              refinedOutput for the refinement's deck; optimized the
+//                              refinedOutput for the refinement's deck, denserOutputs
+//                              with the convergence the denser decks' (each { output,
+//                              refinedOutput }), else null; optimized the
 //                              optimizer's last result once its best design is modelled:
 //                              { state, texts, figures, necOutput, refinedOutput, goal },
 //                              goal OptimizerGoal.shown (optimizer.js), state the search's
@@ -159,31 +161,29 @@
 
   function degrees(value) { return `${Math.round(value)}\u00b0`; }
 
-  // `value` to `decimals`, its minus the typographic one.
-  function signed(value, decimals) { return value.toFixed(decimals).replace(/^-/, "\u2212"); }
+  // A figure's text as rhombic-calc model prints it (the digits the model supports), its
+  // minus the typographic one.
+  function shown(text) { return text.replace(/^-/, "\u2212"); }
+  function shownSwr(text) { return text === "infinite" ? "\u221e" : text; }
 
-  function swrText(swr) { return swr === null ? "\u221e" : swr.toFixed(2); }
-
-  function percent(share) { return `${(100 * share).toFixed(1)} %`; }
-
-  // The figures as the panel shows them.
+  // The figures as the panel shows them, from the texts the model code gives them.
   function figureTexts(figures) {
-    const reactance = figures.feed_reactance_ohm;
+    const t = figures.texts;
     const azimuth = figures.split ? `\u00b1${degrees(Math.abs(figures.peak_azimuth_deg))}`
                                   : degrees(figures.peak_azimuth_deg);
     return {
-      peakGain: `${signed(figures.peak_dbi, 2)} dBi`,
+      peakGain: `${shown(t.peak_dbi)} dBi`,
       peakDirection: `${degrees(figures.peak_elevation_deg)} up, ${azimuth} off the axis`,
-      axisGain: `${signed(figures.axis_at_peak_elevation_dbi, 2)} dBi`,
-      frontToBack: `${figures.front_to_back_db.toFixed(1)} dB, ` +
-        `${figures.front_to_rear_db.toFixed(1)} dB`,
-      beamwidth: `${figures.beamwidth_azimuth_deg.toFixed(1)}\u00b0 azimuth, ` +
-        `${figures.beamwidth_elevation_deg.toFixed(1)}\u00b0 elevation`,
-      feedImpedance: `${figures.feed_resistance_ohm.toFixed(0)} ` +
-        `${reactance < 0 ? "\u2212" : "+"} j${Math.abs(reactance).toFixed(0)} \u03a9`,
-      swr: `${swrText(figures.swr_600)} on 600 \u03a9, ${swrText(figures.swr_800)} on 800 \u03a9`,
-      swr50: `${swrText(figures.swr_50_via_12_to_1)} via 12:1, ` +
-        `${swrText(figures.swr_50_via_16_to_1)} via 16:1`,
+      axisGain: `${shown(t.axis_at_peak_elevation_dbi)} dBi`,
+      frontToBack: `${shown(t.front_to_back_db)} dB, ${shown(t.front_to_rear_db)} dB`,
+      beamwidth: `${t.beamwidth_azimuth_deg}\u00b0 azimuth, ` +
+        `${t.beamwidth_elevation_deg}\u00b0 elevation`,
+      feedImpedance: `${shown(t.feed_resistance_ohm)} ` +
+        `${t.feed_reactance_ohm.startsWith("-") ? "\u2212" : "+"} ` +
+        `j${t.feed_reactance_ohm.replace(/^-/, "")} \u03a9`,
+      swr: `${shownSwr(t.swr_600)} on 600 \u03a9, ${shownSwr(t.swr_800)} on 800 \u03a9`,
+      swr50: `${shownSwr(t.swr_50_via_12_to_1)} via 12:1, ` +
+        `${shownSwr(t.swr_50_via_16_to_1)} via 16:1`,
     };
   }
 
@@ -250,7 +250,8 @@
       this.bestPlotOffers_ = new Offers();
       this.viewer_ = new PlotViewer();
       this.shown = { record: null, texts: null, options: null, figures: null, necOutput: null,
-                     refinedOutput: null, optimized: null, bands: null, resistors: null };
+                     refinedOutput: null, denserOutputs: null, optimized: null, bands: null,
+                     resistors: null };
       this.engine_ = new NecEngine();
       this.optimizer = new RhombicOptimizer({ engines: RhombicOptimizer.defaultEngines() });
       this.goal_ = new OptimizerGoal(calculator);   // the search's goal, path and site
@@ -268,7 +269,7 @@
       this.modelling_ = false;
       this.modelTimer_ = null;
       this.groundsFilled_ = false;
-      for (const id of ["height", "ground", "terminated"]) {
+      for (const id of ["height", "ground", "terminated", "convergence"]) {
         element(id).addEventListener("input", () => this.update_());
       }
       element("model-controls").addEventListener("submit", (event) => event.preventDefault());
@@ -340,14 +341,13 @@
         ground: ground !== defaultGround ? ground : null,
         terminated: terminated ? null : false,
       };
-      const text = (which) => {
-        const at = this.calc_._rhombicPageText(
-          which, site.frequency_mhz, site.max_width_m, site.max_length_m,
-          options.heightM ?? 0, options.heightM !== null ? 1 : 0,
-          options.ground !== null ? Number(groundSelect.value) : -1,
-          options.terminated === null ? -1 : 0);
-        return at ? this.calc_.UTF8ToString(at) : null;
-      };
+      // the deck options as the program's texts take them, after the site
+      const deckArgs = [options.heightM ?? 0, options.heightM !== null ? 1 : 0,
+                        options.ground !== null ? Number(groundSelect.value) : -1,
+                        options.terminated === null ? -1 : 0];
+      const siteArgs = [site.frequency_mhz, site.max_width_m, site.max_length_m];
+      const kept = (at) => (at ? this.calc_.UTF8ToString(at) : null);
+      const text = (which) => kept(this.calc_._rhombicPageText(which, ...siteArgs, ...deckArgs));
       const texts = {
         record: text(pageText.record),
         deck: heightM !== null ? text(pageText.deck) : null,
@@ -362,12 +362,15 @@
       this.showPlan_(texts.plan);
       this.offerFiles_(site, texts);
       element("panel-design").hidden = false;
-      this.model_(site, texts.figuresDeck, terminated, texts.plotTitle);
+      // with the convergence, the decks of legs of lambda/30 and lambda/40 beside it
+      const denser = element("convergence").checked && texts.figuresDeck !== null
+        ? [1, 2].map((index) => kept(this.calc_._rhombicConvergenceDeck(index, ...siteArgs,
+                                                                         ...deckArgs)))
+        : null;
+      this.model_(site, texts.figuresDeck, terminated, texts.plotTitle,
+                  denser && !denser.includes(null) ? denser : null);
       this.offerBands_(heightM === null ? null : {
-        site, terminated, title: texts.plotTitle,
-        args: [options.heightM ?? 0, options.heightM !== null ? 1 : 0,
-               options.ground !== null ? Number(groundSelect.value) : -1,
-               options.terminated === null ? -1 : 0],
+        site, terminated, title: texts.plotTitle, args: deckArgs,
       });
       this.offerOptimize_(texts.deck === null ? null : {
         frequencyMHz: site.frequency_mhz, maxWidthM: site.max_width_m,
@@ -384,6 +387,7 @@
       this.shown.figures = null;
       this.shown.necOutput = null;
       this.shown.refinedOutput = null;
+      this.shown.denserOutputs = null;
       if (this.modelling_) this.engine_.cancel();
       this.modelling_ = false;
     }
@@ -408,9 +412,9 @@
       seek.textContent = figures?.seek_better ? `${figures.seek_better} \u2192` : "";
       const rows = (figures?.elevations ?? []).map((at) => {
         const row = document.createElement("tr");
-        for (const text of [`${at.elevation_deg}\u00b0`, `${signed(at.axis_dbi, 2)} dBi`,
-                            `${signed(at.best_dbi, 2)} dBi`,
-                            `${signed(at.best_azimuth_deg, 1)}\u00b0`]) {
+        for (const text of [`${at.elevation_deg}\u00b0`, `${shown(at.texts.axis_dbi)} dBi`,
+                            `${shown(at.texts.best_dbi)} dBi`,
+                            `${shown(at.texts.best_azimuth_deg)}\u00b0`]) {
           const cell = document.createElement("td");
           cell.textContent = text;
           row.appendChild(cell);
@@ -432,12 +436,36 @@
           const swatch = document.createElement("span");
           swatch.className = "swatch";
           swatch.style.background = part.colour;
-          item.append(swatch, `${part.name} ${percent(figures[part.share])}`);
+          item.append(swatch, `${part.name} ${figures.texts[part.share]} %`);
           return item;
         }));
       element("elevation-table").hidden = !figures;
       budget.hidden = !figures;
+      this.showConvergence_(figures?.convergence ?? null);
       this.showResistors_(figures);
+    }
+
+    // Each figure at the three densities, its spread and its text; hidden without them.
+    showConvergence_(spreads) {
+      const table = element("convergence-table");
+      table.hidden = !spreads;
+      const value = (spread, name) => {
+        const number = spread[name];
+        if (number === null) return "\u221e";
+        const scaled = spread.figure.endsWith("_share") ? 100 * number : number;
+        return String(Number(scaled.toPrecision(5))).replace(/^-/, "\u2212");
+      };
+      table.querySelector("tbody").replaceChildren(...(spreads ?? []).map((spread) => {
+        const row = document.createElement("tr");
+        for (const text of [spread.label, value(spread, "at_20"), value(spread, "at_30"),
+                            value(spread, "at_40"), spread.spread_text,
+                            shown(spread.supported)]) {
+          const cell = document.createElement("td");
+          cell.textContent = text;
+          row.appendChild(cell);
+        }
+        return row;
+      }));
     }
 
     // The pattern plots `plots` of a model (`result` its figures from the engine's worker),
@@ -498,7 +526,7 @@
     }
 
     // The deck through the engine and the figures of its output; only the latest counts.
-    model_(site, deck, terminated, title) {
+    model_(site, deck, terminated, title, denser) {
       this.stopModel_();
       this.showFigures_(null);
       this.showRemedy_("");
@@ -514,12 +542,13 @@
       // a moment's grace, so that typing a height starts one model, not one a keystroke
       clearTimeout(this.modelTimer_);
       this.modelTimer_ = setTimeout(() => {
-        if (run === this.modelRuns_) this.runModel_(run, deck, terminated, title);
+        if (run === this.modelRuns_) this.runModel_(run, deck, terminated, title, denser);
       }, modelDelayMs);
     }
 
-    runModel_(run, deck, terminated, title) {
-      this.engine_.run(deck, { figures: { terminated, title } }).then((result) => {
+    runModel_(run, deck, terminated, title, denser) {
+      const figuresAsked = denser ? { terminated, title, denser } : { terminated, title };
+      this.engine_.run(deck, { figures: figuresAsked }).then((result) => {
         if (run !== this.modelRuns_) return;
         this.modelling_ = false;
         const figures = JSON.parse(result.figures.json);
@@ -533,9 +562,14 @@
         this.shown.figures = figures;
         this.shown.necOutput = result.output;
         this.shown.refinedOutput = result.refinedOutput;
+        this.shown.denserOutputs = result.denserOutputs;
         this.showFigures_(figures);
         this.showPlots_(result.figures);
-        this.showModelState_("done", `modelled in ${(result.elapsedMs / 1000).toFixed(1)} s`);
+        const seconds = (result.elapsedMs / 1000).toFixed(1);
+        this.showModelState_("done", denser
+          ? `modelled at three densities in ${seconds} s` +
+            (figures.convergence ? "" : ", the denser ones without figures")
+          : `modelled in ${seconds} s`);
       }, (error) => {
         if (run !== this.modelRuns_ || error.cancelled) return;
         this.modelling_ = false;
@@ -645,14 +679,15 @@
           if (f.invalid) note.title = `${f.detail}. Remedy: ${f.remedy}`;
           return line;
         }
-        cell(signed(f.peak_dbi, 2));
+        const t = f.texts;
+        cell(shown(t.peak_dbi));
         cell(`${f.peak_elevation_deg.toFixed(0)}\u00b0`);
-        cell(signed(f.axis_at_peak_elevation_dbi, 2));
-        cell(f.front_to_back_db.toFixed(1));
-        cell(`${f.feed_resistance_ohm.toFixed(0)}${f.feed_reactance_ohm < 0 ? "\u2212" : "+"}` +
-             `j${Math.abs(f.feed_reactance_ohm).toFixed(0)}`);
-        cell(swrText(f.swr_600));
-        cell((100 * f.termination_share).toFixed(1));
+        cell(shown(t.axis_at_peak_elevation_dbi));
+        cell(shown(t.front_to_back_db));
+        cell(`${shown(t.feed_resistance_ohm)}${t.feed_reactance_ohm.startsWith("-") ? "\u2212" : "+"}` +
+             `j${t.feed_reactance_ohm.replace(/^-/, "")}`);
+        cell(shownSwr(t.swr_600));
+        cell(t.termination_share);
         return line;
       }));
       element("bands-result").hidden = false;
@@ -694,10 +729,10 @@
           `${screen.per_string} a string, ${screen.total_ohm} \u03a9 in all.`
         : `The termination screen: too few resistors (${screen.resistors}) for a network.`;
       element("resistor-load").textContent =
-        `At full carrier the termination takes ${percent(figures.termination_share)} of ` +
-        `${pep} W, ${resistors.termination_w.toFixed(1)} W: each of the ${screen.resistors} ` +
-        `resistors ${resistors.watts_each.toFixed(2)} W, ` +
-        `${percent(resistors.rating_share_each)} of its rating.`;
+        `At full carrier the termination takes ${figures.texts.termination_share} % of ` +
+        `${pep} W, ${resistors.texts.termination_w} W: each of the ${screen.resistors} ` +
+        `resistors ${resistors.texts.watts_each} W, ` +
+        `${resistors.texts.rating_share_each} % of its rating.`;
       const networkRows = (networks, load) => (networks.length === 0
         ? [noNetworkRow(load)]
         : networks.map((network) => {

@@ -55,6 +55,7 @@ ParsedLine inMetres(ParsedLine line) {
         if (*length > 0) *length = feetToMetres(*length);
     }
     if (line.model.heightM) line.model.heightM = feetToMetres(*line.model.heightM);
+    for (Single& height : line.optimize.heightsM) height = feetToMetres(height);
     return line;
 }
 

@@ -132,6 +132,7 @@ OptimizeRequest optimizeRequestOf(const ParsedLine& line) {
     optimize.engine = line.engine;
     optimize.jobs = line.jobs;
     optimize.format = line.format;
+    optimize.unit = line.unit;
     optimize.outputPath = line.outputPath;
     optimize.deckFile = given.deckFile;
     optimize.planFile = given.planFile;

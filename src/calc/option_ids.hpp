@@ -85,7 +85,7 @@ constexpr OptionSet optimizeOptions =
     bit(GoalOption) | bit(ElevationOption) | bit(OverOption) | bit(JobsOption) |
     bit(DeckOption) | bit(PlanOption) | bit(PlotOption) | bit(EngineOption) |
     bit(MemoryBudgetOption) | bit(EngineTimeoutOption) | bit(FromOption) | bit(ToOption) |
-    pathOptions | bit(ModesOption);
+    pathOptions | bit(ModesOption) | bit(FeetOption);
 
 // The path's ends and way round: on a command with the real site, the bearing to aim at.
 constexpr OptionSet pathEnds = bit(FromOption) | bit(ToOption);

@@ -10,6 +10,9 @@
 // the precision. The fast evaluation carries 128 bits, and so decides unless the value lies
 // within about 2^-58 units of the last place of a half. The derivation of every bound, and of
 // the fast evaluation's margin, is in src/extended/README.md.
+//
+// One file past 400 lines: the reduction, the series and the bounds on their errors are one
+// argument, each step's bound beside the step.
 #include "extended/extended_trig.hpp"
 
 #include <algorithm>

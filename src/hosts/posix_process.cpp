@@ -7,6 +7,9 @@
 // The signal handlers only write the signal's number into a pipe; a watcher thread reads it
 // and does the work in an ordinary thread: it stops the runs, waits for them, removes the
 // folders and ends the process by the same signal. Nothing new starts once it has begun.
+//
+// One file past 400 lines: the runner's lock and table are this file's alone, and the start,
+// the process group, the stop and the scratch folders all go through them.
 #include "hosts/posix_process.hpp"
 
 #include <fcntl.h>

@@ -1,5 +1,8 @@
 // The Windows console host: the classic console API out, console input records in. With
 // windows_console.hpp, the only place that includes windows.h.
+//
+// One file past 400 lines: windows.h stays here, and the output, the input records and the
+// console modes' undo share the console's handles.
 #include "hosts/windows_console.hpp"
 
 #include <windows.h>

@@ -7,6 +7,9 @@
 // The console control handler runs in a thread of its own that the system starts for each
 // event, so it does the work itself: it stops the runs, waits for their programs to end,
 // removes the folders and ends the process. Nothing new starts once it has begun.
+//
+// One file past 400 lines: the runner's lock and table are this file's alone, and the start,
+// the Job, the stop and the scratch folders all go through them.
 #include "hosts/windows_process.hpp"
 
 #include <windows.h>

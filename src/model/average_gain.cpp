@@ -38,4 +38,9 @@ std::optional<double> sphereAverageGainDb(const NecOutput& output) {
     return 10 * std::log10(average);
 }
 
+AverageGainTest averageGainTest(const NecOutput& output) {
+    const std::optional<double> average = sphereAverageGainDb(output);
+    return {average, average && std::fabs(*average) <= averageGainToleranceDb};
+}
+
 }  // namespace rhombic

@@ -14,4 +14,15 @@ namespace rhombic {
 // planes give the rest of the sphere. None where the tables are not that rule's.
 std::optional<double> sphereAverageGainDb(const NecOutput& output);
 
+// How far the figure may lie from 0 dB for an accurate model.
+inline constexpr double averageGainToleranceDb = 0.2;
+
+// The test on the output of its deck: the figure, none where the output gives none, and
+// whether it passed (a figure within the tolerance; no figure fails).
+struct AverageGainTest {
+    std::optional<double> averageDb;
+    bool passed = false;
+};
+AverageGainTest averageGainTest(const NecOutput& output);
+
 }  // namespace rhombic

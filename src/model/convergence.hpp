@@ -1,12 +1,11 @@
-// The model's own uncertainty: the same rhombus at three segment densities, how far each
-// figure moves, and the digits that movement supports. Pure.
+// The model's own uncertainty: the same rhombus at three segment densities and how far each
+// figure of the figures' table moves. Pure.
 #pragma once
 
 #include <array>
-#include <string>
-#include <string_view>
-#include <vector>
 
+#include "export/records.hpp"
+#include "model/figure_table.hpp"
 #include "model/figures.hpp"
 
 namespace rhombic {
@@ -15,24 +14,14 @@ namespace rhombic {
 // figures deck's own first.
 inline constexpr std::array<int, 3> convergenceDensities{20, 30, 40};
 
-// One figure at each density, its spread (the largest less the smallest), and the decimals
-// the figure is printed with.
-struct FigureSpread {
-    std::string_view name;    // "feed_reactance_ohm", as in the records
-    std::string_view label;   // "feed reactance (ohm)"
-    std::array<double, 3> values;
-    double spread = 0;
-    int decimals = 2;
-};
+// The spreads of every figure of figureTable but the flags, from `figures` (one a density,
+// in the order of convergenceDensities).
+FigureSpreads figureSpreads(const std::array<const ModelFigures*, 3>& figures);
 
-// The spreads of the figures of `figures` (one a density, in the order of
-// convergenceDensities): the peak and its direction, the axis, F/B, F/R, the beamwidths, the
-// feed impedance and SWR, and the power's shares in percent.
-std::vector<FigureSpread> figureSpreads(const std::array<const ModelFigures*, 3>& figures);
-
-// `value` with only the digits `spread` supports, at most `decimals`: rounded to the power
-// of ten at or below the spread (783.7 with a spread of 45: "780"; -82.9 with 52: "-80";
-// and 28.49 with 2.2: "28"; 19.47 with 0: "19.47").
-std::string supportedText(double value, double spread, int decimals);
+// The spreads as the list `convergence`, an item a figure: figure (its record name), label,
+// at_20, at_30, at_40 (to `significant` digits), spread, spread_text (in the text's unit,
+// to two digits) and supported (the text the digits
+// of its spread give the lambda/20 value).
+RecordField convergenceList(const FigureSpreads& spreads, int significant = 6);
 
 }  // namespace rhombic

@@ -19,6 +19,9 @@
 // and sky + termination + wire + ground + network = P_in. In free space nothing is absorbed:
 // the whole radiated power is the sky's, and the integral over the sphere only measures the
 // model's accuracy (the average gain, 0 dB for a lossless wire).
+//
+// One file past 400 lines: every figure rests on the same interpolation of the pattern tables
+// and the same power budget, and the validity checks run over them in their order.
 #include "model/figures.hpp"
 
 #include <algorithm>

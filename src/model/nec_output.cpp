@@ -1,5 +1,8 @@
 // nec2c's output read section by section: each section is found by its heading, each figure
 // by its label or by its place in a table row under the section's column heads.
+//
+// One file past 400 lines: every section's reader walks the same line cursor and column-head
+// helpers, kept file-local so that nothing else reads the engine's text.
 #include "model/nec_output.hpp"
 
 #include <algorithm>

@@ -2,6 +2,9 @@
 //
 // Every decision is made on whole numbers (hundredths of a degree, centimetres) and on the
 // caller's values compared exactly, so the same values give the same batches and design.
+//
+// One file past 400 lines: the lattice, the grid, the pattern searches and the batches share
+// the search's state, which would otherwise pass whole between files.
 #include "model/rhombus_search.hpp"
 
 #include <algorithm>

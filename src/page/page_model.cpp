@@ -5,12 +5,16 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "export/nec_deck.hpp"
 #include "export/real_text.hpp"
+#include "export/records.hpp"
+#include "model/convergence.hpp"
+#include "model/figure_table.hpp"
 #include "model/figures.hpp"
 #include "model/nec_output.hpp"
 #include "model/pattern_plot.hpp"
@@ -48,50 +52,32 @@ std::string object(const std::vector<std::pair<std::string_view, std::string>>& 
     return json + '}';
 }
 
-// To 17 digits, which reads back as the same double; null when not finite.
-std::string number(double value) {
-    return std::isfinite(value) ? generalText(value, 17) : "null";
-}
+// Numbers to 17 digits, which read back as the same doubles.
+constexpr int fullDigits = 17;
 
-// The gains at the model's elevations, named as in the model's record.
-std::string elevationsArray(const std::vector<ElevationGain>& gains) {
-    std::string json(1, '[');
-    for (const ElevationGain& at : gains) {
-        if (json.size() > 1) json += ',';
-        json += object({{"elevation_deg", number(at.elevationDeg)},
-                        {"axis_dbi", number(at.axisDbi)},
-                        {"best_dbi", number(at.best.gainDbi)},
-                        {"best_azimuth_deg", number(at.best.direction.azimuthDeg)}});
+// The figures, the gains at each elevation, each with its text, the convergence with
+// `spreads`, and the verdict.
+std::string figuresObject(const ModelFigures& figures, const FigureSpreads* spreads,
+                          bool convergenceAsked) {
+    Record record = figureRecord(&figures, spreads, fullDigits);
+    std::vector<Record> elevations;
+    for (const ElevationGain& at : figures.atElevations) {
+        Record item = elevationRecord(generalText(at.elevationDeg, fullDigits), &at, fullDigits);
+        item.push_back(recordGroup("texts", elevationTexts(at)));
+        elevations.push_back(std::move(item));
     }
-    return json + ']';
-}
-
-std::string figuresObject(const ModelFigures& figures) {
+    record.push_back(recordList("elevations", elevations));
+    record.push_back(recordGroup("texts", figureTexts(figures, spreads)));
+    if (spreads != nullptr) {
+        record.push_back(convergenceList(*spreads, fullDigits));
+    } else if (convergenceAsked) {   // a denser run gave no figures
+        record.push_back(noNumber("convergence"));
+    }
+    std::string json = jsonObject(record);
+    json.pop_back();
     const Verdict verdict = modelVerdict(figures, VerdictSymbols::Typographic);
-    return object({
-        {"peak_dbi", number(figures.peak.gainDbi)},
-        {"peak_elevation_deg", number(figures.peak.direction.elevationDeg)},
-        {"peak_azimuth_deg", number(figures.peak.direction.azimuthDeg)},
-        {"axis_at_peak_elevation_dbi", number(figures.axisAtPeakElevationDbi)},
-        {"front_to_back_db", number(figures.frontToBackDb)},
-        {"feed_resistance_ohm", number(figures.feed.impedanceOhm.real())},
-        {"feed_reactance_ohm", number(figures.feed.impedanceOhm.imag())},
-        {"swr_600", number(figures.feed.swrOn600)},
-        {"swr_50_via_12_to_1", number(figures.feed.swrOn50Via12To1)},
-        {"swr_800", number(figures.feed.swrOn800)},
-        {"swr_50_via_16_to_1", number(figures.feed.swrOn50Via16To1)},
-        {"front_to_rear_db", number(figures.frontToRearDb)},
-        {"beamwidth_azimuth_deg", number(figures.azimuthBeamwidthDeg)},
-        {"beamwidth_elevation_deg", number(figures.elevationBeamwidthDeg)},
-        {"sky_share", number(figures.power.skyShare)},
-        {"termination_share", number(figures.power.terminationShare)},
-        {"wire_loss_share", number(figures.power.wireLossShare)},
-        {"ground_loss_share", number(figures.power.groundLossShare)},
-        {"elevations", elevationsArray(figures.atElevations)},
-        {"split", figures.split ? "true" : "false"},
-        {"verdict", quoted(verdict.sentence)},
-        {"seek_better", verdict.seekBetter ? quoted(seekBetterText) : "null"},
-    });
+    return json + ",\"verdict\":" + quoted(verdict.sentence) + ",\"seek_better\":" +
+           (verdict.seekBetter ? quoted(seekBetterText) : "null") + "}";
 }
 
 }  // namespace
@@ -104,16 +90,55 @@ FigureRequest pageRequest(bool terminated) {
     return request;
 }
 
-PageModel modelOf(const NecOutput& output, bool terminated, std::string_view title);
+// The output of a deck with its refinement's finer patterns where that reads; the reader's
+// complaint where the deck's own output does not.
+std::variant<NecOutput, OutputError> bothRuns(std::string_view necOutput,
+                                              std::string_view refinedOutput) {
+    std::variant<NecOutput, OutputError> parsed = parseNecOutput(necOutput);
+    if (!std::holds_alternative<NecOutput>(parsed) || refinedOutput.empty()) return parsed;
+    const std::variant<NecOutput, OutputError> fine = parseNecOutput(refinedOutput);
+    if (!std::holds_alternative<NecOutput>(fine)) return parsed;
+    return withFinerPatterns(std::get<NecOutput>(parsed), std::get<NecOutput>(fine));
+}
+
+// The page's model of `output`, with the figures of the denser runs where given (none where
+// one of them has none).
+PageModel modelOf(const NecOutput& output, bool terminated, std::string_view title,
+                  const std::optional<std::array<std::optional<ModelFigures>, 2>>& denser) {
+    const FiguresResult result = modelFigures(output, pageRequest(terminated));
+    if (const InvalidModel* invalid = std::get_if<InvalidModel>(&result)) {
+        return {object({{"invalid", quoted(checkName(invalid->check))},
+                        {"detail", quoted(invalid->detail)},
+                        {"remedy", quoted(invalid->remedy)}}),
+                {}, {}, {}};
+    }
+    if (const FigureError* error = std::get_if<FigureError>(&result)) {
+        return {object({{"error", quoted(error->message)}}), {}, {}, {}};
+    }
+    const ModelFigures& figures = std::get<ModelFigures>(result);
+    std::optional<FigureSpreads> spreads;
+    if (denser && (*denser)[0] && (*denser)[1]) {
+        spreads = figureSpreads({&figures, &*(*denser)[0], &*(*denser)[1]});
+    }
+    return {figuresObject(figures, spreads ? &*spreads : nullptr, denser.has_value()),
+            patternSvg(output, figures, PlotCut::Azimuth, title),
+            patternSvg(output, figures, PlotCut::Elevation, title), patternCsv(output)};
+}
+
+PageModel modelOf(std::string_view necOutput, std::string_view refinedOutput, bool terminated,
+                  std::string_view title,
+                  const std::optional<std::array<std::optional<ModelFigures>, 2>>& denser) {
+    const std::variant<NecOutput, OutputError> parsed = bothRuns(necOutput, refinedOutput);
+    if (const OutputError* error = std::get_if<OutputError>(&parsed)) {
+        return {object({{"error", quoted(error->message)}}), {}, {}, {}};
+    }
+    return modelOf(std::get<NecOutput>(parsed), terminated, title, denser);
+}
 
 }  // namespace
 
 PageModel pageModel(std::string_view necOutput, bool terminated, std::string_view title) {
-    const std::variant<NecOutput, OutputError> parsed = parseNecOutput(necOutput);
-    if (const OutputError* error = std::get_if<OutputError>(&parsed)) {
-        return {object({{"error", quoted(error->message)}}), {}, {}, {}};
-    }
-    return modelOf(std::get<NecOutput>(parsed), terminated, title);
+    return modelOf(necOutput, {}, terminated, title, std::nullopt);
 }
 
 std::string pageRefinementDeck(std::string_view deck, std::string_view necOutput, bool terminated) {
@@ -129,33 +154,23 @@ std::string pageRefinementDeck(std::string_view deck, std::string_view necOutput
 
 PageModel pageModel(std::string_view necOutput, std::string_view refinedOutput, bool terminated,
                     std::string_view title) {
-    const std::variant<NecOutput, OutputError> parsed = parseNecOutput(necOutput);
-    const std::variant<NecOutput, OutputError> fine = parseNecOutput(refinedOutput);
-    if (!std::holds_alternative<NecOutput>(parsed) || !std::holds_alternative<NecOutput>(fine)) {
-        return pageModel(necOutput, terminated, title);
-    }
-    return modelOf(withFinerPatterns(std::get<NecOutput>(parsed), std::get<NecOutput>(fine)),
-                   terminated, title);
+    return modelOf(necOutput, refinedOutput, terminated, title, std::nullopt);
 }
 
-namespace {
-
-PageModel modelOf(const NecOutput& output, bool terminated, std::string_view title) {
-    const FiguresResult result = modelFigures(output, pageRequest(terminated));
-    if (const InvalidModel* invalid = std::get_if<InvalidModel>(&result)) {
-        return {object({{"invalid", quoted(checkName(invalid->check))},
-                        {"detail", quoted(invalid->detail)},
-                        {"remedy", quoted(invalid->remedy)}}),
-                {}, {}, {}};
+PageModel pageConvergedModel(const std::array<PageRuns, 3>& runs, bool terminated,
+                             std::string_view title) {
+    std::array<std::optional<ModelFigures>, 2> denser;
+    for (std::size_t n = 0; n < denser.size(); ++n) {
+        const std::variant<NecOutput, OutputError> parsed =
+            bothRuns(runs[n + 1].necOutput, runs[n + 1].refinedOutput);
+        if (const NecOutput* output = std::get_if<NecOutput>(&parsed)) {
+            FiguresResult result = modelFigures(*output, pageRequest(terminated));
+            if (ModelFigures* figures = std::get_if<ModelFigures>(&result)) {
+                denser[n] = std::move(*figures);
+            }
+        }
     }
-    if (const FigureError* error = std::get_if<FigureError>(&result)) {
-        return {object({{"error", quoted(error->message)}}), {}, {}, {}};
-    }
-    const ModelFigures& figures = std::get<ModelFigures>(result);
-    return {figuresObject(figures), patternSvg(output, figures, PlotCut::Azimuth, title),
-            patternSvg(output, figures, PlotCut::Elevation, title), patternCsv(output)};
+    return modelOf(runs[0].necOutput, runs[0].refinedOutput, terminated, title, denser);
 }
-
-}  // namespace
 
 }  // namespace rhombic

@@ -2,22 +2,22 @@
 // into the figures (as JSON for the page's script) and the two polar plots. Pure; no host.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
 namespace rhombic {
 
 struct PageModel {
-    // {"peak_dbi":..,"peak_elevation_deg":..,"peak_azimuth_deg":..,
-    // "axis_at_peak_elevation_dbi":..,"front_to_back_db":..,"feed_resistance_ohm":..,
-    // "feed_reactance_ohm":..,"swr_600":..,"swr_50_via_12_to_1":..,"swr_800":..,
-    // "swr_50_via_16_to_1":..,"front_to_rear_db":..,"beamwidth_azimuth_deg":..,
-    // "beamwidth_elevation_deg":..,"sky_share":..,"termination_share":..,"wire_loss_share":..,
-    // "ground_loss_share":..,"elevations":[{"elevation_deg","axis_dbi","best_dbi",
-    // "best_azimuth_deg"}..],"split":..,"verdict":..,"seek_better":..}, the names of the
-    // model's record, each number to 17 digits (null for an infinite SWR), the verdict's
-    // sentence as the page writes it (model/verdict.hpp) and the words of its advice (null
-    // without); or
+    // {"peak_dbi":..,"peak_elevation_deg":..,.., "ground_loss_share":.., each figure of
+    // the figures' table (model/figure_table.hpp) under its record name, to 17 digits (null
+    // for an infinite SWR), with its spread beside it (peak_dbi_spread) where measured;
+    // "elevations":[{"elevation_deg","axis_dbi","best_dbi","best_azimuth_deg","texts"}..];
+    // "texts":{"peak_dbi":"16.63",..}, each figure as rhombic-calc model's text shows it,
+    // with the digits its spread supports; with the convergence asked for, "convergence":
+    // the list of model --format json (null where a denser run gave no figures);
+    // "verdict": the verdict's sentence as the page writes it (model/verdict.hpp),
+    // "seek_better": the words of its advice (null without)}; or
     // {"invalid":"<check>","detail":..,"remedy":..}; or {"error":"<what is missing>"}.
     std::string figuresJson;
     std::string azimuthSvg;     // all three empty unless there are figures
@@ -39,5 +39,17 @@ std::string pageRefinementDeck(std::string_view deck, std::string_view necOutput
 // output does not read.
 PageModel pageModel(std::string_view necOutput, std::string_view refinedOutput, bool terminated,
                     std::string_view title);
+
+// One deck's outputs: nec2c's, and its refinement's ("" for none).
+struct PageRuns {
+    std::string_view necOutput;
+    std::string_view refinedOutput;
+};
+
+// The figures of the deck's runs at the three densities of model --convergence (the figures
+// deck's own first, then pageConvergenceDeck's), the first's figures with each one's spread
+// and the digits it supports, as rhombic-calc model --convergence works them out.
+PageModel pageConvergedModel(const std::array<PageRuns, 3>& runs, bool terminated,
+                             std::string_view title);
 
 }  // namespace rhombic

@@ -1,7 +1,6 @@
 // The page's resistors through the termination and buildable-network code of rhombic-calc.
 #include "page/page_resistors.hpp"
 
-#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,7 +9,9 @@
 #include "export/real_text.hpp"
 #include "export/records.hpp"
 #include "extended/extended.hpp"
+#include "model/figure_table.hpp"
 #include "model/figures.hpp"
+#include "model/rhombus_goal.hpp"
 #include "numbers/run_failure.hpp"
 #include "termination/termination.hpp"
 
@@ -19,12 +20,6 @@ namespace {
 
 constexpr int modelNetworkCount = 3;       // the networks a model lists
 constexpr int buildableNetworkCount = 5;   // the networks termination --buildable lists
-
-// A figure to 6 significant digits, as the model's record writes it; none when not finite.
-RecordField figure(std::string_view name, double value) {
-    if (!std::isfinite(value)) return noNumber(name);
-    return {name, RecordField::Kind::Number, generalText(value, 6)};
-}
 
 std::vector<Record> networkRecords(const std::vector<BuildableNetwork>& networks) {
     std::vector<Record> records;
@@ -36,9 +31,10 @@ std::string resistorsJson(Single pepWatts, Single resistorWatts, ResistorSeries 
                           double share) {
     const TerminationResult screen = calculateTermination(pepWatts, resistorWatts);
     const double pep = static_cast<double>(pepWatts);
-    const ResistorLoad load =
-        resistorLoad(share, pep, static_cast<double>(screen.sheet.resistorCount),
-                     static_cast<double>(resistorWatts));
+    PowerShares power;
+    power.terminationShare = share;
+    const TerminationRating rating{static_cast<double>(screen.sheet.resistorCount), pep,
+                                   static_cast<double>(resistorWatts)};
     std::vector<BuildableNetwork> modelNetworks;
     if (share > 0) {
         const Single loadWatts = storeSingle(Extended::fromDouble(share * pep),
@@ -51,14 +47,12 @@ std::string resistorsJson(Single pepWatts, Single resistorWatts, ResistorSeries 
     buildable.push_back(recordList(
         "networks", networkRecords(buildableNetworks(terminationOhms, halfWatts, resistorWatts,
                                                      series, buildableNetworkCount))));
-    return jsonObject({
-        recordGroup("screen_network", terminationRecord(screen)),
-        figure("termination_w", share * pep),
-        figure("watts_each", load.wattsEach),
-        figure("rating_share_each", load.shareOfRating),
-        recordList("networks", networkRecords(modelNetworks)),
-        recordGroup("buildable", buildable),
-    });
+    Record record{recordGroup("screen_network", terminationRecord(screen))};
+    for (RecordField& field : resistorRecord(&power, rating)) record.push_back(std::move(field));
+    record.push_back(recordGroup("texts", resistorTexts(power, rating)));
+    record.push_back(recordList("networks", networkRecords(modelNetworks)));
+    record.push_back(recordGroup("buildable", buildable));
+    return jsonObject(record);
 }
 
 }  // namespace

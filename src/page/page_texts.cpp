@@ -99,6 +99,13 @@ std::optional<std::string> pageBandDeck(const SiteEntries& site, const ModelOpti
     });
 }
 
+std::optional<std::string> pageConvergenceDeck(const SiteEntries& site, const ModelOptions& options,
+                                               int segmentsPerWavelength) {
+    ModelOptions denser = options;
+    denser.segmentsPerWavelength = segmentsPerWavelength;
+    return pageText(PageText::FiguresDeck, site, denser);
+}
+
 std::string_view pageDeckVersion() { return deckVersion; }
 
 }  // namespace rhombic

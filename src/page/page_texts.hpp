@@ -56,6 +56,11 @@ std::vector<PageBand> pageBands();
 std::optional<std::string> pageBandDeck(const SiteEntries& site, const ModelOptions& options,
                                         Single frequencyMHz);
 
+// The deck that `model --convergence` runs at `segmentsPerWavelength` (30 or 40) beside the
+// figures deck for `site`, with `options`; none when the calculation fails. Throws nothing.
+std::optional<std::string> pageConvergenceDeck(const SiteEntries& site, const ModelOptions& options,
+                                               int segmentsPerWavelength);
+
 // The name the page's decks give the program in their first comment.
 std::string_view pageDeckVersion();
 

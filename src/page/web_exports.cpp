@@ -7,6 +7,7 @@
 
 #include "export/grounds.hpp"
 #include "export/nec_deck.hpp"
+#include "model/convergence.hpp"
 #include "page/page_optimizer.hpp"
 #include "page/page_resistors.hpp"
 #include "page/page_texts.hpp"
@@ -74,6 +75,20 @@ extern "C" const char* rhombicBandDeck(int index, float frequencyMHz, float maxW
     return kept(rhombic::pageBandDeck({frequencyMHz, maxWidthM, maxLengthM},
                                       deckOptions(heightM, heightGiven, ground, terminated),
                                       bandMHz));
+}
+
+// The deck model --convergence runs beside the figures deck at density `index` (1: legs of
+// lambda/30, 2: lambda/40), on the site and with the deck options as rhombicPageText takes
+// them; alive until the next call, null for another index or when the calculation fails.
+extern "C" const char* rhombicConvergenceDeck(int index, float frequencyMHz, float maxWidthM,
+                                              float maxLengthM, float heightM, int heightGiven,
+                                              int ground, int terminated) {
+    if (index < 1 || static_cast<std::size_t>(index) >= rhombic::convergenceDensities.size()) {
+        return nullptr;
+    }
+    return kept(rhombic::pageConvergenceDeck(
+        {frequencyMHz, maxWidthM, maxLengthM}, deckOptions(heightM, heightGiven, ground, terminated),
+        rhombic::convergenceDensities[static_cast<std::size_t>(index)]));
 }
 
 // The resistors for `pepWatts` and resistors of `resistorWatts` (both > 0) of E12 (`series`

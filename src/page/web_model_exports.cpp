@@ -49,6 +49,18 @@ extern "C" const char* rhombicModelRefined(const char* necOutput, const char* re
     return lastModel.figuresJson.c_str();
 }
 
+// As rhombicModelRefined, from the runs at the three densities of model --convergence
+// (rhombicConvergenceDeck's after the figures deck's): the figures with their spreads.
+extern "C" const char* rhombicModelConverged(const char* necOutput, const char* refinedOutput,
+                                             const char* output30, const char* refined30,
+                                             const char* output40, const char* refined40,
+                                             int terminated, const char* title) {
+    lastModel = rhombic::pageConvergedModel(
+        {{{necOutput, refinedOutput}, {output30, refined30}, {output40, refined40}}},
+        terminated == 1, title);
+    return lastModel.figuresJson.c_str();
+}
+
 // The last call's plot: `cut` 0 the azimuth, 1 the elevation, 2 the pattern as CSV; empty
 // when it had no figures.
 extern "C" const char* rhombicModelPlot(int cut) {

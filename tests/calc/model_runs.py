@@ -68,6 +68,15 @@ def terminated_14(calc, _work):
     check(len(networks) >= 1 and all(n["watts_each"] <= 100 and
                                      abs(n["total_ohm"] - 800) <= 16 for n in networks),
           f"networks {networks}")
+    # CSV carries the resistors' fields too, the same values
+    made = run([calc, "model"] + SITE_14 + ["--pep", "1500", "--resistor-watts", "100",
+                                            "--format", "csv"])
+    rows = made.stdout.splitlines()
+    if check(made.returncode == 0 and len(rows) == 2, f"CSV: {made.returncode} {made.stderr}"):
+        row = dict(zip(rows[0].split(","), rows[1].split(",")))
+        for name in ("termination_w", "watts_each", "rating_share_each"):
+            check(name in row and float(row[name]) == record[name], f"CSV {name}: {row.get(name)}")
+        check(row.get("screen_network_outcome") == "too_few", "CSV: the screen's network")
 
 
 def unterminated_14(calc, _work):
@@ -403,11 +412,19 @@ def convergence(calc, _work):
     if record is None:
         return
     spreads = {entry["figure"]: entry for entry in record["convergence"]}
-    check(len(spreads) == 15, f"the figures: {sorted(spreads)}")
+    check(len(spreads) == 18, f"the figures: {sorted(spreads)}")
     check(spreads["peak_dbi"]["at_20"] == record["peak_dbi"], f"not the model's own: {spreads['peak_dbi']}")
     between("peak spread", spreads["peak_dbi"]["spread"], 0, 0.1)
     between("reactance spread", spreads["feed_reactance_ohm"]["spread"], 10, 200)
     check(spreads["feed_reactance_ohm"]["supported"].endswith("0"), f"{spreads['feed_reactance_ohm']}")
+    # the spread beside each figure, and the text to the digits of the run's own spreads
+    check(record["feed_reactance_ohm_spread"] == spreads["feed_reactance_ohm"]["spread"] and
+          "split_spread" not in record, "the spreads beside the figures")
+    text = run([calc, "model", "--frequency", "14.2", "--side", "206.63", "--leg-angle", "29.12",
+                "--convergence"])
+    feed = next((line for line in text.stdout.splitlines() if line.startswith("Feed impedance:")), "")
+    check(feed == f"Feed impedance:     {spreads['feed_resistance_ohm']['supported']} - "
+                  f"j{spreads['feed_reactance_ohm']['supported'].lstrip('-')} ohm", f"the text: {feed}")
 
 
 def on_site(calc, _work):

@@ -13,7 +13,8 @@ Cases:
   bands          14.2, 21.2 and 28.5 MHz on 60 m x 160 m, the worst of them: figures for each
                  band, the goal the worst band's axis gain.
   rating         7.1 MHz, the peak goal, 1500 W on 100 W resistors: the design's resistors
-                 within their rating, where the best design without the rating is not.
+                 within their rating, where the best design without the rating is not; the
+                 rating and the height in the search's record.
   nothing-rated  the same site through nec2c with a termination that takes 2.25 times the
                  power (tests/calc/hot_termination_engine.py): no design qualifies, and the
                  line says what would, bigger resistors or more of them.
@@ -27,9 +28,12 @@ Cases:
                  axis gain over the lowest two modes' degrees, as the best's full model gives
                  it, the path and the bearing in the records; the same bytes with --jobs 1
                  and --jobs 8.
-  reproduce      7.1 and 14.2 MHz on 100 m x 300 m: the model command printed for each
-                 frequency gives the figures optimize reports (skipped, 77, in a build
-                 without the model command).
+  reproduce      14.2 and 7.1 MHz on 100 m x 300 m: the model command printed for each
+                 frequency gives the figures optimize reports, every one both name (skipped,
+                 77, in a build without the model command); the quarter waves at each
+                 frequency; the best design's average-gain test at each.
+  feet           7.1 MHz on 328 ft x 984 ft at 65 ft with --feet: the lengths in and out in
+                 feet, the model command in metres.
 Exit status 0 when all holds, 1 on a failure, 77 when nec2c is not installed.
 """
 import json
@@ -222,6 +226,12 @@ def rating(tool, work):
     unrated_share = free["best"]["bands"][0]["termination_share"]
     check(unrated_share > 0.5, f"the best design unrated takes only {unrated_share}: no test")
     check(rated["search"]["goal_dbi"] <= free["search"]["goal_dbi"], "the rating gained gain")
+    check(rated["search"]["rated_resistor_w"] == 100 and rated["search"]["rated_pep_w"] == 1500
+          and rated["search"]["heights"] == [{"height_m": 20}], f"the search: {rated['search']}")
+    text = optimize(tool, [*site, "--pep", "1500", "--resistor-watts", "100"])
+    goal = text.stdout.split("\n")[1]
+    check(goal.endswith(f", at a height of 20 m, each of the {rated['search']['rated_resistors']:g} "
+                        "resistors of 100 W within its rating at 1500 W PEP"), f"the goal: {goal}")
 
 
 def nothing_rated(tool, work):
@@ -273,15 +283,6 @@ def interrupt(tool, work):
     shutil.rmtree(scratch, ignore_errors=True)
 
 
-# The figures both commands name alike.
-SHARED_FIGURES = ["peak_dbi", "peak_elevation_deg", "peak_azimuth_deg", "split",
-                  "axis_at_peak_elevation_dbi", "front_to_back_db", "front_to_rear_db",
-                  "beamwidth_azimuth_deg", "beamwidth_elevation_deg", "feed_resistance_ohm",
-                  "feed_reactance_ohm", "swr_600", "swr_800", "swr_50_via_12_to_1",
-                  "swr_50_via_16_to_1", "sky_share", "termination_share", "wire_loss_share",
-                  "ground_loss_share"]
-
-
 def flat(record, into=None):
     """The named values of a JSON object and the objects in it, one level deep."""
     into = {} if into is None else into
@@ -296,7 +297,8 @@ def flat(record, into=None):
 
 
 def reproduce(tool, work):
-    site = ["--frequency", "7.1,14.2", "--max-width", "100", "--max-length", "300"]
+    # the lowest frequency last: the counts and the records name each frequency's own
+    site = ["--frequency", "14.2,7.1", "--max-width", "100", "--max-length", "300"]
     text = optimize(tool, site)
     check(text.returncode == 0, f"status {text.returncode}: {text.stderr}")
     probe = subprocess.run([tool, "model", "--help"], capture_output=True, text=True)
@@ -305,6 +307,23 @@ def reproduce(tool, work):
         return 77
     result = json_run(tool, site)
     lines = text.stdout.split("\n")
+    # the quarter waves a side at each frequency, the table's odd count at the lowest
+    counts = [re.match(r"  ([0-9.]+) quarter waves a side at ([0-9.]+) MHz$", line)
+              for line in lines]
+    counts = [(float(found[1]), found[2]) for found in counts if found]
+    check([mhz for _count, mhz in counts] == ["14.2", "7.1"] and
+          abs(counts[0][0] - 2 * counts[1][0]) < 1e-3, f"the best's counts: {counts}")
+    check(result["table"].get("refused") == "too_wide", "the table's design fits: no counts")
+    check(result["best"]["quarter_waves_at_mhz"] == 7.1 and
+          result["best"]["quarter_waves"] == result["best"]["bands"][1]["quarter_waves"],
+          f"the best's count at the lowest frequency: {result['best']}")
+    # the average-gain test of the best design at each frequency, as model --check's
+    for band in result["best"]["bands"]:
+        check(band["average_gain_test_passed"] is True and abs(band["average_gain_test_db"]) <= 0.2,
+              f"{band['frequency_mhz']} MHz: the test {band.get('average_gain_test_db')}")
+    check(all(band.get("average_gain_test_db") is None for band in result["table"]["bands"]),
+          "the table's design has no test")
+    check(text.stdout.count("    within 0.2 dB ") == 2, "the text's test lines")
     commands = lines[lines.index("the same rhombus by itself:") + 1:]
     commands = [line.split()[1:] for line in commands if line.strip()]
     check(len(commands) == 2, f"the model commands: {commands}")
@@ -315,15 +334,39 @@ def reproduce(tool, work):
         if run.returncode != 0:
             continue
         model = flat(json.loads(run.stdout))
-        for name in SHARED_FIGURES:
-            check(model.get(name) == band.get(name),
-                  f"{command[2]} MHz {name}: model {model.get(name)}, optimize {band.get(name)}")
+        # every figure both name: the one table names them alike
+        shared = [name for name in band if name in model and name != "quarter_waves"]
+        check(len(shared) >= 19, f"{command[2]} MHz: only {shared} in common")
+        for name in shared:
+            check(model[name] == band[name],
+                  f"{command[2]} MHz {name}: model {model[name]}, optimize {band[name]}")
     return None
+
+
+def feet(tool, work):
+    """--feet: the site, the height and every length shown in feet, the search in metres."""
+    site = ["--frequency", "7.1", "--max-width", "328", "--max-length", "984", "--height", "65",
+            "--feet"]
+    result = json_run(tool, site)
+    text = optimize(tool, site)
+    if result is None:
+        return
+    best = result["best"]
+    check("side_m" not in best and best["width_ft"] <= 328 and best["length_ft"] <= 984 and
+          abs(best["height_ft"] - 65) < 1e-3, f"the best in feet: {best}")
+    check(abs(result["search"]["heights"][0]["height_ft"] - 65) < 1e-3, "the heights in feet")
+    lines = text.stdout.split("\n")
+    check(text.returncode == 0 and re.search(r" ft wide and [0-9.]+ ft long$", lines[0]) and
+          lines[1].endswith(" ft") and f"side {best['side_ft']} ft," in text.stdout,
+          f"the text in feet: {text.stdout[:400]}")
+    command = lines[lines.index("the same rhombus by itself:") + 1].split()
+    side_m = float(command[command.index("--side") + 1])
+    check(abs(side_m / 0.3048 - best["side_ft"]) < 0.01, f"the model command's side {side_m} m")
 
 
 CASES = {"twenty-metres": twenty_metres, "forty-metres": forty_metres, "bands": bands,
          "rating": rating, "interrupt": interrupt, "reproduce": reproduce,
-         "nothing-rated": nothing_rated, "turned-site": turned_site, "path": path}
+         "nothing-rated": nothing_rated, "turned-site": turned_site, "path": path, "feet": feet}
 
 
 def main():

@@ -1,5 +1,5 @@
 // The average-gain test's sum over the rule's tables: exact for the patterns the rule holds,
-// none for tables of another grid.
+// none for tables of another grid; the test passes within its tolerance.
 #include "model/average_gain.hpp"
 
 #include <gtest/gtest.h>
@@ -58,6 +58,27 @@ TEST(SphereAverageGain, NoneForTablesOfAnotherGrid) {
     coarse.patterns[0].gains.pop_back();
     EXPECT_FALSE(sphereAverageGainDb(coarse).has_value());
     EXPECT_FALSE(sphereAverageGainDb(NecOutput{}).has_value());
+}
+
+// Within 0.2 dB either way passes; past it, or with no figure at all, the test fails.
+TEST(AverageGainTest, PassesWithinTheToleranceEitherWay) {
+    struct Case {
+        double meanDb;
+        bool passed;
+    };
+    for (const Case c : {Case{0.19, true}, Case{-0.19, true}, Case{0.21, false},
+                         Case{-0.21, false}}) {
+        SCOPED_TRACE(c.meanDb);
+        const double power = std::pow(10.0, c.meanDb / 10);
+        const AverageGainTest test =
+            averageGainTest(ruledOutput(24, [power](double, double) { return power; }));
+        ASSERT_TRUE(test.averageDb.has_value());
+        EXPECT_NEAR(*test.averageDb, c.meanDb, 1e-9);
+        EXPECT_EQ(test.passed, c.passed);
+    }
+    const AverageGainTest none = averageGainTest(NecOutput{});
+    EXPECT_FALSE(none.averageDb.has_value());
+    EXPECT_FALSE(none.passed);
 }
 
 }  // namespace

@@ -105,3 +105,54 @@ TEST(PageModel, TheRefinementDeckAndItsFigures) {
 
 }  // namespace
 }  // namespace rhombic
+
+namespace rhombic {
+namespace {
+
+// The text `name` has under "texts" in `json` (the figures' own, which come last).
+std::string shownText(const std::string& json, std::string_view name) {
+    const std::size_t texts = json.rfind("\"texts\":{");
+    const std::string key = "\"" + std::string(name) + "\":\"";
+    const std::size_t at = json.find(key, texts);
+    if (texts == std::string::npos || at == std::string::npos) return "<none>";
+    const std::size_t from = at + key.size();
+    return json.substr(from, json.find('"', from) - from);
+}
+
+// Without a convergence the texts carry the usual digits; with three runs that agree they
+// carry every digit the figure has, a direction the refinement's; where a denser run gives
+// nothing there are no spreads and the convergence is null.
+TEST(PageModel, TheTextsCarryTheDigitsTheSpreadsSupport) {
+    const std::string stored = storedOutput("terminated_14.2.out");
+    const std::string usual = pageModel(stored, true, "t").figuresJson;
+    const PageRuns same{stored, ""};
+    const std::string steady = pageConvergedModel({same, same, same}, true, "t").figuresJson;
+    const std::string broken =
+        pageConvergedModel({same, same, PageRuns{"cut short", ""}}, true, "t").figuresJson;
+    struct Case {
+        std::string_view name;
+        std::string_view usualText;
+        std::string_view steadyText;
+    };
+    const Case cases[] = {
+        {"feed_resistance_ohm", "750", "754.1"},
+        {"front_to_back_db", "26", "25.63"},
+        {"peak_elevation_deg", "11.0", "11.0"},
+        {"termination_share", "39.9", "39.9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name));
+        EXPECT_EQ(shownText(usual, c.name), c.usualText) << usual;
+        EXPECT_EQ(shownText(steady, c.name), c.steadyText) << steady;
+        EXPECT_EQ(shownText(broken, c.name), c.usualText);
+    }
+    EXPECT_EQ(usual.find("\"convergence\""), std::string::npos);
+    EXPECT_NE(steady.find("\"feed_resistance_ohm_spread\":0,"), std::string::npos) << steady;
+    EXPECT_NE(steady.find("\"convergence\":[{\"figure\":\"peak_dbi\",\"label\":"),
+              std::string::npos) << steady;
+    EXPECT_NE(broken.find("\"convergence\":null,"), std::string::npos) << broken;
+    EXPECT_EQ(broken.find("_spread\""), std::string::npos);
+}
+
+}  // namespace
+}  // namespace rhombic

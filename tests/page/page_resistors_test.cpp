@@ -55,6 +55,8 @@ TEST(PageResistors, BuildableIsTerminationBuildable) {
 TEST(PageResistors, ModelShareSizesTheNetworksAndNoShareLeavesNone) {
     const std::string shared = pageResistorsJson(1000.0f, 100.0f, ResistorSeries::E24, 0.25);
     EXPECT_NE(shared.find("\"termination_w\":250,"), std::string::npos) << shared;
+    // 0.2 % of the share, 2 W of 1000: the text to the watt
+    EXPECT_NE(shared.find("\"texts\":{\"termination_w\":\"250\","), std::string::npos) << shared;
     EXPECT_NE(shared.find("\"networks\":[{"), std::string::npos) << shared;
     const std::string none = pageResistorsJson(1000.0f, 100.0f, ResistorSeries::E24, 0);
     EXPECT_NE(none.find("\"networks\":[],"), std::string::npos) << none;

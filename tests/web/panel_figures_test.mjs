@@ -6,7 +6,8 @@
 // says what it takes when it refuses; an invalid model shows rhombic-calc's remedy. The
 // band view gives each band's figures of rhombic-calc model --frequencies hf, an invalid band
 // as a row naming its check, with a chart that fits the window; the resistors are model
-// --pep --resistor-watts's and termination --buildable's. Screenshots of the verdict, the
+// --pep --resistor-watts's and termination --buildable's; with the convergence asked for,
+// the spreads and the digits are model --convergence's. Screenshots of the verdict, the
 // tables, a full-size plot, the band view and the resistors at each width go to the
 // artifacts.
 //
@@ -53,6 +54,19 @@ async function openOnTheDesign(page, url) {
   await typeSite(page, url, site);
   await page.waitForFunction(() => window.rhombicPage.panel.figures !== null, null,
                              { timeout: 3 * patienceMs, polling: 20 });
+}
+
+// The panel's feed impedance, SWRs and F/B and F/R against the lines of rhombic-calc model's
+// text `modelText`: the same figures to the same digits.
+async function sameDigitsAsModel(page, modelText) {
+  const lines = modelText.split("\n");
+  const line = (head) => lines.find((text) => text.startsWith(head)).slice(20);
+  const shown = async (name) => plainSpelling(
+    await page.locator(`[data-figure="${name}"]`).innerText()).replaceAll(" \u03a9", " ohm");
+  assert.equal(await shown("feedImpedance"), line("Feed impedance:"));
+  assert.equal(`${await shown("swr")}; on 50 ohm ` +
+               (await shown("swr50")).replaceAll(" via ", " through "), line("SWR:"));
+  assert.equal(await shown("frontToBack"), line("Front to back:").replace("; front to rear", ","));
 }
 
 const near = (shown, expected, tolerance, name) =>
@@ -117,10 +131,10 @@ describe("the panel's model card", () => {
         }
         assert.match(rows[at], new RegExp(`^${expected.elevation_deg}\u00b0`));
       });
-      assert.match(await page.locator('[data-figure="swr"]').innerText(),
-                   /^\d+\.\d\d on 600 \u03a9, \d+\.\d\d on 800 \u03a9$/);
-      assert.match(await page.locator('[data-figure="swr50"]').innerText(),
-                   /^\d+\.\d\d via 12:1, \d+\.\d\d via 16:1$/);
+      // the feed, every SWR and the ratios to the digits rhombic-calc model prints for them
+      const modelled = await page.evaluate(() => [window.rhombicPage.panel.necOutput,
+                                                  window.rhombicPage.panel.refinedOutput]);
+      await sameDigitsAsModel(page, calcOnTheSameOutput("model", modelled));
       const budget = await page.locator("#power-budget .budget-legend li").allInnerTexts();
       assert.deepEqual(budget.map((item) => item.replace(/ [\d.]+ %$/, "")),
                        ["sky", "termination", "wire loss", "ground loss"]);
@@ -214,6 +228,46 @@ describe("the panel's model card", () => {
         path: path.join(artifacts, `invalid-model-${width}px.png`) });
     }));
   }
+
+  test("at 1280 px: the convergence is model --convergence's, the figures to its digits",
+       () => withPage(1280, async (page) => {
+    await openOnTheDesign(page, held.server.url);
+    await page.check("#convergence");
+    await page.waitForFunction(() => window.rhombicPage.panel.figures?.convergence, null,
+                               { timeout: 9 * patienceMs, polling: 50 });
+    const { figures, outputs } = await page.evaluate(() => {
+      const shown = window.rhombicPage.panel;
+      const denser = shown.denserOutputs;
+      return { figures: shown.figures,
+               outputs: [shown.necOutput, denser[0].output, denser[1].output,
+                         shown.refinedOutput, denser[0].refinedOutput, denser[1].refinedOutput] };
+    });
+    // one engine at a time, so that the replay gives the runs in the order of the decks
+    const replay = ["--convergence", "--jobs", "1"];
+    const model = JSON.parse(calcOnTheSameOutput("model", outputs, [...replay, "--format", "json"]));
+    assert.deepEqual(figures.convergence.map((row) => [row.figure, row.label, row.supported]),
+                     model.convergence.map((row) => [row.figure, row.label, row.supported]));
+    model.convergence.forEach((expected, at) => {
+      const shown = figures.convergence[at];
+      for (const name of ["at_20", "at_30", "at_40", "spread"]) {
+        if (expected[name] !== null) {
+          near(shown[name], expected[name], 1e-5 * Math.max(1, Math.abs(expected[name])),
+               `${expected.figure} ${name}`);
+        }
+      }
+    });
+    const rows = await page.locator("#convergence-table tbody tr").count();
+    assert.equal(rows, model.convergence.length);
+    // the figures as model --convergence prints them, to the digits of the spreads
+    await sameDigitsAsModel(page, calcOnTheSameOutput("model", outputs, replay));
+    await page.locator("#model").screenshot({
+      path: path.join(artifacts, "convergence-1280px.png") });
+    await page.uncheck("#convergence");
+    await page.waitForFunction(() => window.rhombicPage.panel.figures !== null &&
+                               !window.rhombicPage.panel.figures.convergence, null,
+                               { timeout: 3 * patienceMs, polling: 20 });
+    assert.equal(await page.locator("#convergence-table").isHidden(), true);
+  }));
 
   let bandModel = null;   // rhombic-calc model --frequencies hf on the worked case, once
   for (const width of [1280, 400]) {

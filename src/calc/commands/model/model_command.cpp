@@ -44,7 +44,7 @@ std::string troubleLine(std::string_view command, const FrequencyRuns& row) {
 std::string testFailureLine(std::string_view command, const FrequencyRuns& row) {
     const std::optional<double> average = testAverageDb(row);
     const std::string found =
-        average ? "gives " + signedText(*average, 2) + " dB, outside " +
+        average ? "gives " + signedText(*average, fixedText(*average, 2)) + " dB, outside " +
                       fixedText(averageGainToleranceDb, 1) + " dB"
                 : "gives no figure";
     return std::string(toolName) + ": " + std::string(command) + ": " + shortestText(row.frequencyMHz) +

@@ -81,17 +81,15 @@ std::vector<FrequencyRuns> byFrequency(const ModelRequest& request, const std::v
 
 std::optional<double> testAverageDb(const FrequencyRuns& row) {
     if (row.test == nullptr || !row.test->output) return std::nullopt;
-    return sphereAverageGainDb(*row.test->output);
+    return averageGainTest(*row.test->output).averageDb;
 }
 
 bool failsTheTest(const FrequencyRuns& row) {
     if (row.test == nullptr) return false;
-    const std::optional<double> average = testAverageDb(row);
-    return !average || std::fabs(*average) > averageGainToleranceDb;
+    return !row.test->output || !averageGainTest(*row.test->output).passed;
 }
 
-std::optional<std::vector<FigureSpread>> spreadsOf(const FrequencyRuns& row,
-                                                   const ModelFigures& figures) {
+std::optional<FigureSpreads> spreadsOf(const FrequencyRuns& row, const ModelFigures& figures) {
     if (row.denser[0] == nullptr) return std::nullopt;
     const ModelFigures* thirty = std::get_if<ModelFigures>(&row.denser[0]->result);
     const ModelFigures* forty = std::get_if<ModelFigures>(&row.denser[1]->result);

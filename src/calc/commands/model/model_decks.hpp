@@ -11,13 +11,11 @@
 #include "calc/commands/model/model_request.hpp"
 #include "calc/commands/model_runs.hpp"
 #include "export/calculation.hpp"
+#include "model/average_gain.hpp"
 #include "model/convergence.hpp"
 #include "termination/buildable_network.hpp"
 
 namespace rhombic {
-
-// How far the average-gain test's figure may lie from 0 dB for an accurate model.
-inline constexpr double averageGainToleranceDb = 0.2;
 
 // One frequency's runs: the model's, and the average-gain test's with --check.
 struct FrequencyRuns {
@@ -48,8 +46,7 @@ std::optional<double> testAverageDb(const FrequencyRuns& row);
 bool failsTheTest(const FrequencyRuns& row);
 
 // The figures at the three densities, none where a denser run gave none or there are none.
-std::optional<std::vector<FigureSpread>> spreadsOf(const FrequencyRuns& row,
-                                                   const ModelFigures& figures);
+std::optional<FigureSpreads> spreadsOf(const FrequencyRuns& row, const ModelFigures& figures);
 
 // The buildable networks for what the termination takes of the PEP by the model's share.
 struct ModelNetworks {

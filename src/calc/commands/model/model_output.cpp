@@ -50,7 +50,8 @@ std::string modelOutput(const ModelRequest& request, const DesignResult& design,
         for (const FrequencyRuns& row : rows) {
             Record record = placed(modelRecord(request, design, row));
             if (request.resistors) {
-                addResistorFields(record, request, std::get_if<ModelFigures>(&row.model->result));
+                addResistorFields(record, request, std::get_if<ModelFigures>(&row.model->result),
+                                  true);
             }
             if (request.convergence) record.push_back(convergenceField(row));
             if (all.size() > 1) all += ",";
@@ -62,7 +63,11 @@ std::string modelOutput(const ModelRequest& request, const DesignResult& design,
     }
     std::string all;
     for (const FrequencyRuns& row : rows) {
-        const Record record = placed(modelRecord(request, design, row));
+        Record record = placed(modelRecord(request, design, row));
+        if (request.resistors) {
+            addResistorFields(record, request, std::get_if<ModelFigures>(&row.model->result),
+                              false);
+        }
         if (all.empty()) all = csvHeader(record) + "\n";
         all += csvRow(record) + "\n";
     }

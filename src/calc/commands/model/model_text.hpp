@@ -13,8 +13,9 @@
 
 namespace rhombic {
 
-// "+8.0", "-8.0", "0.0": an azimuth with its side.
-std::string signedText(double value, int decimals);
+// `written`, the text of `value`, with its side: "+8.2", "-8.2", and "0.0" for a value that
+// rounds to nothing.
+std::string signedText(double value, const std::string& written);
 
 // `value` after blanks that make it `width` long, if it is shorter.
 std::string rightAligned(const std::string& value, std::size_t width);

@@ -236,6 +236,7 @@ CalcRun runOptimize(const OptimizeRequest& given, ModelHost* host, std::string_v
     CalcRun run{exitStatus(report), reportIn(request.format, report), {}, request.outputPath,
                 designFiles(report, onSite ? &onSite->site : nullptr, version)};
     if (!unmodelled.empty()) run.err = std::string(toolName) + ": optimize: " + unmodelled.substr(2) + "\n";
+    run.err += testFailures(report);
     if (search.end == RhombusSearchEnd::Stopped) {
         run.err += std::string(toolName) + ": optimize: stopped: the best design so far\n";
     }

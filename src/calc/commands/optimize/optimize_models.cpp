@@ -9,9 +9,11 @@
 
 #include "calc/commands/refined_runs.hpp"
 #include "calc/exit_status.hpp"
+#include "calc/texts.hpp"
 #include "export/nec_deck.hpp"
 #include "export/plan_drawing.hpp"
 #include "export/real_text.hpp"
+#include "model/average_gain.hpp"
 #include "model/figures.hpp"
 #include "model/pattern_plot.hpp"
 
@@ -56,6 +58,7 @@ void runFullModels(const std::vector<DesignModel*>& designs, const OptimizeSetup
     FigureRequest figureRequest;
     if (terminated(options)) figureRequest.termination = TerminationLoad{};
     figureRequest.elevationsDeg = elevations;
+    // each design's decks at every frequency, then the best's average-gain tests
     std::vector<ModelDeck> decks;
     for (const DesignModel* design : designs) {
         for (std::size_t band = 0; band < design->designs.size(); ++band) {
@@ -65,14 +68,42 @@ void runFullModels(const std::vector<DesignModel*>& designs, const OptimizeSetup
                              figureRequest});
         }
     }
+    DesignModel& best = *designs.front();
+    for (std::size_t band = 0; band < best.designs.size(); ++band) {
+        decks.push_back({options.frequencies[band],
+                         necDeck(best.designs[band], deckOptions(options, best.heightM),
+                                 setting.version, DeckPurpose::AverageGainTest),
+                         FigureRequest{}});
+    }
     std::vector<ModelRun> runs = runModelDecks(setting.engine, decks, setting.host);
     refineModelRuns(setting.engine, decks, runs, setting.host);
     auto next = runs.begin();
-    for (DesignModel* design : designs) {
-        const auto end = next + static_cast<std::ptrdiff_t>(design->designs.size());
-        design->models.assign(std::make_move_iterator(next), std::make_move_iterator(end));
+    const auto take = [&next](std::vector<ModelRun>& into, std::size_t count) {
+        const auto end = next + static_cast<std::ptrdiff_t>(count);
+        into.assign(std::make_move_iterator(next), std::make_move_iterator(end));
         next = end;
+    };
+    for (DesignModel* design : designs) take(design->models, design->designs.size());
+    take(best.tests, best.designs.size());
+}
+
+std::string testFailures(const Report& report) {
+    const DesignModel& best = report.designs[0];
+    std::string lines;
+    for (std::size_t band = 0; band < best.tests.size(); ++band) {
+        const std::optional<AverageGainTest> test = averageGainAt(best, band);
+        if (!test || test->passed || !invalidText(best, band).empty()) continue;
+        const std::string found =
+            test->averageDb ? "gives " + fixedText(*test->averageDb, 2) + " dB, outside " +
+                                  fixedText(averageGainToleranceDb, 1) + " dB"
+                            : "gives no figure";
+        lines += std::string(toolName) + ": " + std::string(optimizeWord) + ": " +
+                 shortestText(report.options.frequencies[band]) +
+                 " MHz: the best design's average-gain test " + found +
+                 ": the model is not accurate enough to trust its figures. Remedy: " +
+                 remedyFor(*best.tests[band].output, FigureRequest{}) + "\n";
     }
+    return lines;
 }
 
 std::optional<CalcRun> modelTrouble(const std::vector<DesignModel>& designs,
@@ -100,6 +131,7 @@ int exitStatus(const Report& report) {
     for (std::size_t band = 0; band < report.options.frequencies.size(); ++band) {
         if (!invalidText(report.designs[0], band).empty()) status = invalidStatus;
     }
+    if (!testFailures(report).empty()) status = invalidStatus;
     return status;
 }
 

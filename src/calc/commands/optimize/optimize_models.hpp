@@ -30,7 +30,8 @@ struct ModelSetting {
 };
 
 // Runs the full model of each placed design of `designs` at every frequency, with the decks
-// and figure requests of model so that its figures are these; fills their `models`.
+// and figure requests of model so that its figures are these, and the average-gain test of
+// the first (the best) as model --check runs it; fills their `models` and the best's `tests`.
 void runFullModels(const std::vector<DesignModel*>& designs, const OptimizeSetup& options,
                    const std::vector<double>& elevations, const ModelSetting& setting);
 
@@ -39,8 +40,12 @@ void runFullModels(const std::vector<DesignModel*>& designs, const OptimizeSetup
 std::optional<CalcRun> modelTrouble(const std::vector<DesignModel>& designs,
                                     const std::atomic<bool>* stop);
 
+// The lines on standard error for each frequency where the best design's model, valid, fails
+// the average-gain test, each with its remedy; "" where it passes at all of them.
+std::string testFailures(const Report& report);
+
 // 130 for a stopped search, else 1 where the best's full model is invalid at a frequency
-// (what the quick runs could not check), else 0.
+// (what the quick runs could not check) or fails the average-gain test, else 0.
 int exitStatus(const Report& report);
 
 // The best design's deck, plan and azimuth plot at the first frequency, as far as asked for;

@@ -13,6 +13,7 @@
 #include "export/path_output.hpp"
 #include "export/real_text.hpp"
 #include "export/records.hpp"
+#include "export/units.hpp"
 
 namespace rhombic {
 namespace {
@@ -30,6 +31,15 @@ Record figureRecord(const std::vector<FigureField>& fields) {
     return record;
 }
 
+// The name of a length in the report's unit: "side_m" or "side_ft".
+std::string_view named(DistanceUnit unit, std::string_view metres, std::string_view feet) {
+    return unit == DistanceUnit::Feet ? feet : metres;
+}
+
+Single lengthIn(DistanceUnit unit, Single metres) {
+    return unit == DistanceUnit::Feet ? metresToFeet(metres) : metres;
+}
+
 Record designRecordOf(const DesignModel& design, const OptimizeSetup& options) {
     Record record{{"design", RecordField::Kind::Word, std::string(design.role)}};
     if (!design.sideM) {
@@ -37,21 +47,28 @@ Record designRecordOf(const DesignModel& design, const OptimizeSetup& options) {
                           design.refusal == "too wide" ? "too_wide" : "too_long"});
         return record;
     }
-    const Worksheet& sheet = design.designs.front().sheet;
+    const DistanceUnit unit = options.request.unit;
+    const Worksheet& sheet = designIn(design.designs.front(), unit).sheet;
     const RhombusCorners poles = rhombusCorners(sheet);
     const auto number = [](std::string_view name, std::string text) {
         return RecordField{name, RecordField::Kind::Number, std::move(text)};
     };
-    record.push_back(number("side_m", shortestText(sheet.sideLengthM)));
+    // the quarter waves at the lowest frequency, whose quarter wave is the longest
+    const std::size_t lowest = static_cast<std::size_t>(
+        std::find(options.frequencies.begin(), options.frequencies.end(), options.lowestMHz) -
+        options.frequencies.begin());
+    record.push_back(number(named(unit, "side_m", "side_ft"), shortestText(sheet.sideLengthM)));
     record.push_back(number("leg_angle_deg", shortestText(sheet.legAngleDeg)));
-    record.push_back(number("quarter_waves", shortestText(sheet.quarterWaves)));
+    record.push_back(number("quarter_waves",
+                            shortestText(design.designs[lowest].sheet.quarterWaves)));
     record.push_back(number("quarter_waves_at_mhz", shortestText(options.lowestMHz)));
-    record.push_back(number("width_m", shortestText(sheet.antennaWidthM)));
-    record.push_back(number("length_m", shortestText(sheet.antennaLengthM)));
-    record.push_back(number("height_m", shortestText(design.heightM)));
-    record.push_back(number("pole_feed_x_m", fixedText(poles.feed.x, 2)));
-    record.push_back(number("pole_far_x_m", fixedText(poles.far.x, 2)));
-    record.push_back(number("pole_side_y_m", fixedText(poles.up.y, 2)));
+    record.push_back(number(named(unit, "width_m", "width_ft"), shortestText(sheet.antennaWidthM)));
+    record.push_back(number(named(unit, "length_m", "length_ft"), shortestText(sheet.antennaLengthM)));
+    record.push_back(number(named(unit, "height_m", "height_ft"),
+                            shortestText(lengthIn(unit, design.heightM))));
+    record.push_back(number(named(unit, "pole_feed_x_m", "pole_feed_x_ft"), fixedText(poles.feed.x, 2)));
+    record.push_back(number(named(unit, "pole_far_x_m", "pole_far_x_ft"), fixedText(poles.far.x, 2)));
+    record.push_back(number(named(unit, "pole_side_y_m", "pole_side_y_ft"), fixedText(poles.up.y, 2)));
     // the bearing the rhombus's axis is to be turned to
     if (options.plan) record.push_back(number("aim_bearing_deg", shortestText(options.plan->bearingDeg)));
     return record;
@@ -86,6 +103,23 @@ Record searchRecordOf(const Report& report) {
         {"over", RecordField::Kind::Word, optimize.over == GoalFold::Worst ? "worst" : "mean"},
     };
     if (report.options.plan) addPathGoal(record, report.options);
+    // what else held the search: the heights tried, and the resistors' rating
+    const DistanceUnit unit = optimize.unit;
+    std::vector<Record> heights;
+    for (const Single height : report.options.heights) {
+        heights.push_back({{named(unit, "height_m", "height_ft"), RecordField::Kind::Number,
+                            shortestText(lengthIn(unit, height))}});
+    }
+    record.push_back(recordList("heights", heights));
+    const std::optional<ResistorRating>& rating = report.options.resistors;
+    const bool rated = rating && optimize.model.terminated.value_or(true);
+    const auto ratingField = [&](std::string_view name, double value) {
+        return rated ? RecordField{name, RecordField::Kind::Number, generalText(value, 8)}
+                     : noNumber(name);
+    };
+    record.push_back(ratingField("rated_resistors", rated ? rating->count : 0));
+    record.push_back(ratingField("rated_resistor_w", rated ? rating->ratingWatts : 0));
+    record.push_back(ratingField("rated_pep_w", rated ? rating->pepWatts : 0));
     record.push_back(report.search.best ? RecordField{"goal_dbi", RecordField::Kind::Number,
                                                       fixedText(*report.search.best->value, 2)}
                                         : RecordField{"goal_dbi", RecordField::Kind::None, {}});
@@ -151,14 +185,21 @@ std::string csvReport(const Report& report) {
                     value ? RecordField{name, RecordField::Kind::Number, shortestText(*value)}
                           : RecordField{name, RecordField::Kind::None, {}});
             };
-            const Worksheet* sheet = design.sideM ? &design.designs[band].sheet : nullptr;
-            optionalNumber("side_m", design.sideM);
+            const DistanceUnit unit = report.options.request.unit;
+            const std::optional<DesignResult> shown =
+                design.sideM ? std::optional(designIn(design.designs[band], unit)) : std::nullopt;
+            const Worksheet* sheet = shown ? &shown->sheet : nullptr;
+            optionalNumber(named(unit, "side_m", "side_ft"),
+                           sheet ? std::optional(sheet->sideLengthM) : std::nullopt);
             optionalNumber("leg_angle_deg", design.legAngleDeg);
             optionalNumber("quarter_waves",
                            sheet ? std::optional(sheet->quarterWaves) : std::nullopt);
-            optionalNumber("width_m", sheet ? std::optional(sheet->antennaWidthM) : std::nullopt);
-            optionalNumber("length_m", sheet ? std::optional(sheet->antennaLengthM) : std::nullopt);
-            optionalNumber("height_m", sheet ? std::optional(design.heightM) : std::nullopt);
+            optionalNumber(named(unit, "width_m", "width_ft"),
+                           sheet ? std::optional(sheet->antennaWidthM) : std::nullopt);
+            optionalNumber(named(unit, "length_m", "length_ft"),
+                           sheet ? std::optional(sheet->antennaLengthM) : std::nullopt);
+            optionalNumber(named(unit, "height_m", "height_ft"),
+                           sheet ? std::optional(lengthIn(unit, design.heightM)) : std::nullopt);
             if (report.options.plan) optionalNumber("aim_bearing_deg", report.options.plan->bearingDeg);
             std::string problem = invalidText(design, band);
             std::replace(problem.begin(), problem.end(), ',', ';');

@@ -13,6 +13,7 @@
 #include "calc/commands/optimize/search_runs.hpp"
 #include "calc/site_command.hpp"
 #include "export/calculation.hpp"
+#include "model/average_gain.hpp"
 #include "model/rhombus_search.hpp"
 
 namespace rhombic {
@@ -26,6 +27,7 @@ struct DesignModel {
     std::string refusal;                   // "too wide", "too long"
     std::vector<DesignResult> designs;     // at each frequency
     std::vector<ModelRun> models;         // at each frequency, as model runs them
+    std::vector<ModelRun> tests = {};     // the best's average-gain test at each frequency
 };
 
 struct Report {
@@ -37,7 +39,12 @@ struct Report {
     std::optional<SitePlacement> placed = std::nullopt;   // on the real site, the best's
 };
 
-// The fields of one design's model at one band; empty where it has no figures.
+// The average-gain test of `design`'s model at `band`, none where it was not run or gave no
+// output.
+std::optional<AverageGainTest> averageGainAt(const DesignModel& design, std::size_t band);
+
+// The fields of one design's model at one band, the average-gain test's last where it was
+// run; empty where it has no figures.
 std::vector<FigureField> fieldsAt(const Report& report, const DesignModel& design,
                                   std::size_t band);
 

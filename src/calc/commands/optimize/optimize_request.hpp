@@ -8,6 +8,7 @@
 
 #include "calc/commands/shared_options.hpp"
 #include "export/nec_deck.hpp"
+#include "export/units.hpp"
 #include "model/rhombus_goal.hpp"
 #include "numbers/numbers.hpp"
 #include "path/path_plan.hpp"
@@ -34,6 +35,8 @@ struct OptimizeRequest {
     EngineOptions engine;
     int jobs = 0;                         // engines at once; 0: one for each core
     OutputFormat format = OutputFormat::Text;
+    DistanceUnit unit = DistanceUnit::Metres;   // --feet: the lengths shown, the request's
+                                                // own already in metres
     std::string outputPath;               // --output; "" for standard output
     std::string deckFile;                 // each empty when not asked for
     std::string planFile;

@@ -82,7 +82,7 @@ SiteAsk siteAskOf(const OptimizeRequest& request) {
                                    ? request.model.heightM.value_or(defaultHeightM)
                                    : request.heightsM.front();
     return {optimizeWord, request.frequenciesMHz.front(), request.maxWidthM, request.maxLengthM,
-            request.site, request.path, DistanceUnit::Metres, static_cast<double>(poleHeightM)};
+            request.site, request.path, request.unit, static_cast<double>(poleHeightM)};
 }
 
 }  // namespace rhombic

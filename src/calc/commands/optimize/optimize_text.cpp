@@ -10,6 +10,7 @@
 #include "export/path_output.hpp"
 #include "export/real_text.hpp"
 #include "export/stakeout.hpp"
+#include "export/units.hpp"
 
 namespace rhombic {
 namespace {
@@ -34,20 +35,30 @@ std::string rightAligned(const std::string& text, std::size_t width) {
     return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
 }
 
-// The design's lines: its side and angle, what the side is in quarter waves, its size and
-// its poles.
+// `metres` in the unit of the report, as its text shows it.
+std::string lengthText(Single metres, DistanceUnit unit) {
+    return shortestText(unit == DistanceUnit::Feet ? metresToFeet(metres) : metres);
+}
+
+// The design's lines: its side and angle, what the side is in quarter waves at each
+// frequency, its size and its poles, in the report's unit.
 std::string designText(const DesignModel& design, const OptimizeSetup& options, std::string_view title) {
     if (!design.sideM) return std::string(title) + ": refused: " + design.refusal + "\n";
-    const Worksheet& sheet = design.designs.front().sheet;
+    const DistanceUnit unit = options.request.unit;
+    const std::string in = " " + std::string(unitWord(unit));
+    const Worksheet& sheet = designIn(design.designs.front(), unit).sheet;
     const RhombusCorners poles = rhombusCorners(sheet);
-    return std::string(title) + ": side " + shortestText(sheet.sideLengthM) + " m, leg angle " +
-           shortestText(sheet.legAngleDeg) + " deg, height " + shortestText(design.heightM) +
-           " m\n" + "  " + shortestText(sheet.quarterWaves) + " quarter waves a side at " +
-           shortestText(options.lowestMHz) + " MHz\n" + "  width " +
-           shortestText(sheet.antennaWidthM) + " m, length " + shortestText(sheet.antennaLengthM) +
-           " m\n" + "  poles from the centre (m): feed x " + fixedText(poles.feed.x, 2) +
-           ", far x " + fixedText(poles.far.x, 2) + ", sides y +-" + fixedText(poles.up.y, 2) +
-           "\n";
+    std::string text = std::string(title) + ": side " + shortestText(sheet.sideLengthM) + in +
+                       ", leg angle " + shortestText(sheet.legAngleDeg) + " deg, height " +
+                       lengthText(design.heightM, unit) + in + "\n";
+    for (std::size_t band = 0; band < design.designs.size(); ++band) {
+        text += "  " + shortestText(design.designs[band].sheet.quarterWaves) +
+                " quarter waves a side at " + shortestText(options.frequencies[band]) + " MHz\n";
+    }
+    return text + "  width " + shortestText(sheet.antennaWidthM) + in + ", length " +
+           shortestText(sheet.antennaLengthM) + in + "\n" + "  poles from the centre (" +
+           std::string(unitWord(unit)) + "): feed x " + fixedText(poles.feed.x, 2) + ", far x " +
+           fixedText(poles.far.x, 2) + ", sides y +-" + fixedText(poles.up.y, 2) + "\n";
 }
 
 std::string reproduceLine(const Report& report, const DesignModel& best, Single frequencyMHz) {
@@ -84,7 +95,32 @@ std::string goalText(const OptimizeSetup& options) {
                : std::string("the peak gain in the front sector");
 }
 
+// What else held the search: the heights it tried and the resistors' rating, in words.
+// ", at a height of 20 m"; ", at heights of 15, 20 and 25 m, each of the 16.666666
+// resistors of 30 W within its rating at 1000 W PEP".
+std::string constraintText(const OptimizeSetup& options) {
+    const DistanceUnit unit = options.request.unit;
+    std::string heights;
+    for (std::size_t n = 0; n < options.heights.size(); ++n) {
+        heights += (n == 0 ? "" : n + 1 == options.heights.size() ? " and " : ", ") +
+                   lengthText(options.heights[n], unit);
+    }
+    std::string text = (options.heights.size() == 1 ? ", at a height of " : ", at heights of ") +
+                       heights + " " + std::string(unitWord(unit));
+    if (const std::optional<ResistorRating> rating = ratingOf(options)) {
+        text += ", each of the " + generalText(rating->count, 8) + " resistors of " +
+                generalText(rating->ratingWatts, 8) + " W within its rating at " +
+                generalText(rating->pepWatts, 8) + " W PEP";
+    }
+    return text;
+}
+
 }  // namespace
+
+std::optional<AverageGainTest> averageGainAt(const DesignModel& design, std::size_t band) {
+    if (band >= design.tests.size() || !design.tests[band].output) return std::nullopt;
+    return averageGainTest(*design.tests[band].output);
+}
 
 std::vector<FigureField> fieldsAt(const Report& report, const DesignModel& design,
                                   std::size_t band) {
@@ -96,6 +132,14 @@ std::vector<FigureField> fieldsAt(const Report& report, const DesignModel& desig
     if (report.options.plan && model.output) {
         const std::vector<FigureField> path = pathGoalFields(*model.output, report.options.goalModes);
         fields.insert(fields.begin(), path.begin(), path.end());
+    }
+    if (const std::optional<AverageGainTest> test = averageGainAt(design, band)) {
+        fields.push_back({"average_gain_test_db", "average-gain test (dB)",
+                          test->averageDb ? fixedText(*test->averageDb, 2) : "-",
+                          test->averageDb ? generalText(*test->averageDb, 6) : ""});
+        fields.push_back({"average_gain_test_passed",
+                          "  within " + fixedText(averageGainToleranceDb, 1) + " dB",
+                          test->passed ? "yes" : "no", test->passed ? "true" : "false"});
     }
     return fields;
 }
@@ -116,11 +160,13 @@ std::string invalidText(const DesignModel& design, std::size_t band) {
 std::string textReport(const Report& report) {
     const OptimizeSetup& options = report.options;
     const OptimizeRequest& optimize = options.request;
+    const std::string in = " " + std::string(unitWord(optimize.unit));
     std::string text = "optimize: " + mhzList(options.frequencies) + " on " +
                        (report.placed ? "the real site, the rhombus placed on it below\n"
-                                      : "a site " + shortestText(options.request.maxWidthM) +
-                                            " m wide and " +
-                                            shortestText(options.request.maxLengthM) + " m long\n");
+                                      : "a site " + lengthText(optimize.maxWidthM, optimize.unit) +
+                                            in + " wide and " +
+                                            lengthText(optimize.maxLengthM, optimize.unit) + in +
+                                            " long\n");
     if (options.plan) {
         for (const std::string& line : pathLines(*options.request.path, *options.plan)) {
             text += line + "\n";
@@ -132,6 +178,7 @@ std::string textReport(const Report& report) {
         text += optimize.over == GoalFold::Worst ? ", the worst of the frequencies"
                                                  : ", the mean of the frequencies";
     }
+    text += constraintText(options);
     text += "\nsearch: " + std::string(searchEndWord(report.search.end)) + " after " +
             std::to_string(report.search.evaluations) + " evaluations in " +
             std::to_string(report.search.batches) + " batches, goal " +

@@ -1,10 +1,15 @@
-// optimize's figures as fields. Figures are doubles (NEC's), written with a fixed count of
-// decimals.
+// optimize's figures as fields, each as the figures' table writes it: the text with the
+// digits of its usual spread, the record to 6 significant digits.
 #include "calc/commands/optimize/search_runs.hpp"
 
-#include <cmath>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <utility>
 
 #include "export/real_text.hpp"
+#include "export/records.hpp"
+#include "model/figure_table.hpp"
 
 namespace rhombic {
 namespace {
@@ -15,87 +20,29 @@ struct Shown {
     std::string record;
 };
 
-Shown withDecimals(double value, int decimals) {
-    if (!std::isfinite(value)) return {"inf", ""};
-    return {fixedText(value, decimals), generalText(value, 6)};
-}
-Shown gainText(double db) { return withDecimals(db, 2); }
-Shown angleText(double deg) { return withDecimals(deg, 1); }
-// A share: a percentage in the text, a fraction in the records (as model's).
-Shown shareText(double share) { return {fixedText(share * 100, 1), generalText(share, 6)}; }
-Shown swrText(double swr) { return withDecimals(swr, 2); }
-Shown yesOrNo(bool yes) { return {yes ? "yes" : "no", yes ? "true" : "false"}; }
-
-FigureField figure(std::string name, std::string label, Shown shown) {
-    return {std::move(name), std::move(label), std::move(shown.text), std::move(shown.record)};
+// A field of the table: its label indented by its depth, its text and its record's text.
+FigureField field(std::string name, std::string_view label, int depth, std::string text,
+                  const RecordField& record) {
+    return {std::move(name), std::string(2 * static_cast<std::size_t>(depth), ' ') + std::string(label),
+            std::move(text), record.kind == RecordField::Kind::None ? "" : record.text};
 }
 
 // "10" for 10 degrees, "7.5" for 7.5: the elevation in a field's name.
 std::string elevationName(double deg) { return generalText(deg, 4); }
-
-// The peak's gain and direction, and the gain on the axis at the peak's elevation.
-std::vector<FigureField> peakFields(const ModelFigures& figures) {
-    const Direction& peak = figures.peak.direction;
-    return {
-        figure("peak_dbi", "peak gain (dBi)", gainText(figures.peak.gainDbi)),
-        figure("peak_elevation_deg", "  at elevation (deg)", angleText(peak.elevationDeg)),
-        figure("peak_azimuth_deg", "  at azimuth (deg)", angleText(peak.azimuthDeg)),
-        figure("split", "  beam split in two lobes", yesOrNo(figures.split)),
-        figure("axis_at_peak_elevation_dbi", "on the axis at the peak elevation (dBi)",
-               gainText(figures.axisAtPeakElevationDbi)),
-    };
-}
 
 // Adds to `fields`, for each elevation asked for, the gain on the axis and the best gain
 // with its azimuth.
 void addElevationFields(std::vector<FigureField>& fields, const ModelFigures& figures) {
     for (const ElevationGain& at : figures.atElevations) {
         const std::string deg = elevationName(at.elevationDeg);
-        fields.push_back(figure("axis_at_" + deg + "_dbi", "on the axis at " + deg + " deg (dBi)",
-                                gainText(at.axisDbi)));
-        fields.push_back(figure("best_at_" + deg + "_dbi", "  best at " + deg + " deg (dBi)",
-                                gainText(at.best.gainDbi)));
-        fields.push_back(figure("best_at_" + deg + "_azimuth_deg", "    at azimuth (deg)",
-                                angleText(at.best.direction.azimuthDeg)));
+        for (const ElevationFigureDescription& figure : elevationFigureTable) {
+            const double value = figure.value(at);
+            fields.push_back(field(atElevation(figure.flatName, deg),
+                                   atElevation(figure.label, deg), figure.depth,
+                                   elevationText(figure, at),
+                                   figureField(figure.name, figure.digits.unit, value)));
+        }
     }
-}
-
-// The ratios and beamwidths of the pattern, the feed's impedance and SWRs, and where the
-// power goes.
-std::vector<FigureField> patternFeedAndPowerFields(const ModelFigures& figures) {
-    const FeedFigures& feed = figures.feed;
-    const PowerShares& power = figures.power;
-    return {
-        figure("front_to_back_db", "front-to-back (dB)", gainText(figures.frontToBackDb)),
-        figure("front_to_rear_db", "front-to-rear (dB)", gainText(figures.frontToRearDb)),
-        figure("beamwidth_azimuth_deg", "-3 dB beamwidth in azimuth (deg)",
-               angleText(figures.azimuthBeamwidthDeg)),
-        figure("beamwidth_elevation_deg", "-3 dB beamwidth in elevation (deg)",
-               angleText(figures.elevationBeamwidthDeg)),
-        figure("feed_resistance_ohm", "feed resistance (ohm)",
-               withDecimals(feed.impedanceOhm.real(), 1)),
-        figure("feed_reactance_ohm", "feed reactance (ohm)",
-               withDecimals(feed.impedanceOhm.imag(), 1)),
-        figure("swr_600", "SWR on 600 ohm", swrText(feed.swrOn600)),
-        figure("swr_800", "SWR on 800 ohm", swrText(feed.swrOn800)),
-        figure("swr_50_via_12_to_1", "SWR on 50 ohm via 12:1", swrText(feed.swrOn50Via12To1)),
-        figure("swr_50_via_16_to_1", "SWR on 50 ohm via 16:1", swrText(feed.swrOn50Via16To1)),
-        figure("sky_share", "radiated to the sky (%)", shareText(power.skyShare)),
-        figure("termination_share", "taken by the termination (%)",
-               shareText(power.terminationShare)),
-        figure("wire_loss_share", "wire loss (%)", shareText(power.wireLossShare)),
-        figure("ground_loss_share", "ground loss (%)", shareText(power.groundLossShare)),
-    };
-}
-
-// What each of `resistors` takes at full carrier, in watts and as a share of its rating.
-std::vector<FigureField> resistorFields(const PowerShares& power, const ResistorRating& resistors) {
-    const ResistorLoad load = resistorLoad(power.terminationShare, resistors.pepWatts,
-                                           resistors.count, resistors.ratingWatts);
-    return {
-        figure("watts_each", "each resistor at full carrier (W)", withDecimals(load.wattsEach, 1)),
-        figure("rating_share_each", "  of its rating (%)", shareText(load.shareOfRating)),
-    };
 }
 
 // "3 to 7 deg", "4 deg": the whole degrees a mode is sampled on.
@@ -105,7 +52,15 @@ std::string sampledText(const std::vector<double>& elevationsDeg) {
     return text + " deg";
 }
 
-Shown gainOrNone(std::optional<double> db) { return db ? gainText(*db) : Shown{"-", ""}; }
+Shown gainOrNone(std::optional<double> db) {
+    if (!db) return {"-", ""};
+    const FigureDigits& digits = describe(Figure::AxisAtPeakElevation).digits;
+    return {figureText(digits, *db), figureField("", digits.unit, *db).text};
+}
+
+FigureField figure(std::string name, std::string label, Shown shown) {
+    return {std::move(name), std::move(label), std::move(shown.text), std::move(shown.record)};
+}
 
 }  // namespace
 
@@ -124,13 +79,22 @@ std::vector<FigureField> pathGoalFields(const NecOutput& output, std::span<const
 
 std::vector<FigureField> figureFields(const ModelFigures& figures,
                                       const std::optional<ResistorRating>& resistors) {
-    std::vector<FigureField> fields = peakFields(figures);
-    addElevationFields(fields, figures);
-    const std::vector<FigureField> rest = patternFeedAndPowerFields(figures);
-    fields.insert(fields.end(), rest.begin(), rest.end());
+    std::vector<FigureField> fields;
+    for (const FigureDescription& figure : figureTable) {
+        const double value = figure.value(figures);
+        fields.push_back(field(std::string(figure.name), figure.label, figure.depth,
+                               figureText(figure.figure, figures),
+                               figureField(figure.name, figure.digits.unit, value)));
+        // the gains at each elevation after the one at the peak's
+        if (figure.figure == Figure::AxisAtPeakElevation) addElevationFields(fields, figures);
+    }
     if (resistors) {
-        const std::vector<FigureField> load = resistorFields(figures.power, *resistors);
-        fields.insert(fields.end(), load.begin(), load.end());
+        for (const ResistorFigureDescription& figure : resistorFigureTable) {
+            const double value = figure.value(figures.power, *resistors);
+            fields.push_back(field(std::string(figure.name), figure.label, figure.depth,
+                                   resistorText(figure, figures.power, *resistors),
+                                   figureField(figure.name, figure.digits.unit, value)));
+        }
     }
     return fields;
 }

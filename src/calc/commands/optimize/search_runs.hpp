@@ -24,7 +24,8 @@ struct EngineProblem {
 struct FigureField {
     std::string name;
     std::string label;
-    std::string text;     // for the text: fixed decimals, "inf" for an infinite SWR
+    std::string text;     // for the text: the digits the figure supports, "infinite" for an
+                          // SWR without end
     std::string record;   // for JSON and CSV, as model's records: 6 significant digits, a
                           // share as a fraction, true or false; "" for a value that is not
                           // finite
