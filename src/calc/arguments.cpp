@@ -248,6 +248,52 @@ std::optional<std::string> modelRangeProblem(const ParsedLine& request, OptionSe
     return std::nullopt;
 }
 
+// The first problem with how model's or pattern's line gives its rhombus (a site or side and
+// leg angle, not both, and all of the one) and its resistors (both or neither); marks the
+// line's resistors given.
+std::optional<std::string> modelLineProblem(const CommandEntry& form, OptionSet given,
+                                            ParsedLine& request) {
+    const std::string command(form.name);
+    const bool rhombusGiven = (given & givenRhombusOptions) != 0;
+    if (rhombusGiven && ((given & siteOptions) != 0 || request.site.given)) {
+        return command + ": a site (--max-width, --max-length) or a rhombus (--side, "
+                         "--leg-angle), not both";
+    }
+    const OptionSet wanted = rhombusGiven ? givenRhombusOptions : siteOptions;
+    for (const OptionId id : {MaxWidthOption, MaxLengthOption, SideOption, LegAngleOption}) {
+        if ((wanted & bit(id)) != 0 && (given & bit(id)) == 0) {
+            return command + ": " + optionName(id) + " is missing";
+        }
+    }
+    if (request.legAngleDeg >= 180) {
+        return "--leg-angle: " + quoted(shortestText(request.legAngleDeg)) + " is not below 180";
+    }
+    if (((given & bit(PepOption)) != 0) != ((given & bit(ResistorWattsOption)) != 0)) {
+        return command + ": --pep and --resistor-watts go together";
+    }
+    request.resistorsGiven = (given & bit(PepOption)) != 0;
+    return std::nullopt;
+}
+
+// The first of optimize's options that a value of another makes idle: the goal's where the
+// path sets it, an elevation without the axis goal, --over with one frequency.
+std::optional<std::string> idleOptionProblem(OptionSet given, const ParsedLine& request) {
+    if (request.pathGiven && (given & (bit(ElevationOption) | bit(GoalOption))) != 0) {
+        return "optimize: " +
+               optionName((given & bit(GoalOption)) != 0 ? GoalOption : ElevationOption) +
+               " goes without --from and --to (the path's modes set the goal)";
+    }
+    if ((given & bit(ElevationOption)) != 0 && request.optimize.goal == OptimizeGoal::Peak) {
+        return "optimize: --elevation needs --goal axis (the peak is sought at every "
+               "elevation)";
+    }
+    if ((given & bit(OverOption)) != 0 && request.optimize.frequenciesMHz.size() < 2) {
+        return "optimize: --over needs more than one frequency (it folds the gains "
+               "at several into one)";
+    }
+    return std::nullopt;
+}
+
 // The options after the command, collected, applied in their order and checked complete.
 ParsedArguments parseOptions(const CommandEntry& form, const std::vector<std::string>& words) {
     const CollectedLine line = collectOptions(form, words);
@@ -280,26 +326,9 @@ ParsedArguments parseOptions(const CommandEntry& form, const std::vector<std::st
         return refuse(std::move(*problem));
     }
     if (form.command == Command::Model || form.command == Command::Pattern) {
-        const std::string command(form.name);
-        const bool rhombusGiven = (given & givenRhombusOptions) != 0;
-        if (rhombusGiven && ((given & siteOptions) != 0 || request.site.given)) {
-            return refuse(command + ": a site (--max-width, --max-length) or a rhombus (--side, "
-                                    "--leg-angle), not both");
+        if (std::optional<std::string> problem = modelLineProblem(form, given, request)) {
+            return refuse(std::move(*problem));
         }
-        const OptionSet wanted = rhombusGiven ? givenRhombusOptions : siteOptions;
-        for (const OptionId id : {MaxWidthOption, MaxLengthOption, SideOption, LegAngleOption}) {
-            if ((wanted & bit(id)) != 0 && (given & bit(id)) == 0) {
-                return refuse(command + ": " + optionName(id) + " is missing");
-            }
-        }
-        if (request.legAngleDeg >= 180) {
-            return refuse("--leg-angle: " + quoted(shortestText(request.legAngleDeg)) +
-                          " is not below 180");
-        }
-        if (((given & bit(PepOption)) != 0) != ((given & bit(ResistorWattsOption)) != 0)) {
-            return refuse(command + ": --pep and --resistor-watts go together");
-        }
-        request.resistorsGiven = (given & bit(PepOption)) != 0;
     }
     if (form.command == Command::Model || form.command == Command::Pattern ||
         form.command == Command::Optimize) {
@@ -312,19 +341,9 @@ ParsedArguments parseOptions(const CommandEntry& form, const std::vector<std::st
     if (std::optional<std::string> problem = optionsTogether(form, given)) {
         return refuse(std::string(form.name) + ": " + *problem);
     }
-    if (form.command == Command::Optimize) {   // options that a value of another makes idle
-        if (request.pathGiven && (given & (bit(ElevationOption) | bit(GoalOption))) != 0) {
-            return refuse("optimize: " +
-                          optionName((given & bit(GoalOption)) != 0 ? GoalOption : ElevationOption) +
-                          " goes without --from and --to (the path's modes set the goal)");
-        }
-        if ((given & bit(ElevationOption)) != 0 && request.optimize.goal == OptimizeGoal::Peak) {
-            return refuse("optimize: --elevation needs --goal axis (the peak is sought at every "
-                          "elevation)");
-        }
-        if ((given & bit(OverOption)) != 0 && request.optimize.frequenciesMHz.size() < 2) {
-            return refuse("optimize: --over needs more than one frequency (it folds the gains "
-                          "at several into one)");
+    if (form.command == Command::Optimize) {
+        if (std::optional<std::string> problem = idleOptionProblem(given, request)) {
+            return refuse(std::move(*problem));
         }
     }
     if (std::optional<std::string> problem = outputsApart(request)) {

@@ -160,6 +160,46 @@ std::optional<std::variant<SiteSearch, CalcRun>> siteSearchOf(const OptimizeRequ
     return SiteSearch{std::move(site), std::move(boxed), std::get<SiteDesigned>(table)};
 }
 
+// The search over `space` with `evaluator`'s quick runs, ended by `stop`, its progress shown
+// on `host` until it ends; the failure where the engine fails.
+std::variant<RhombusSearchResult, CalcRun> searchOver(const RhombusSearchSpace& space,
+                                                      QuickEvaluator& evaluator,
+                                                      const std::atomic<bool>* stop,
+                                                      ModelHost& host) {
+    RhombusSearchResult search;
+    try {
+        RhombusSearchSettings settings = searchSettings(stop, host);
+        settings.likelyNext = [&evaluator](std::span<const RhombusCandidate> candidates) {
+            evaluator.likelyNext(candidates);
+        };
+        search = searchRhombus(space, settings, std::ref(evaluator));
+    } catch (const EngineProblem& problem) {
+        host.progress({});
+        return failed(engineFailedStatus, problem.message);
+    }
+    host.progress({});
+    return search;
+}
+
+// The best design the search found and the table's (on the real site designOnSite's, not
+// the box's), each placed at every frequency. Precondition: the search has a best.
+std::vector<DesignModel> bestAndTable(const RhombusSearchResult& search,
+                                      const QuickEvaluator& evaluator,
+                                      const OptimizeSetup& options, const SiteSearch* onSite) {
+    const RhombusCandidate& winner = search.best->candidate;
+    DesignModel best{"best", latticeSingle(winner.sideM), latticeSingle(winner.legAngleDeg),
+                     evaluator.heightOf(winner), {}, {}, {}};
+    DesignModel table = tableModel(options, best.heightM);
+    if (onSite) {
+        table.refusal.clear();
+        table.sideM = onSite->table.result.sheet.sideLengthM;
+        table.legAngleDeg = onSite->table.result.sheet.legAngleDeg;
+    }
+    placeAtEveryFrequency(best, options);
+    placeAtEveryFrequency(table, options);
+    return {std::move(best), std::move(table)};
+}
+
 }  // namespace
 
 CalcRun runOptimize(const OptimizeRequest& given, ModelHost* host, std::string_view version) {
@@ -193,36 +233,17 @@ CalcRun runOptimize(const OptimizeRequest& given, ModelHost* host, std::string_v
         };
     }
     QuickEvaluator evaluator(options, stop, *engine, version);
-    RhombusSearchResult search;
-    try {
-        RhombusSearchSettings settings = searchSettings(stop, *host);
-        settings.likelyNext = [&evaluator](std::span<const RhombusCandidate> candidates) {
-            evaluator.likelyNext(candidates);
-        };
-        search = searchRhombus(space, settings, std::ref(evaluator));
-    } catch (const EngineProblem& problem) {
-        host->progress({});
-        return failed(engineFailedStatus, problem.message);
-    }
-    host->progress({});
+    std::variant<RhombusSearchResult, CalcRun> searched = searchOver(space, evaluator, stop, *host);
+    if (const CalcRun* ended = std::get_if<CalcRun>(&searched)) return *ended;
+    const RhombusSearchResult& search = std::get<RhombusSearchResult>(searched);
     if (std::optional<CalcRun> refused = searchRefusal(search, options, evaluator)) return *refused;
     const std::string unmodelled = unmodelledText(evaluator.leftOut(), evaluator.timedOut(), evaluator.timeout());
 
     // the full models: the best design and the table's, at every frequency
     Report report{options, search, {}, figureElevations(request), unmodelled};
-    const RhombusCandidate& winner = search.best->candidate;
-    DesignModel best{"best", latticeSingle(winner.sideM), latticeSingle(winner.legAngleDeg),
-                     evaluator.heightOf(winner), {}, {}, {}};
-    DesignModel table = tableModel(options, best.heightM);
-    if (onSite) {   // the table's design on the site, not in the box
-        table.refusal.clear();
-        table.sideM = onSite->table.result.sheet.sideLengthM;
-        table.legAngleDeg = onSite->table.result.sheet.legAngleDeg;
-    }
-    placeAtEveryFrequency(best, options);
-    placeAtEveryFrequency(table, options);
-    runFullModels({&best, &table}, options, report.elevations, {*engine, *host, version});
-    report.designs = {std::move(best), std::move(table)};
+    report.designs = bestAndTable(search, evaluator, options, onSite);
+    runFullModels({&report.designs[0], &report.designs[1]}, options, report.elevations,
+                  {*engine, *host, version});
     if (std::optional<CalcRun> trouble = modelTrouble(report.designs, stop)) return *trouble;
     if (onSite) {   // the best placed where it has the most room
         const Worksheet& sheet = report.designs[0].designs.front().sheet;
