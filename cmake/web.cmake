@@ -37,7 +37,7 @@ set_target_properties(rhombic_model_web PROPERTIES OUTPUT_NAME rhombic_model SUF
                       RUNTIME_OUTPUT_DIRECTORY ${rhombic_page_dir})
 target_link_options(rhombic_model_web PRIVATE
   -sMODULARIZE -sEXPORT_NAME=createRhombicModel -sENVIRONMENT=worker -sFILESYSTEM=0
-  -sALLOW_MEMORY_GROWTH -sEXPORTED_FUNCTIONS=_rhombicModel,_rhombicModelRefined,_rhombicModelConverged,_rhombicRefinementDeck,_rhombicModelPlot,_rhombicOptimizeInputs,_rhombicOptimizeSetLists,_rhombicOptimizeSetPath,_rhombicOptimizeSetSite,_rhombicOptimizeBegin,_rhombicOptimizeStep,_rhombicOptimizeAheadCount,_rhombicOptimizeDeck,_rhombicOptimizeTake,_rhombicOptimizeState,_rhombicOptimizeText,_rhombicOptimizeStakeout,_rhombicOptimizeReport,_rhombicOptimizeBandFigures,_rhombicOptimizeModeBands,_malloc,_free
+  -sALLOW_MEMORY_GROWTH -sEXPORTED_FUNCTIONS=_rhombicModel,_rhombicModelRefined,_rhombicModelConverged,_rhombicRefinementDeck,_rhombicModelPlot,_rhombicOptimizeInputs,_rhombicOptimizeSetLists,_rhombicOptimizeSetPath,_rhombicOptimizeSetSite,_rhombicOptimizeBegin,_rhombicOptimizeStep,_rhombicOptimizeAheadCount,_rhombicOptimizeDeck,_rhombicOptimizeTake,_rhombicOptimizeState,_rhombicOptimizeText,_rhombicOptimizeTableText,_rhombicOptimizeStakeout,_rhombicOptimizeReport,_rhombicOptimizeBandFigures,_rhombicOptimizeModeBands,_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=UTF8ToString,stringToUTF8,lengthBytesUTF8)
 
 # The page's own files, and xterm's script without its pointer to a source map it lacks.

@@ -12,6 +12,7 @@
 #include "export/rated_termination.hpp"
 #include "export/real_text.hpp"
 #include "export/records.hpp"
+#include "model/figure_table.hpp"
 #include "model/figures.hpp"
 #include "model/nec_output.hpp"
 #include "model/pattern_plot.hpp"
@@ -158,6 +159,7 @@ PageOptimizer::PageOptimizer(const PageSearchInputs& inputs) : inputs_(inputs) {
         takeSite(*inputs.realSite);
         if (!refusal_.empty()) return;
     }
+    if (!outline_) table_ = tableRhombus({lowestMHz_, inputs_.site.maxWidthM, inputs_.site.maxLengthM});
     space_ = siteSearchSpace(lowestMHz_, inputs_.site.maxWidthM, inputs_.site.maxLengthM, heights_);
     if (outline_) {
         // each answer kept: every step's replay asks again, and a placement takes long
@@ -199,6 +201,7 @@ void PageOptimizer::takeSite(const PageSiteEntries& entries) {
         { refuse("the site leaves no room for the rhombus of 9 quarter waves with the poles " +
                       shortestText(entries.marginM) + " m inside it"); return; }
     }
+    table_ = RhombusShape{table.sheet.sideLengthM, table.sheet.legAngleDeg};
     const SiteBox box = siteSearchBox(*outline_, rules_);
     inputs_.site.maxLengthM = storeSingle(Extended::fromDouble(box.lengthM), CheckSite::PageSiteLength);
     inputs_.site.maxWidthM = storeSingle(Extended::fromDouble(box.widthM), CheckSite::PageSiteWidth);
@@ -333,21 +336,34 @@ std::string PageOptimizer::stateJson() const {
 }
 
 std::optional<std::string> PageOptimizer::bestText(PageText which, std::size_t band) const {
-    if (!result_ || !result_->best || band >= frequencies_.size()) return std::nullopt;
-    const bool perBand = which == PageText::FiguresDeck || which == PageText::PlotTitle;
+    if (!result_ || !result_->best) return std::nullopt;
     const RhombusCandidate& best = result_->best->candidate;
-    ModelOptions options = inputs_.options;
-    options.heightM = heightOf(best.heightM);
-    const SiteEntries site{frequencies_[perBand ? band : 0], inputs_.site.maxWidthM,
-                           inputs_.site.maxLengthM};
+    const RhombusShape rhombus{latticeSingle(best.sideM), latticeSingle(best.legAngleDeg)};
     if (which == PageText::Plan && placed_) {
-        const DesignResult design = siteRhombus(site.frequencyMHz, site.maxWidthM, site.maxLengthM,
-                                                latticeSingle(best.sideM),
-                                                latticeSingle(best.legAngleDeg));
+        const DesignResult design = siteRhombus(frequencies_.front(), inputs_.site.maxWidthM,
+                                                inputs_.site.maxLengthM, rhombus.sideM,
+                                                rhombus.legAngleDeg);
         return placedSitePlan(*source_, rules_, design.sheet, *placed_);
     }
-    return givenRhombusText(which, site, latticeSingle(best.sideM),
-                            latticeSingle(best.legAngleDeg), options);
+    return rhombusText(which, band, rhombus);
+}
+
+std::optional<std::string> PageOptimizer::tableText(PageText which, std::size_t band) const {
+    if (!result_ || !result_->best || !table_) return std::nullopt;
+    return rhombusText(which, band, *table_);
+}
+
+// Text `which` of `rhombus` on the search's site at the best design's height: FiguresDeck
+// and PlotTitle at frequency `band`, the others at the first.
+std::optional<std::string> PageOptimizer::rhombusText(PageText which, std::size_t band,
+                                                      RhombusShape rhombus) const {
+    if (band >= frequencies_.size()) return std::nullopt;
+    const bool perBand = which == PageText::FiguresDeck || which == PageText::PlotTitle;
+    ModelOptions options = inputs_.options;
+    options.heightM = heightOf(result_->best->candidate.heightM);
+    const SiteEntries site{frequencies_[perBand ? band : 0], inputs_.site.maxWidthM,
+                           inputs_.site.maxLengthM};
+    return givenRhombusText(which, site, rhombus.sideM, rhombus.legAngleDeg, options);
 }
 
 std::optional<std::string> PageOptimizer::stakeout(StakeoutFormat format) const {
@@ -379,18 +395,25 @@ std::string PageOptimizer::modeBands() const { return plan_ ? modeBandsOf(*plan_
 std::string PageOptimizer::bandFiguresJson(std::string_view necOutput,
                                            double terminationShare) const {
     std::string json;
-    const auto add = [&](const std::string& name, const std::string& value) {
-        json += (json.empty() ? "{\"" : ",\"") + name + "\":" + value;
+    std::string texts;   // each figure as rhombic-calc optimize's text shows it
+    const auto add = [&](std::string_view name, const std::string& value) {
+        json += (json.empty() ? "{\"" : ",\"") + std::string(name) + "\":" + value;
+    };
+    const auto addText = [&](std::string_view name, const std::string& text) {
+        texts += (texts.empty() ? "\"" : ",\"") + std::string(name) + "\":" + quoted(text);
     };
     if (!goalModes_.empty()) {
         const std::variant<NecOutput, OutputError> parsed = parseNecOutput(necOutput);
         const NecOutput* output = std::get_if<NecOutput>(&parsed);
-        const auto gain = [&](std::span<const double> elevations) {
-            return gainJson(output ? meanAxisGain(*output, elevations) : std::nullopt);
+        const FigureDigits& digits = describe(Figure::AxisAtPeakElevation).digits;
+        const auto gain = [&](const std::string& name, std::span<const double> elevations) {
+            const std::optional<double> db = output ? meanAxisGain(*output, elevations) : std::nullopt;
+            add(name, gainJson(db));
+            addText(name, db ? figureText(digits, *db) : "-");
         };
-        add("path_goal_dbi", gain(pathGoal(goalModes_, GoalFold::Worst).pathElevationsDeg));
+        gain("path_goal_dbi", pathGoal(goalModes_, GoalFold::Worst).pathElevationsDeg);
         for (const GoalMode& mode : goalModes_) {
-            add("mode_" + modeName(mode.mode) + "_dbi", gain(mode.elevationsDeg));
+            gain("mode_" + modeName(mode.mode) + "_dbi", mode.elevationsDeg);
         }
     }
     if (rating_) {
@@ -399,8 +422,12 @@ std::string PageOptimizer::bandFiguresJson(std::string_view necOutput,
         add("resistors", number(rating_->count));
         add("watts_each", number(load.wattsEach));
         add("rating_share_each", number(load.shareOfRating));
+        PowerShares power;
+        power.terminationShare = terminationShare;
+        for (const RecordField& field : resistorTexts(power, *rating_)) addText(field.name, field.text);
     }
-    return json.empty() ? "{}" : json + "}";
+    if (json.empty()) return "{}";
+    return json + ",\"texts\":{" + texts + "}}";
 }
 
 }  // namespace rhombic

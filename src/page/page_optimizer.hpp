@@ -110,6 +110,12 @@ public:
     // best design or past the frequencies.
     std::optional<std::string> bestText(PageText which, std::size_t band = 0) const;
 
+    // The same texts of the table's design as rhombic-calc optimize models it beside the
+    // best: the design table's at the lowest frequency (on a real site, the site's own),
+    // placed at each frequency, at the best design's height; none where the best has none,
+    // where the site is too narrow or too short for it, or past the frequencies.
+    std::optional<std::string> tableText(PageText which, std::size_t band = 0) const;
+
     // The stake-out of the best design on the real site in `format`; none off a real site,
     // or for a format on the map when the site is not on it.
     std::optional<std::string> stakeout(StakeoutFormat format) const;
@@ -128,7 +134,9 @@ public:
     // JSON: the path goal's gains in nec2c's output of its figures deck (`necOutput`),
     // "path_goal_dbi" and "mode_1F2_dbi"..., null where the output lacks one; with a rating,
     // "resistors" (the network's count), "watts_each" and "rating_share_each" for the
-    // termination's share of the power `terminationShare`; {} with neither.
+    // termination's share of the power `terminationShare`; {} with neither; "texts": each
+    // of them as rhombic-calc optimize's text shows it ("-" for a gain the output lacks),
+    // with the rating also "termination_w".
     std::string bandFiguresJson(std::string_view necOutput, double terminationShare) const;
 
 private:
@@ -137,6 +145,7 @@ private:
     RunKey keyOf(const RhombusCandidate& candidate, std::size_t band) const;
     std::string deckOf(const RhombusCandidate& candidate, std::size_t band) const;
     Single heightOf(double candidateHeightM) const;
+    std::optional<std::string> rhombusText(PageText which, std::size_t band, RhombusShape rhombus) const;
     void refuse(std::string why) { refusal_ = std::move(why); }
     void takeSite(const PageSiteEntries& entries);
     void placeBest();
@@ -156,6 +165,7 @@ private:
     std::optional<SiteOutline> outline_;
     SiteRules rules_;
     std::optional<PlacedRhombus> placed_;
+    std::optional<RhombusShape> table_;   // the table's design; none where it is refused
     RhombusSearchSpace space_;
     std::map<std::pair<double, double>, bool> fits_;   // side and angle: whether it fits
     std::map<RunKey, std::optional<QuickFigures>> runs_;

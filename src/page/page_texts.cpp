@@ -1,8 +1,10 @@
 // The page's texts through the same export code as rhombic-calc, a failure caught as it does.
 #include "page/page_texts.hpp"
 
+#include <optional>
 #include <string_view>
 
+#include "design/quarter_wave_search.hpp"
 #include "export/amateur_bands.hpp"
 #include "export/plan_drawing.hpp"
 #include "model/pattern_plot.hpp"
@@ -24,7 +26,7 @@ constexpr std::string_view deckVersion = "rhombic-calc " RHOMBIC_VERSION;
 
 // `write()` with every run failure caught; none when one came.
 template <typename Write>
-std::optional<std::string> unlessFailed(Write write) {
+auto unlessFailed(Write write) -> std::optional<decltype(write())> {
     ThrowingReporter failures;
     try {
         return write();
@@ -38,6 +40,21 @@ std::string recordText(const DesignResult& design) {
     return jsonObject(designRecord(design)) + "\n";
 }
 
+// Text `which` of `design` on `site`; the record as `record()` writes it, called only when
+// the record is asked for (a record can fail where the deck and the plan do not).
+template <typename WriteRecord>
+std::string designText(PageText which, const DesignResult& design, const SiteEntries& site,
+                       const ModelOptions& options, WriteRecord record) {
+    switch (which) {
+    case PageText::Record: return record();
+    case PageText::Deck: return necDeck(design, options, deckVersion);
+    case PageText::FiguresDeck: return necDeck(design, options, deckVersion, DeckPurpose::Figures);
+    case PageText::PlotTitle: return patternTitle(design.sheet, site.frequencyMHz);
+    case PageText::Plan: break;
+    }
+    return planDrawing(design);
+}
+
 }  // namespace
 
 std::optional<std::string> pageText(PageText which, const SiteEntries& site,
@@ -45,15 +62,7 @@ std::optional<std::string> pageText(PageText which, const SiteEntries& site,
     return unlessFailed([&] {
         const DesignResult design =
             calculateDesign(site.frequencyMHz, site.maxWidthM, site.maxLengthM);
-        switch (which) {
-        case PageText::Record: return recordText(design);
-        case PageText::Deck: return necDeck(design, options, deckVersion);
-        case PageText::FiguresDeck:
-            return necDeck(design, options, deckVersion, DeckPurpose::Figures);
-        case PageText::PlotTitle: return patternTitle(design.sheet, site.frequencyMHz);
-        case PageText::Plan: break;
-        }
-        return planDrawing(design);
+        return designText(which, design, site, options, [&] { return recordText(design); });
     });
 }
 
@@ -63,16 +72,21 @@ std::optional<std::string> givenRhombusText(PageText which, const SiteEntries& s
     return unlessFailed([&] {
         const DesignResult design = siteRhombus(site.frequencyMHz, site.maxWidthM,
                                                 site.maxLengthM, sideM, legAngleDeg);
-        switch (which) {
-        case PageText::Record: return jsonObject(givenRhombusRecord(design)) + "\n";
-        case PageText::Deck: return necDeck(design, options, deckVersion);
-        case PageText::FiguresDeck:
-            return necDeck(design, options, deckVersion, DeckPurpose::Figures);
-        case PageText::PlotTitle: return patternTitle(design.sheet, site.frequencyMHz);
-        case PageText::Plan: break;
-        }
-        return planDrawing(design);
+        return designText(which, design, site, options,
+                          [&] { return jsonObject(givenRhombusRecord(design)) + "\n"; });
     });
+}
+
+std::optional<RhombusShape> tableRhombus(const SiteEntries& site) {
+    const std::optional<std::optional<RhombusShape>> shape = unlessFailed([&] {
+        const DesignResult design =
+            calculateDesign(site.frequencyMHz, site.maxWidthM, site.maxLengthM);
+        const bool refused =
+            design.outcome == SearchOutcome::TooWide || design.outcome == SearchOutcome::TooLong;
+        return refused ? std::nullopt
+                       : std::optional(RhombusShape{design.sheet.sideLengthM, design.sheet.legAngleDeg});
+    });
+    return shape.value_or(std::nullopt);
 }
 
 std::vector<PageBand> pageBands() {

@@ -41,6 +41,17 @@ std::optional<std::string> givenRhombusText(PageText which, const SiteEntries& s
                                             Single sideM, Single legAngleDeg,
                                             const ModelOptions& options);
 
+// A rhombus by its side and leg angle.
+struct RhombusShape {
+    Single sideM;
+    Single legAngleDeg;
+};
+
+// The rhombus of the design table's design for `site`, as rhombic-calc optimize takes it for
+// "the table's design"; none where the site is too narrow or too short for it, or the
+// calculation fails. Throws nothing.
+std::optional<RhombusShape> tableRhombus(const SiteEntries& site);
+
 // A band of the band view: its name and its frequency as rhombic-calc reads the band's name.
 struct PageBand {
     std::string_view name;

@@ -90,6 +90,17 @@ std::vector<rhombic::Single> singlesOf(const char* text) {
     return values;
 }
 
+// Text `which` (as rhombicPageText's) at frequency `band` of one of the optimizer's designs,
+// `design` its bestText or tableText; null where it gives none.
+const char* optimizerText(std::optional<std::string> (rhombic::PageOptimizer::*design)(
+                              rhombic::PageText, std::size_t) const,
+                          int which, int band) {
+    if (!optimizer || which < 0 || which > 4 || band < 0) return nullptr;
+    const std::optional<std::string> text = ((*optimizer).*design)(
+        static_cast<rhombic::PageText>(which), static_cast<std::size_t>(band));
+    return text ? kept(*text) : nullptr;
+}
+
 }  // namespace
 
 // Begins the next search's inputs: the site (each entry > 0) with the deck options as
@@ -181,10 +192,13 @@ extern "C" const char* rhombicOptimizeState() {
 // deck of its figures, 4 its plots' title), the last two at frequency `band`; null until
 // the search has ended with a design, or past the frequencies.
 extern "C" const char* rhombicOptimizeText(int which, int band) {
-    if (!optimizer || which < 0 || which > 4 || band < 0) return nullptr;
-    const std::optional<std::string> text = optimizer->bestText(
-        static_cast<rhombic::PageText>(which), static_cast<std::size_t>(band));
-    return text ? kept(*text) : nullptr;
+    return optimizerText(&rhombic::PageOptimizer::bestText, which, band);
+}
+
+// The table's design's text as rhombicOptimizeText gives the best's (PageOptimizer::tableText);
+// null where the table's design is refused, and as there.
+extern "C" const char* rhombicOptimizeTableText(int which, int band) {
+    return optimizerText(&rhombic::PageOptimizer::tableText, which, band);
 }
 
 // The best design's stake-out on the real site, `format` 0 CSV, 1 GPX, 2 KML, 3 GeoJSON;

@@ -89,6 +89,32 @@ TEST(PageText, PlotTitleNamesTheRhombusAndFrequency) {
               "30.29 quarter waves at 50.5 degrees, 14.2 MHz");
 }
 
+// The table's design optimize models beside the best: the screen's, none where the screen
+// shows no design or the calculation fails.
+TEST(TableRhombus, IsTheDesignTablesOrNone) {
+    const DesignResult worked = calculateDesign(14.2f, 150.0f, 400.0f);
+    const DesignResult outside = calculateDesign(21.0f, 1000.0f, 1000.0f);
+    struct TableCase {
+        std::string_view name;
+        SiteEntries site;
+        std::optional<Single> sideM;   // none: no rhombus
+        Single legAngleDeg;
+    };
+    for (const TableCase& c : std::vector<TableCase>{
+             {"Fitted", {14.2f, 150.0f, 400.0f}, worked.sheet.sideLengthM, worked.sheet.legAngleDeg},
+             {"OutsideTheRange", {21.0f, 1000.0f, 1000.0f}, outside.sheet.sideLengthM,
+              outside.sheet.legAngleDeg},
+             {"TooWide", {3.6f, 10.0f, 500.0f}, std::nullopt, 0},
+             {"QuarterWaveOverflows", {1e-37f, 1.0f, 1.0f}, std::nullopt, 0}}) {
+        SCOPED_TRACE(c.name);
+        const std::optional<RhombusShape> shape = tableRhombus(c.site);
+        ASSERT_EQ(shape.has_value(), c.sideM.has_value());
+        if (!shape) continue;
+        EXPECT_EQ(shape->sideM, *c.sideM);
+        EXPECT_EQ(shape->legAngleDeg, c.legAngleDeg);
+    }
+}
+
 // Each call as text: "shown <record>" ("shown " alone for a record that failed), "gone".
 class RecordingListener final : public ResultsListener {
 public:
