@@ -6,13 +6,15 @@
 //
 //   const optimizer = new RhombicOptimizer({ engines })   engines: the pool's size, as
 //     RhombicOptimizer.defaultEngines() gives it for this machine
-//   optimizer.run(inputs, onProgress) -> Promise of { state, texts, report, bands, runs,
-//     elapsedMs, engineMs }
+//   optimizer.run(inputs, onProgress) -> Promise of { state, texts, report, bands, table,
+//     runs, elapsedMs, engineMs }
 //     inputs as optimizer_worker.js's start, with terminatedDeck (whether the deck has the
 //     termination); state, texts and report as the worker gives them; bands: the best
 //     design's model at each frequency, { frequencyMHz, figures (parsed, or { error }),
 //     result (NecEngine's, null where it failed), extra (the path goal's gains and what each
-//     resistor takes, optimizer_worker.js's bandFigures; {} with neither) }; engineMs:
+//     resistor takes, optimizer_worker.js's bandFigures; {} with neither) }; table: the
+//     table's design modelled as rhombic-calc optimize models it beside the best, at the
+//     first frequency, as a band is (null where it is refused); engineMs:
 //     nec2c's own time summed over the runs
 //     onProgress({ done, budget, best }) after each run
 //     rejects with { cancelled: true } after cancel(), { refused: text } for inputs the
@@ -139,9 +141,11 @@
           }
           if (message.done) {
             const { done: state, texts, report } = message;
-            this.modelBest_(pool, inputs, texts, report).then((bands) => {
+            this.modelBest_(pool, inputs, texts, report).then((models) => {
               if (!live()) return;
-              ended = { state, texts, report, bands, runs,
+              const bands = models.slice(0, texts.bands?.length ?? 0);
+              const table = texts.table ? models[bands.length] ?? null : null;
+              ended = { state, texts, report, bands, table, runs,
                         elapsedMs: performance.now() - started, engineMs: pool.engineMs };
               if (bands.length > 0) {
                 worker.postMessage({ bandFigures: bands.map((band) => ({
@@ -170,15 +174,17 @@
       });
     }
 
-    // The best design's figures deck at each frequency through the pool: each band's
-    // figures, or { error } where the engine failed.
+    // The best design's figures deck at each frequency through the pool, and the table's
+    // design's at the first beside them: each band's figures, or { error } where the engine
+    // failed; the table's as the bands' last (none where it is refused).
     modelBest_(pool, inputs, texts, report) {
       if (!texts.record) return Promise.resolve([]);
-      const runs = texts.bands.map((band) => ({
+      const decks = [...texts.bands, ...(texts.table ? [texts.table] : [])];
+      const runs = decks.map((band) => ({
         deck: band.figuresDeck,
         figures: { terminated: inputs.terminatedDeck, title: band.plotTitle } }));
       return pool.runAll(runs).then((results) => results.map((result, index) => {
-        const frequencyMHz = report.frequencies_mhz[index];
+        const frequencyMHz = report.frequencies_mhz[index < texts.bands.length ? index : 0];
         if (result instanceof Error) {
           return { frequencyMHz, figures: { error: result.message }, result: null, extra: {} };
         }
@@ -421,28 +427,31 @@
         const row = document.createElement("tr");
         const f = band.figures;
         const cells = [`${band.frequencyMHz} MHz`];
+        let pathCell = -1;   // its modes' gains may wrap
         if (f.invalid || f.error) {
           cells.push(f.invalid ? `not valid: ${f.invalid}. ${f.remedy ?? ""}` : f.error);
         } else {
-          cells.push(`${signed(f.peak_dbi, 2)} dBi at ${f.peak_elevation_deg.toFixed(0)}\u00b0`,
-                     `${signed(f.axis_at_peak_elevation_dbi, 2)} dBi`,
-                     `${f.front_to_back_db.toFixed(1)} dB`,
-                     `${f.feed_resistance_ohm.toFixed(1)} ${f.feed_reactance_ohm < 0 ? "\u2212" : "+"} ` +
-                     `j${Math.abs(f.feed_reactance_ohm).toFixed(1)} \u03a9`,
-                     f.swr_600 === null ? "\u221e" : f.swr_600.toFixed(2));
+          // each as rhombic-calc optimize's text shows it
+          const shown = RhombicPanel.figureTexts(f);
+          cells.push(shown.bandPeak, shown.axisGain, shown.bandFrontToBack, shown.feedImpedance,
+                     shown.bandSwr);
           const extra = band.extra ?? {};
-          if (report.path) {
-            cells.push(extra.path_goal_dbi === null || extra.path_goal_dbi === undefined
-              ? "\u2013" : `${signed(extra.path_goal_dbi, 2)} dBi`);
+          const texts = extra.texts ?? {};
+          if (report.path) {   // the goal, then each mode's: "12.31 dBi: 2F2 12.05, 3F2 12.56"
+            const gain = (name) => (texts[name] === undefined || texts[name] === "-"
+              ? "\u2013" : RhombicPanel.shownText(texts[name]));
+            const modes = report.goal_modes.map((mode) => `${mode.mode} ${gain(`mode_${mode.mode}_dbi`)}`);
+            pathCell = cells.push(`${gain("path_goal_dbi")} dBi: ${modes.join(", ")}`) - 1;
           }
-          if (extra.watts_each !== undefined) {
-            cells.push(`${extra.watts_each.toFixed(1)} W, ${(100 * extra.rating_share_each).toFixed(0)} %`);
+          if (texts.watts_each !== undefined) {
+            cells.push(`${texts.watts_each} W, ${texts.rating_share_each} %`);
           }
         }
         for (const [index, text] of cells.entries()) {
           const cell = document.createElement(index === 0 ? "th" : "td");
           cell.textContent = text;
           if (cells.length === 2 && index === 1) cell.colSpan = 7;
+          if (index === pathCell) cell.className = "path";
           row.appendChild(cell);
         }
         return row;

@@ -27,12 +27,15 @@
 //                       frequency, plotTitle the title `pattern --plot` gives its plots, the
 //                       stake-out in each format (null off a real site or off the map),
 //                       modeBands the path's modes as an SVG group for the elevation plot
-//                       ("" without a path);
+//                       ("" without a path); table: { figuresDeck, plotTitle } of the
+//                       table's design at the first frequency, as rhombic-calc optimize
+//                       models it beside the best (on a real site, the site's own), null
+//                       where it is refused;
 //                       report: rhombicOptimizeReport's JSON, parsed
 //                     { refused: text }   the inputs cannot be searched: why
 //                     { bandFigures: [{...}, ...] }   what the optimizer adds to each band's
-//                       figures: the path goal's gains, what each resistor takes
-//                       (PageOptimizer::bandFiguresJson)
+//                       figures: the path goal's gains, what each resistor takes, and their
+//                       texts (PageOptimizer::bandFiguresJson)
 //                     { error }   the model code did not load
 // state: the search's JSON (src/page/page_optimizer.hpp), parsed.
 "use strict";
@@ -68,6 +71,13 @@ function begin(module, start) {
   module._rhombicOptimizeBegin();
 }
 
+// The table's design at the first frequency as the best is modelled beside it, or null.
+function tableTexts(module) {
+  const figuresDeck = text(module, module._rhombicOptimizeTableText(3, 0));
+  return figuresDeck === null ? null
+    : { figuresDeck, plotTitle: text(module, module._rhombicOptimizeTableText(4, 0)) };
+}
+
 // The next batch, or the end with the best design's texts.
 function step(module) {
   const count = module._rhombicOptimizeStep();
@@ -92,6 +102,7 @@ function step(module) {
       texts: { record: text(module, module._rhombicOptimizeText(0, 0)),
                deck: text(module, module._rhombicOptimizeText(1, 0)),
                plan: text(module, module._rhombicOptimizeText(2, 0)), bands, stakeout,
+               table: tableTexts(module),
                modeBands: text(module, module._rhombicOptimizeModeBands()) },
       report: JSON.parse(text(module, module._rhombicOptimizeReport())),
     });

@@ -17,10 +17,11 @@
 //                              with the convergence the denser decks' (each { output,
 //                              refinedOutput }), else null; optimized the
 //                              optimizer's last result once its best design is modelled:
-//                              { state, texts, figures, necOutput, refinedOutput, goal },
-//                              goal OptimizerGoal.shown (optimizer.js), state the search's
-//                              (page/page_optimizer.hpp), texts, figures and nec2c's output
-//                              the best design's
+//                              { state, texts, figures, necOutput, refinedOutput, goal,
+//                              tableFigures }, goal OptimizerGoal.shown (optimizer.js), state
+//                              the search's (page/page_optimizer.hpp), texts, figures and
+//                              nec2c's output the best design's, tableFigures those of the
+//                              table's design beside it (null where it is refused)
 //                              bands: the band view's rows once modelled, each { band,
 //                              frequencyMHz, figures, necOutput } (figures as above, or
 //                              { invalid, detail, remedy } or { error }); resistors: the
@@ -159,21 +160,23 @@
     container.replaceChildren(document.importNode(parsed.documentElement, true));
   }
 
-  function degrees(value) { return `${Math.round(value)}\u00b0`; }
-
   // A figure's text as rhombic-calc model prints it (the digits the model supports), its
   // minus the typographic one.
   function shown(text) { return text.replace(/^-/, "\u2212"); }
   function shownSwr(text) { return text === "infinite" ? "\u221e" : text; }
 
-  // The figures as the panel shows them, from the texts the model code gives them.
+  // The figures as the panel shows them, from the texts the model code gives them; the
+  // band* ones are the cells of the optimizer's table of the best at each frequency.
   function figureTexts(figures) {
     const t = figures.texts;
-    const azimuth = figures.split ? `\u00b1${degrees(Math.abs(figures.peak_azimuth_deg))}`
-                                  : degrees(figures.peak_azimuth_deg);
+    const azimuth = figures.split ? `\u00b1${t.peak_azimuth_deg.replace(/^-/, "")}\u00b0`
+                                  : `${shown(t.peak_azimuth_deg)}\u00b0`;
     return {
       peakGain: `${shown(t.peak_dbi)} dBi`,
-      peakDirection: `${degrees(figures.peak_elevation_deg)} up, ${azimuth} off the axis`,
+      peakDirection: `${t.peak_elevation_deg}\u00b0 up, ${azimuth} off the axis`,
+      bandPeak: `${shown(t.peak_dbi)} dBi at ${t.peak_elevation_deg}\u00b0`,
+      bandFrontToBack: `${shown(t.front_to_back_db)} dB`,
+      bandSwr: shownSwr(t.swr_600),
       axisGain: `${shown(t.axis_at_peak_elevation_dbi)} dBi`,
       frontToBack: `${shown(t.front_to_back_db)} dB, ${shown(t.front_to_rear_db)} dB`,
       beamwidth: `${t.beamwidth_azimuth_deg}\u00b0 azimuth, ` +
@@ -853,7 +856,7 @@
       const figures = first.figures;
       element("optimize-result").hidden = false;
       if (figures.invalid || figures.error) {
-        this.showBestFigures_(null);
+        this.showBestFigures_(null, result.table?.figures ?? null);
         element("best-verdict").hidden = true;
         this.showPatternPlots_(bestPlots, this.bestPlotOffers_, null, "",
                                "no pattern: the model failed");
@@ -861,22 +864,26 @@
           ? `the best design is not valid: ${figures.invalid}` : figures.error);
         return;
       }
-      this.showBestFigures_(figures);
+      this.showBestFigures_(figures, result.table?.figures ?? null);
       element("best-verdict").textContent = figures.verdict;
       element("best-verdict").hidden = false;
       this.showPatternPlots_(bestPlots, this.bestPlotOffers_, first.result.figures,
                              `rhombic-${inputs.frequencies[0] ?? inputs.frequencyMHz}MHz-best`, "");
       this.goal_.showResult(result);
       this.shown.optimized = { state, texts, figures, necOutput: first.result.output,
-                               refinedOutput: first.result.refinedOutput, goal: this.goal_.shown };
+                               refinedOutput: first.result.refinedOutput, goal: this.goal_.shown,
+                               tableFigures: result.table?.figures ?? null };
       this.showOptimizeState_("done",
         `${state.evaluations} runs in ${state.batches} batches, ${seconds} s (${state.end})`);
     }
 
-    // The best design's figures beside those of the design on the screen.
-    showBestFigures_(figures) {
-      const best = figures ? figureTexts(figures) : null;
-      const table = this.shown.figures ? figureTexts(this.shown.figures) : null;
+    // The best design's figures beside those of the table's design as rhombic-calc
+    // optimize models it (`tableFigures`; on a real site the site's own design, not the
+    // screen's), "–" for a design without figures.
+    showBestFigures_(figures, tableFigures) {
+      const modelled = (f) => (f && !f.invalid && !f.error ? figureTexts(f) : null);
+      const best = modelled(figures);
+      const table = modelled(tableFigures);
       for (const cell of document.querySelectorAll("#best-figures td")) {
         const which = cell.dataset.best ? best : table;
         cell.textContent = which ? which[cell.dataset.best ?? cell.dataset.table] : "\u2013";
@@ -946,5 +953,7 @@
   }
 
   RhombicPanel.decimalOf = decimalOf;   // for the optimizer's goal fields (optimizer.js)
+  RhombicPanel.figureTexts = figureTexts;   // and for its table of the best at each frequency
+  RhombicPanel.shownText = shown;
   self.RhombicPanel = RhombicPanel;
 })();

@@ -4,8 +4,10 @@
 // locators, a real site dropped on the page as GeoJSON with a margin and a path, and one
 // typed as corners in metres with a bearing) the page
 // finds the design that `rhombic-calc optimize --format json` finds, with its figures at
-// every frequency within 0.01 dB and 0.1 ohm, and its deck, plan and stake-out files in
-// rhombic-calc's bytes. The path is shown as it is typed, its modes marked on the model
+// every frequency within 0.01 dB and 0.1 ohm, the table's design beside it rhombic-calc's
+// (on a real site the site's own, not the screen's), and its deck, plan and stake-out files
+// in rhombic-calc's bytes; with a rating, and with a path on a real site, the figures shown
+// carry the digits of rhombic-calc optimize's text. The path is shown as it is typed, its modes marked on the model
 // card's elevation plot and on the best design's; a field it cannot read is refused in words
 // that say what it takes. Screenshots of the result with a path and a site, at 1280 and
 // 400 px, go to the artifacts.
@@ -22,7 +24,7 @@ import { mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "nod
 import { tmpdir } from "node:os";
 import path from "node:path";
 import { promisify } from "node:util";
-import { beyondPageFiles, download, openOnTheDesign, recordRequests,
+import { beyondPageFiles, download, openOnTheDesign, plainSpelling, recordRequests,
          servedAndLaunched } from "./page_support.mjs";
 
 const pageDir = process.env.RHOMBIC_PAGE_DIR;
@@ -57,12 +59,13 @@ const optionSets = [
     options: ["--frequency", "28.5,24.9", "--over", "mean"] },
   { name: "heights", fields: { "goal-heights": "12 18" },
     options: ["--frequency", "28.5", "--height", "12,18"] },
-  { name: "rating", fields: { "goal-pep": "1000", "goal-resistor-watts": "2" },
+  { name: "rating", fields: { "goal-pep": "1000", "goal-resistor-watts": "2" }, texts: true,
     options: ["--frequency", "28.5", "--pep", "1000", "--resistor-watts", "2"] },
   { name: "path", fields: { "path-from": "JO31", "path-to": "FN20" },
     options: ["--frequency", "28.5", "--from", "JO31", "--to", "FN20"] },
   { name: "site", fields: { "path-from": "JO31", "path-to": "FN20", "site-margin": "2" },
     site: { file: "site.geojson", text: siteGeoJson, dropped: true }, stakeout: stakeoutFormats,
+    texts: true,
     options: ["--frequency", "28.5", "--from", "JO31", "--to", "FN20", "--margin", "2"] },
   // corners typed in metres: off the map, so the stake-out for a tape alone
   { name: "typed site", fields: { "site-outline": typedCorners, "site-bearing": "45",
@@ -76,7 +79,8 @@ const dbFigures = ["peak_dbi", "axis_at_peak_elevation_dbi", "front_to_back_db",
 const ohmFigures = ["feed_resistance_ohm", "feed_reactance_ohm"];
 
 // rhombic-calc optimize for `set`: its JSON report, and the deck, plan and stake-out files
-// it writes (one run for each stake-out format, as --stakeout takes one).
+// it writes (one run for each stake-out format, as --stakeout takes one); with set.texts
+// also its text report.
 async function calcOptimize(set) {
   const folder = mkdtempSync(path.join(tmpdir(), "rhombic-goals-"));
   try {
@@ -95,15 +99,86 @@ async function calcOptimize(set) {
       runs.push(run(calc, ["optimize", ...options, "--format", "json", "--stakeout",
                            path.join(folder, `poles.${format}`)]));
     }
+    if (set.texts) runs.push(run(calc, ["optimize", ...options]));
     const outputs = await Promise.all(runs);
     const stakeout = {};
     for (const format of formats) {
       stakeout[format] = readFileSync(path.join(folder, `poles.${format}`), "utf8");
     }
     return { report: JSON.parse(outputs[0].stdout), deck: readFileSync(files.deck, "utf8"),
-             plan: readFileSync(files.plan, "utf8"), stakeout };
+             plan: readFileSync(files.plan, "utf8"), stakeout,
+             text: set.texts ? outputs[outputs.length - 1].stdout : null };
   } finally {
     rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// The figures' columns of rhombic-calc optimize's text `text`, a band each: for each row's
+// label (trimmed) its best and table texts.
+function textColumns(text) {
+  const bands = [];
+  let rows = null;   // of the band's block, which ends at a blank line
+  for (const line of text.split("\n")) {
+    if (/^\S+ MHz +best +table$/.test(line)) {
+      rows = new Map();
+      bands.push(rows);
+    } else if (line === "") {
+      rows = null;
+    } else if (rows && line.startsWith("  ") && line.length > 44) {
+      const [best, table] = line.slice(44).trim().split(/ +/);
+      rows.set(line.slice(0, 44).trim(), { best, table });
+    }
+  }
+  return bands;
+}
+
+// What the page shows of one design's figures, written from rhombic-calc optimize's texts of
+// them (`column` of `rows`, as textColumns gives them), "-" for the minus.
+function pageTextsOf(rows, column) {
+  const at = (label) => rows.get(label)[column];
+  const reactance = at("feed reactance (ohm)");
+  return {
+    feedImpedance: `${at("feed resistance (ohm)")} ${reactance.startsWith("-") ? "-" : "+"} ` +
+                   `j${reactance.replace(/^-/, "")} \u03a9`,
+    frontToBack: `${at("front-to-back (dB)")} dB, ${at("front-to-rear (dB)")} dB`,
+    swr: `${at("SWR on 600 ohm")} on 600 \u03a9, ${at("SWR on 800 ohm")} on 800 \u03a9`,
+    swr50: `${at("SWR on 50 ohm via 12:1")} via 12:1, ${at("SWR on 50 ohm via 16:1")} via 16:1`,
+  };
+}
+
+// The page's best and table's figures, and its row of each band, against the texts of
+// rhombic-calc optimize's report `text`: the same digits.
+async function sameTextsAsOptimize(page, text) {
+  const bands = textColumns(text);
+  const shown = async (selector) => plainSpelling(await page.locator(selector).innerText());
+  for (const [column, attribute] of [["best", "data-best"], ["table", "data-table"]]) {
+    const want = pageTextsOf(bands[0], column);
+    for (const [name, wanted] of Object.entries(want)) {
+      assert.equal(await shown(`#best-figures td[${attribute}="${name}"]`), wanted,
+                   `${column} ${name}`);
+    }
+  }
+  const head = await page.locator("#best-bands thead th").allInnerTexts();
+  const rows = page.locator("#best-bands tbody tr");
+  assert.equal(await rows.count(), bands.length);
+  for (const [index, rowsOfBand] of bands.entries()) {
+    const cells = (await rows.nth(index).locator("th, td").allInnerTexts()).map(plainSpelling);
+    const cell = (name) => cells[head.indexOf(name)];
+    const want = pageTextsOf(rowsOfBand, "best");
+    const best = (label) => rowsOfBand.get(label).best;
+    assert.equal(cell("F/B"), `${best("front-to-back (dB)")} dB`);
+    assert.equal(cell("Feed"), want.feedImpedance);
+    assert.equal(cell("SWR 600 \u03a9"), best("SWR on 600 ohm"));
+    if (head.includes("On the path")) {   // the goal, then each mode's gain
+      const modes = [...rowsOfBand].filter(([label]) => /^\w+, .* \(dBi\)$/.test(label))
+        .map(([label, texts]) => `${label.split(",")[0]} ${texts.best}`);
+      assert.equal(cell("On the path"),
+                   `${best("on the path: the goal (dBi)")} dBi: ${modes.join(", ")}`);
+    }
+    if (head.includes("Each resistor")) {
+      assert.equal(cell("Each resistor"), `${best("each resistor at full carrier (W)")} W, ` +
+                                          `${best("of its rating (%)")} %`);
+    }
   }
 }
 
@@ -197,8 +272,8 @@ describe("the optimizer's goal", () => {
       const started = Date.now();
       const optimized = await optimize(page);
       const seconds = (Date.now() - started) / 1000;
-      const { report, deck, plan, stakeout } = await expected;
-      const { state, goal } = optimized;
+      const { report, deck, plan, stakeout, text } = await expected;
+      const { state, goal, tableFigures } = optimized;
       t.diagnostic(`${set.name}: the page ${state.evaluations} runs in ${state.batches} batches, ` +
                    `${seconds.toFixed(1)} s with the best modelled at every frequency`);
       assert.equal(state.best.side_m, report.best.side_m);
@@ -231,6 +306,14 @@ describe("the optimizer's goal", () => {
                      `${want.peak_dbi} dBi, feed ${got.feed_resistance_ohm.toFixed(2)} / ` +
                      `${want.feed_resistance_ohm} ohm`);
       });
+      // the table's design beside the best: rhombic-calc's (on a real site the site's own)
+      const table = report.table.refused ? null : report.table.bands[0];
+      if (!table) assert.equal(tableFigures, null);
+      for (const name of table ? [...dbFigures, ...ohmFigures] : []) {
+        assert.ok(Math.abs(tableFigures[name] - table[name]) <= (name.endsWith("_ohm") ? 0.1 : 0.01),
+                  `the table's ${name}: the page ${tableFigures[name]}, rhombic-calc ${table[name]}`);
+      }
+      if (text) await sameTextsAsOptimize(page, text);
       assert.equal(await download(page, "best-deck"), deck);
       assert.equal(await download(page, "best-plan-file"), plan);
       assert.deepEqual(goal.report.placement, report.placement ?? null);
