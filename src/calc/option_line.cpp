@@ -120,7 +120,7 @@ std::string optionName(int id) {
 }
 
 ParsedArguments refuse(std::string message) {
-    return {ParsedArguments::Action::Refuse, ParsedLine{}, std::move(message)};
+    return {ParsedArguments::Action::Refuse, Command::Design, {}, std::move(message)};
 }
 
 std::string quoted(std::string_view text) { return "'" + escapedText(text) + "'"; }
@@ -170,7 +170,7 @@ OptionMatch matchOption(std::string_view name, OptionSet among) {
 
 ParsedArguments shown(OptionId id) {
     return {id == HelpOption ? ParsedArguments::Action::Help : ParsedArguments::Action::Version,
-            ParsedLine{}, {}};
+            Command::Design, {}, {}};
 }
 
 CollectedLine collectOptions(const CommandEntry& form, const std::vector<std::string>& words) {
