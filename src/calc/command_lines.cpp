@@ -24,10 +24,11 @@ namespace {
 
 using Problem = std::optional<std::string>;
 
-// The end of a reader: the line holds only the options of the command (collectOptions).
-Problem notTaken(const GivenOption&) {
+// The end of a reader: the line holds only the options of the command (collectOptions), and
+// its reader reads each of them.
+Problem notTaken(const GivenOption& option) {
     assert(false);   // an option that the command's row allows and its reader does not read
-    return std::nullopt;
+    return optionName(option.id) + " is not read by the command's reader";
 }
 
 // A length given in feet, in metres; an absent or unset one as it is.

@@ -57,31 +57,34 @@ CalcRun optimizeRun(const CommandRequest& request, const CommandContext& context
 
 constexpr std::array<CommandEntry, 9> commands{{
     {Command::Design, "design", designOptions,
-     bit(FormatOption) | bit(FeetOption) | siteAimOptions | bit(HeightOption), OutputFormat::Text,
+     bit(FormatOption) | bit(FeetOption) | siteAimOptions | bit(HeightOption), OptionSet{0},
+     OutputFormat::Text,
      "  design       the rhombus for a site:\n"
      "                 --frequency MHZ --max-width M --max-length M\n"
      "                 [--format text|json|csv]\n",
      readCommandLine<DesignRequest>, designRun},
     {Command::Termination, "termination", bit(PepOption) | bit(ResistorWattsOption),
-     bit(FormatOption) | bit(BuildableOption) | bit(SeriesOption), OutputFormat::Text,
+     bit(FormatOption) | bit(BuildableOption) | bit(SeriesOption), OptionSet{0}, OutputFormat::Text,
      "  termination  the termination resistor network:\n"
      "                 --pep W --resistor-watts W [--format text|json|csv]\n"
      "                 [--buildable [--series e12|e24]]: also the networks of whole\n"
      "                 standard resistors within 2 % and within their rating\n",
      readCommandLine<TerminationRequest>, terminationRun},
     {Command::Sweep, "sweep", bit(FromOption) | bit(ToOption) | bit(StepOption) | siteOptions,
-     bit(FormatOption) | bit(FeetOption), OutputFormat::Csv,
+     bit(FormatOption) | bit(FeetOption), OptionSet{0}, OutputFormat::Csv,
      "  sweep        one design for each frequency FROM + i * STEP up to TO:\n"
      "                 --from MHZ --to MHZ --step MHZ --max-width M --max-length M\n"
      "                 [--format csv|json|text]\n",
      readCommandLine<SweepRequest>, sweepRun},
     {Command::Nec, "nec", designOptions, modelOptions | bit(FeetOption) | siteAimOptions,
+     OptionSet{0},
      OutputFormat::Text,
      "  nec          a NEC-2 input deck of the design, on standard output:\n"
      "                 the design options, [--height M] [--ground GROUND]\n"
      "                 [--wire-diameter MM] [--terminated|--unterminated]\n",
      readCommandLine<NecRequest>, necRun},
     {Command::Plan, "plan", designOptions, bit(FeetOption) | siteAimOptions | bit(HeightOption),
+     OptionSet{0},
      OutputFormat::Text,
      "  plan         an SVG drawing of the rhombus to scale, on standard output:\n"
      "                 the design options\n",
@@ -91,6 +94,7 @@ constexpr std::array<CommandEntry, 9> commands{{
      engineOptions | bit(FrequenciesOption) | bit(JobsOption) | bit(ElevationOption) |
          bit(CheckOption) | bit(ConvergenceOption) | bit(PepOption) | bit(ResistorWattsOption) |
          bit(SeriesOption) | siteAimOptions | pathOptions,
+     bit(FrequenciesOption) | bit(ElevationOption),
      OutputFormat::Text,
      "  model        the design (or --side M --leg-angle DEG at --frequency) run\n"
      "               through nec2c: peak and lobes, axis gain, F/B, F/R, beamwidths,\n"
@@ -104,12 +108,13 @@ constexpr std::array<CommandEntry, 9> commands{{
      "                 [--engine PATH] [--format text|json|csv]\n",
      readCommandLine<ModelRequest>, modelRun},
     {Command::Pattern, "pattern", bit(FrequencyOption),
-     engineOptions | bit(PlotOption) | siteAimOptions, OutputFormat::Csv,
+     engineOptions | bit(PlotOption) | siteAimOptions, OptionSet{0}, OutputFormat::Csv,
      "  pattern      the pattern of the design through nec2c, as CSV, or as an SVG\n"
      "               polar plot: the options of model's single run, [--plot\n"
      "               azimuth|elevation]\n",
      readCommandLine<PatternRequest>, patternRun},
     {Command::Optimize, "optimize", designOptions, optimizeOptions | siteAimOptions,
+     bit(FrequencyOption) | bit(HeightOption),
      OutputFormat::Text,
      "  optimize     the best rhombus for the site by a search with nec2c:\n"
      "                 --frequency MHZ[,MHZ...] (or bands: 20m,15m) --max-width M\n"
@@ -122,7 +127,8 @@ constexpr std::array<CommandEntry, 9> commands{{
      "                 lowest K modes (default 2), in place of --goal, --elevation\n"
      "                 [--format text|json|csv]\n",
      readCommandLine<OptimizeRequest>, optimizeRun},
-    {Command::Path, "path", bit(FromOption) | bit(ToOption), pathOptions, OutputFormat::Text,
+    {Command::Path, "path", bit(FromOption) | bit(ToOption), pathOptions, OptionSet{0},
+     OutputFormat::Text,
      "  path         from one place to another on the WGS84 ellipsoid: the distance\n"
      "               and the bearings of the short and the long path, and the\n"
      "               elevations of the hop modes off the E and F2 layers (geometry\n"

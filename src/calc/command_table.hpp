@@ -29,6 +29,10 @@ struct CommandEntry {
     std::string_view name;
     OptionSet needed;    // each must be given
     OptionSet allowed;   // the needed ones and these may be given
+    // those that take a list and may be given again, each giving adding to the list
+    // ("--frequencies 7.1 --frequencies 14.2" is "--frequencies 7.1,14.2"); any other is
+    // given once
+    OptionSet lists;
     OutputFormat defaultFormat;
     std::string_view help;   // its lines of the help's list of commands
     // Builds the command's own request from its collected line (command_lines.hpp).
