@@ -12,7 +12,6 @@
 #include "calc/exit_status.hpp"
 #include "calc/texts.hpp"
 #include "export/grounds.hpp"
-#include "export/units.hpp"
 #include "numbers/numbers.hpp"
 
 #ifndef RHOMBIC_VERSION
@@ -47,18 +46,6 @@ std::string helpText() {
     return text + std::string(helpAfterGrounds);
 }
 
-// The lengths of `line` in metres: those given in feet converted, and the line in metres
-// from then on but for the unit its output is shown in.
-ParsedLine inMetres(ParsedLine line) {
-    if (line.unit == DistanceUnit::Metres) return line;
-    for (Single* length : {&line.maxWidthM, &line.maxLengthM, &line.sideM}) {
-        if (*length > 0) *length = feetToMetres(*length);
-    }
-    if (line.model.heightM) line.model.heightM = feetToMetres(*line.model.heightM);
-    for (Single& height : line.optimize.heightsM) height = feetToMetres(height);
-    return line;
-}
-
 }  // namespace
 
 CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host) {
@@ -70,10 +57,10 @@ CalcRun runCalc(const std::vector<std::string>& arguments, ModelHost* host) {
     case ParsedArguments::Action::Refuse: return usageRefusal(parsed.message);
     case ParsedArguments::Action::Run: break;
     }
-    const CommandEntry& command = commandEntry(parsed.request.command);
+    const CommandEntry& command = commandEntry(parsed.command);
     ThrowingReporter failures;
     try {
-        return command.run(inMetres(parsed.request), {host, versionText, failures});
+        return command.run(parsed.request, {host, versionText, failures});
     } catch (const CalculationFailed& failure) {
         return {invalidStatus, {},
                 std::string(toolName) + ": " + std::string(command.name) +

@@ -10,6 +10,7 @@
 #include "calc/arguments.hpp"
 #include "calc/calc.hpp"
 #include "calc/model_host.hpp"
+#include "calc/option_line.hpp"
 #include "calc/option_ids.hpp"
 #include "numbers/run_failure.hpp"
 
@@ -28,10 +29,16 @@ struct CommandEntry {
     std::string_view name;
     OptionSet needed;    // each must be given
     OptionSet allowed;   // the needed ones and these may be given
+    // those that take a list and may be given again, each giving adding to the list
+    // ("--frequencies 7.1 --frequencies 14.2" is "--frequencies 7.1,14.2"); any other is
+    // given once
+    OptionSet lists;
     OutputFormat defaultFormat;
     std::string_view help;   // its lines of the help's list of commands
-    // Reads the command's own request from the line (its lengths in metres) and runs it.
-    CalcRun (*run)(const ParsedLine& line, const CommandContext& context);
+    // Builds the command's own request from its collected line (command_lines.hpp).
+    ParsedArguments (*read)(const CommandEntry& form, const CollectedLine& line);
+    // Runs the request that `read` built.
+    CalcRun (*run)(const CommandRequest& request, const CommandContext& context);
 };
 
 // Every command, in the order of the help.

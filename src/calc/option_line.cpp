@@ -76,17 +76,6 @@ constexpr OptionSet allOptions = [] {
     return all;
 }();
 
-// The options of `command` that take a list and may be given again: what each giving says
-// is added to the list ("--frequencies 7.1 --frequencies 14.2" is "--frequencies 7.1,14.2").
-// Every other option is given once.
-constexpr OptionSet listOptions(Command command) {
-    switch (command) {
-    case Command::Model: return bit(FrequenciesOption) | bit(ElevationOption);
-    case Command::Optimize: return bit(FrequencyOption) | bit(HeightOption);
-    default: return 0;
-    }
-}
-
 const option& longOption(OptionId id) {
     const auto entry = std::find_if(longOptions.begin(), longOptions.end(),
                                     [id](const option& row) { return row.val == id; });
@@ -120,7 +109,7 @@ std::string optionName(int id) {
 }
 
 ParsedArguments refuse(std::string message) {
-    return {ParsedArguments::Action::Refuse, ParsedLine{}, std::move(message)};
+    return {ParsedArguments::Action::Refuse, Command::Design, {}, std::move(message)};
 }
 
 std::string quoted(std::string_view text) { return "'" + escapedText(text) + "'"; }
@@ -170,7 +159,7 @@ OptionMatch matchOption(std::string_view name, OptionSet among) {
 
 ParsedArguments shown(OptionId id) {
     return {id == HelpOption ? ParsedArguments::Action::Help : ParsedArguments::Action::Version,
-            ParsedLine{}, {}};
+            Command::Design, {}, {}};
 }
 
 CollectedLine collectOptions(const CommandEntry& form, const std::vector<std::string>& words) {
@@ -217,7 +206,7 @@ CollectedLine collectOptions(const CommandEntry& form, const std::vector<std::st
                          [id](const GivenOption& given) { return given.id == id; });
         if (earlier == line.options.end()) {
             line.options.push_back({id, std::move(value)});
-        } else if ((listOptions(form.command) & bit(id)) != 0) {
+        } else if ((form.lists & bit(id)) != 0) {
             earlier->value += "," + value;
         } else {
             return endWith(optionName(id) + " is given more than once");

@@ -1,6 +1,7 @@
-// Each reader sets its part of the line and names the first value it cannot take.
+// Each reader sets its part of a request and names the first value it cannot take.
 #include "calc/option_readers.hpp"
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -8,11 +9,22 @@
 #include <utility>
 #include <vector>
 
+#include "calc/commands/path/path_command.hpp"
+#include "calc/option_ids.hpp"
 #include "export/amateur_bands.hpp"
+#include "export/grounds.hpp"
 #include "export/real_text.hpp"
 
 namespace rhombic {
 namespace {
+
+constexpr std::array<std::pair<OptionId, PathOption>, 5> pathOptionIds{{
+    {FromOption, PathOption::From},
+    {ToOption, PathOption::To},
+    {LongPathOption, PathOption::LongPath},
+    {LayerHeightsOption, PathOption::LayerHeights},
+    {MinElevationOption, PathOption::MinElevation},
+}};
 
 // The items of a comma-separated list: "7.1,14.2" -> {"7.1", "14.2"}; "" -> {""}.
 std::vector<std::string_view> listItems(std::string_view list) {
@@ -187,57 +199,42 @@ std::optional<OutputFormat> formatNamed(std::string_view name) {
     return std::nullopt;
 }
 
-bool applyModelOption(ParsedLine& request, const GivenOption& option,
+std::optional<std::string> readNumber(const GivenOption& option, Single& value) {
+    const OptionValue read = readOptionValue(option.value);
+    if (read.problem != ValueProblem::None) {
+        return optionName(option.id) + ": " + quoted(option.value) + " " +
+               std::string(problemText(read.problem));
+    }
+    value = read.value;
+    return std::nullopt;
+}
+
+bool readOutputOption(OutputTarget output, const GivenOption& option,
                       std::optional<std::string>& problem) {
     const std::string_view value = option.value;
-    if (option.id == FrequenciesOption) {
-        request.frequencies.clear();
-        problem = readFrequencies(value, request.frequencies);
+    if (option.id == FormatOption && output.format != nullptr) {
+        const std::optional<OutputFormat> format = formatNamed(value);
+        if (format) {
+            *output.format = *format;
+        } else {
+            problem = "--format: " + quoted(value) + " is not text, json or csv";
+        }
         return true;
     }
-    if (option.id == ElevationOption) {
-        problem = readElevations(value, request.elevationsDeg);
+    if (option.id == OutputOption && output.path != nullptr) {
+        if (value.empty()) problem = "--output: the file name is empty";
+        *output.path = value;
         return true;
     }
-    if (option.id == JobsOption) {
-        problem = readJobs(value, request.jobs);
-        return true;
-    }
-    if (option.id == EngineOption) {
-        if (value.empty()) problem = "--engine: the program name is empty";
-        request.engine.path = value;
-        return true;
-    }
-    if (option.id == MemoryBudgetOption) {
-        problem = readMemoryBudget(value, request.engine.memoryBudgetBytes);
-        return true;
-    }
-    if (option.id == EngineTimeoutOption) {
-        problem = readEngineTimeout(value, request.engine.timeoutMs);
-        return true;
-    }
-    if (option.id == CheckOption) {
-        request.check = true;
-        return true;
-    }
-    if (option.id == ConvergenceOption) {
-        request.convergence = true;
-        return true;
-    }
-    if (option.id == FeetOption) {
-        request.unit = DistanceUnit::Feet;
-        return true;
-    }
-    if (option.id == PlotOption) {
-        problem = readPlot(value, request.plot);
+    if (option.id == FeetOption && output.unit != nullptr) {
+        *output.unit = DistanceUnit::Feet;
         return true;
     }
     return false;
 }
 
-bool applySiteOption(ParsedLine& request, const GivenOption& option,
-                     std::optional<std::string>& problem) {
-    SiteOptions& site = request.site;
+bool readSiteOption(SiteOptions& site, const GivenOption& option,
+                    std::optional<std::string>& problem) {
     const std::string_view value = option.value;
     Single read = 0;
     switch (option.id) {
@@ -274,20 +271,130 @@ bool applySiteOption(ParsedLine& request, const GivenOption& option,
     return true;
 }
 
-bool applyOptimizeOption(ParsedLine& request, const GivenOption& option,
-                         std::optional<std::string>& problem) {
-    OptimizeArguments& optimize = request.optimize;
+bool readDeckOption(ModelOptions& model, const GivenOption& option,
+                    std::optional<std::string>& problem) {
+    Single read = 0;
+    switch (option.id) {
+    case HeightOption:
+        problem = readNumber(option, read);
+        if (!problem) model.heightM = read;
+        return true;
+    case WireDiameterOption:
+        problem = readNumber(option, read);
+        if (!problem) model.wireDiameterMm = read;
+        return true;
+    case GroundOption:
+        if (const std::optional<Ground> ground = groundNamed(option.value)) {
+            model.ground = *ground;
+        } else {
+            problem = "--ground: " + quoted(option.value) +
+                      " is not average, poor, good, free or perfect";
+        }
+        return true;
+    case TerminatedOption:
+    case UnterminatedOption:   // the last one counts
+        model.terminated = option.id == TerminatedOption;
+        return true;
+    default: return false;
+    }
+}
+
+bool readEngineOption(EngineOptions& engine, int* jobs, const GivenOption& option,
+                      std::optional<std::string>& problem) {
+    const std::string_view value = option.value;
+    switch (option.id) {
+    case EngineOption:
+        if (value.empty()) problem = "--engine: the program name is empty";
+        engine.path = value;
+        return true;
+    case MemoryBudgetOption:
+        problem = readMemoryBudget(value, engine.memoryBudgetBytes);
+        return true;
+    case EngineTimeoutOption:
+        problem = readEngineTimeout(value, engine.timeoutMs);
+        return true;
+    case JobsOption:
+        if (jobs == nullptr) return false;
+        problem = readJobs(value, *jobs);
+        return true;
+    default: return false;
+    }
+}
+
+bool readResistorOption(ResistorOptions& resistors, const GivenOption& option,
+                        std::optional<std::string>& problem) {
+    const std::string_view value = option.value;
+    switch (option.id) {
+    case PepOption: problem = readNumber(option, resistors.pepWatts); return true;
+    case ResistorWattsOption: problem = readNumber(option, resistors.resistorWatts); return true;
+    case SeriesOption:
+        if (value == "e12" || value == "E12") {
+            resistors.series = ResistorSeries::E12;
+        } else if (value == "e24" || value == "E24") {
+            resistors.series = ResistorSeries::E24;
+        } else {
+            problem = "--series: " + quoted(value) + " is not e12 or e24";
+        }
+        return true;
+    default: return false;
+    }
+}
+
+bool readPathOption(PathRequest& path, const GivenOption& option,
+                    std::optional<std::string>& problem) {
+    for (const auto& [id, pathOption] : pathOptionIds) {
+        if (option.id != id) continue;
+        if (const std::optional<std::string> reason =
+                rhombic::readPathOption(path, pathOption, option.value)) {
+            problem = "path: " + optionName(id) + ": " + quoted(option.value) + " " + *reason;
+        }
+        return true;
+    }
+    return false;
+}
+
+bool readPathOption(std::optional<PathRequest>& path, const GivenOption& option,
+                    std::optional<std::string>& problem) {
+    PathRequest read = path.value_or(PathRequest{});
+    if (!readPathOption(read, option, problem)) return false;
+    path = std::move(read);
+    return true;
+}
+
+bool readModelOption(ModelRequest& request, const GivenOption& option,
+                     std::optional<std::string>& problem) {
+    const std::string_view value = option.value;
+    switch (option.id) {
+    case FrequenciesOption:
+        request.bandMHz.clear();
+        problem = readFrequencies(value, request.bandMHz);
+        return true;
+    case ElevationOption: problem = readElevations(value, request.elevationsDeg); return true;
+    case CheckOption: request.check = true; return true;
+    case ConvergenceOption: request.convergence = true; return true;
+    default: return false;
+    }
+}
+
+bool readPatternOption(PatternRequest& request, const GivenOption& option,
+                       std::optional<std::string>& problem) {
+    if (option.id != PlotOption) return false;
+    problem = readPlot(option.value, request.plot);
+    return true;
+}
+
+bool readOptimizeOption(OptimizeRequest& optimize, const GivenOption& option,
+                        std::optional<std::string>& problem) {
     const std::string_view value = option.value;
     switch (option.id) {
     case FrequencyOption:   // a list, as --frequencies is for model
         optimize.frequenciesMHz.clear();
         problem = readFrequencies(value, optimize.frequenciesMHz, "--frequency");
-        if (!problem) request.frequencyMHz = optimize.frequenciesMHz.front();
-        return true;
+        break;
     case HeightOption:
         optimize.heightsM.clear();
         problem = readList("--height", value, optimize.heightsM);
-        return true;
+        break;
     case ElevationOption: {   // one elevation, the goal's
         const OptionValue read = readOptionValue(value);
         if (read.problem != ValueProblem::None) {
@@ -298,7 +405,7 @@ bool applyOptimizeOption(ParsedLine& request, const GivenOption& option,
         } else {
             optimize.elevationDeg = read.value;
         }
-        return true;
+        break;
     }
     case GoalOption:
         if (value == "axis" || value == "peak") {
@@ -306,14 +413,14 @@ bool applyOptimizeOption(ParsedLine& request, const GivenOption& option,
         } else {
             problem = "--goal: " + quoted(value) + " is not axis or peak";
         }
-        return true;
+        break;
     case OverOption:
         if (value == "worst" || value == "mean") {
             optimize.over = value == "worst" ? GoalFold::Worst : GoalFold::Mean;
         } else {
             problem = "--over: " + quoted(value) + " is not worst or mean";
         }
-        return true;
+        break;
     case ModesOption: {   // how many of the path's lowest modes the goal takes
         const OptionValue read = readOptionValue(value);
         if (read.problem != ValueProblem::None || read.value > 20 ||
@@ -322,13 +429,15 @@ bool applyOptimizeOption(ParsedLine& request, const GivenOption& option,
         } else {
             optimize.modes = static_cast<int>(read.value);
         }
-        return true;
+        break;
     }
-    case DeckOption: optimize.deckFile = value; return true;
-    case PlanOption: optimize.planFile = value; return true;
-    case PlotOption: optimize.plotFile = value; return true;
+    case DeckOption: optimize.deckFile = value; break;
+    case PlanOption: optimize.planFile = value; break;
+    case PlotOption: optimize.plotFile = value; break;
     default: return false;
     }
+    if (problem) problem = "optimize: " + *problem;
+    return true;
 }
 
 }  // namespace rhombic

@@ -1,7 +1,6 @@
 // The real site's run: source, outline, design on it, then the texts and the stake-out.
 #include "calc/site_command.hpp"
 
-#include <cmath>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -14,16 +13,14 @@
 #include "path/path_plan.hpp"
 #include "export/calculation.hpp"
 #include "export/nec_deck.hpp"
+#include "export/placed_rhombus.hpp"
 #include "export/records.hpp"
 #include "export/screen_lines.hpp"
-#include "export/site_plan.hpp"
 #include "export/stakeout.hpp"
-#include "site/local_frame.hpp"
 #include "site/placement.hpp"
 #include "site/site_design.hpp"
 #include "site/site_outline.hpp"
 #include "site/site_source.hpp"
-#include "site/stakeout_points.hpp"
 
 namespace rhombic {
 namespace {
@@ -55,21 +52,6 @@ SourceRead readSource(const SiteAsk& ask) {
     const SiteRead read = json ? readGeoJsonSite(text) : readCsvSite(text);
     if (!read.site) return {std::nullopt, "--site: '" + site.file + "': " + read.fault};
     return {read.site, {}};
-}
-
-// The turn from the bearing asked, folded into -180 to 180.
-double turnFrom(double askedDeg, double placedDeg) {
-    double turnDeg = placedDeg - askedDeg;
-    while (turnDeg > 180) turnDeg -= 360;
-    while (turnDeg <= -180) turnDeg += 360;
-    return turnDeg;
-}
-
-// A bearing in 0 to 360: -90 -> 270.
-double normalBearing(double bearingDeg) {
-    double folded = std::fmod(bearingDeg, 360.0);
-    if (folded < 0) folded += 360;
-    return folded == 0 ? 0 : folded;
 }
 
 }  // namespace
@@ -128,36 +110,18 @@ std::variant<SiteSetup, CalcRun> takeSite(const SiteAsk& ask) {
 
 SitePlacement placedOnSite(const SiteSetup& site, const Worksheet& sheet,
                            const Placement& placement, double heightM) {
-    const RhombusCorners poles = placedCorners(rhombusSize(sheet), placement);
-    std::vector<StakeoutPole> measured = stakeoutPoles(site.outline, poles, heightM);
-    if (site.source.origin) {
-        const LocalFrame frame(*site.source.origin);
-        for (StakeoutPole& pole : measured) pole.geo = frame.toGeo(pole.siteM);
-    }
-    const double askedDeg = site.rules.orientation.bearingDeg;
-    Record record = placementRecord(normalBearing(placement.axisBearingDeg),
-                                    turnFrom(askedDeg, placement.axisBearingDeg),
-                                    site.rules.marginM, placement.centre, measured);
-    return {placement, poles, std::move(measured), std::move(record)};
+    return placeRhombus(site.source, site.outline, site.rules, sheet, placement, heightM);
 }
 
 std::string sitePlanOf(const SiteSetup& site, const Worksheet& sheet, const SitePlacement& placed) {
-    return sitePlanDrawing({sheet, site.source.corners, placed.poles, placed.measured,
-                            site.rules.marginM, normalBearing(site.rules.orientation.bearingDeg),
-                            normalBearing(placed.placement.axisBearingDeg)});
+    return placedSitePlan(site.source, site.rules, sheet, placed);
 }
 
 std::vector<OutputFile> stakeoutFiles(const SiteAsk& ask, const SiteSetup& site,
                                       const SitePlacement& placed) {
     if (!site.format) return {};
-    std::vector<GeoPoint> outlineGeo;
-    if (site.source.origin) {
-        const LocalFrame frame(*site.source.origin);
-        for (const PlanPoint corner : site.source.corners) outlineGeo.push_back(frame.toGeo(corner));
-    }
-    const Stakeout stakeout{"Rhombic antenna, " + shortestText(ask.frequencyMHz) + " MHz",
-                            placed.measured, outlineGeo};
-    return {{ask.site.stakeoutPath, stakeoutText(stakeout, *site.format)}};
+    return {{ask.site.stakeoutPath,
+             placedStakeout(site.source, placed, ask.frequencyMHz, *site.format)}};
 }
 
 std::variant<SiteDesigned, CalcRun> designedOnSite(const SiteAsk& ask, const SiteSetup& site) {

@@ -11,6 +11,7 @@
 #include "calc/calc.hpp"
 #include "calc/commands/shared_options.hpp"
 #include "export/calculation.hpp"
+#include "export/placed_rhombus.hpp"
 #include "export/records.hpp"
 #include "export/stakeout.hpp"
 #include "export/units.hpp"
@@ -50,12 +51,7 @@ struct SiteSetup {
 std::variant<SiteSetup, CalcRun> takeSite(const SiteAsk& ask);
 
 // A design placed on the site: where it sits, its poles, and their record.
-struct SitePlacement {
-    Placement placement;
-    RhombusCorners poles;
-    std::vector<StakeoutPole> measured;   // from the reference corner, on the map where known
-    Record record;                        // placementRecord's
-};
+using SitePlacement = PlacedRhombus;
 
 // `sheet`'s rhombus at `placement`, the poles `heightM` high.
 SitePlacement placedOnSite(const SiteSetup& site, const Worksheet& sheet,

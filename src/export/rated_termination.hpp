@@ -7,7 +7,7 @@
 
 namespace rhombic {
 
-// The fewest resistors of `ratingWatts` that keep the deck's 800 ohm load within their
+// The fewest resistors of `ratingWatts` that keep the termination within their
 // rating while it takes `loadWatts`: the termination screen's network (`screen`) where it
 // has one, else the smallest buildable one of E24; 0 where there is none.
 double ratedResistorCount(const TerminationResult& screen, Single loadWatts, Single ratingWatts);

@@ -1,5 +1,7 @@
 #include "calc/command_table.hpp"
 
+#include "calc/arguments.hpp"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +10,7 @@
 #include <regex>
 #include <set>
 #include <string>
-
+#include <vector>
 
 namespace rhombic {
 namespace {
@@ -60,6 +62,25 @@ TEST(CommandTable, TheManualNamesNoOptionThatNoCommandTakes) {
             return option.compare(0, name.size(), name) == 0;
         });
         EXPECT_TRUE(begun) << "--" << name;
+    }
+}
+
+// An option the row of a command allows and its reader would pass over: each option, with a
+// value and without (a value that is wrong for it still reaches its reader), is read.
+TEST(CommandTable, EachCommandsReaderReadsEveryOptionItsRowAllows) {
+    for (const CommandEntry& command : commandTable()) {
+        for (const std::string_view option : optionNamesOf(command)) {
+            if (option == "help" || option == "version") continue;
+            SCOPED_TRACE(std::string(command.name) + " --" + std::string(option));
+            const std::string name = "--" + std::string(option);
+            for (const std::vector<std::string>& words :
+                 {std::vector<std::string>{name}, std::vector<std::string>{name, "1"}}) {
+                std::vector<std::string> line{"rhombic-calc", std::string(command.name)};
+                line.insert(line.end(), words.begin(), words.end());
+                const ParsedArguments parsed = parseArguments(line);
+                EXPECT_EQ(parsed.message.find("is not read"), std::string::npos) << parsed.message;
+            }
+        }
     }
 }
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <functional>
 #include <optional>
 #include <string>
@@ -28,6 +27,7 @@
 #include "export/real_text.hpp"
 #include "model/rhombus_search.hpp"
 #include "site/placement.hpp"
+#include "site/site_design.hpp"
 #include "termination/resistor_count.hpp"
 
 namespace rhombic {
@@ -129,34 +129,12 @@ std::optional<std::variant<SiteSearch, CalcRun>> siteSearchOf(const OptimizeRequ
     SiteSetup& site = std::get<SiteSetup>(taken);
     std::variant<SiteDesigned, CalcRun> table = designedOnSite(ask, site);
     if (CalcRun* refused = std::get_if<CalcRun>(&table)) return *refused;
-    // Every rhombus on the site lies within the outline's extent along the axis and across
-    // it, the margin taken off both ends; where the axis may turn, within the outline's
-    // diameter both ways. The box bounds the rhombi (each is a fitted design in it) and
-    // gives the search its first guess of the boundary.
-    const PlanPoint along = bearingDirection(site.rules.orientation.bearingDeg);
-    const std::vector<PlanPoint>& corners = site.outline.corners();
-    double lowAlong = 0, highAlong = 0, lowAcross = 0, highAcross = 0, diameter = 0;
-    for (std::size_t at = 0; at < corners.size(); ++at) {
-        const PlanPoint corner = corners[at];
-        const double a = corner.x * along.x + corner.y * along.y;
-        const double c = corner.x * along.y - corner.y * along.x;
-        lowAlong = at == 0 ? a : std::min(lowAlong, a);
-        highAlong = at == 0 ? a : std::max(highAlong, a);
-        lowAcross = at == 0 ? c : std::min(lowAcross, c);
-        highAcross = at == 0 ? c : std::max(highAcross, c);
-        for (const PlanPoint other : corners) {
-            diameter = std::max(diameter, std::hypot(other.x - corner.x, other.y - corner.y));
-        }
-    }
-    const bool turns = site.rules.orientation.toleranceDeg > 0;
-    const double reach = 2 * site.rules.marginM;
-    const auto bound = [&](double extent, CheckSite check) {
-        return storeSingle(Extended::fromDouble(std::max((turns ? diameter : extent) - reach, 1.0)),
-                           check);
-    };
+    // The box bounds the rhombi (each is a fitted design in it) and gives the search its
+    // first guess of the boundary.
+    const SiteBox box = siteSearchBox(site.outline, site.rules);
     OptimizeRequest boxed = request;
-    boxed.maxLengthM = bound(highAlong - lowAlong, CheckSite::OptimizeSiteLength);
-    boxed.maxWidthM = bound(highAcross - lowAcross, CheckSite::OptimizeSiteWidth);
+    boxed.maxLengthM = storeSingle(Extended::fromDouble(box.lengthM), CheckSite::OptimizeSiteLength);
+    boxed.maxWidthM = storeSingle(Extended::fromDouble(box.widthM), CheckSite::OptimizeSiteWidth);
     return SiteSearch{std::move(site), std::move(boxed), std::get<SiteDesigned>(table)};
 }
 
