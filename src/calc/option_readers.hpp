@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/commands/model/model_request.hpp"
 #include "calc/commands/optimize/optimize_request.hpp"
@@ -40,6 +41,9 @@ bool readOutputOption(OutputTarget output, const GivenOption& option,
 
 // --site, --site-bearing, --axis-bearing, --bearing-tolerance, --margin, --origin,
 // --stakeout and --stakeout-format; any of them marks the site given.
+// The items of a comma-separated list: "7.1,14.2" -> {"7.1", "14.2"}; "" -> {""}.
+std::vector<std::string_view> listItems(std::string_view list);
+
 bool readSiteOption(SiteOptions& site, const GivenOption& option,
                     std::optional<std::string>& problem);
 
