@@ -1,4 +1,6 @@
 // The page's search: the search replayed on the values known, a batch of quick decks a step.
+// One file past 400 lines: the replay, its caches of runs and placements, and the result's
+// decks, texts and files all read the one search state that this file keeps private.
 #include "page/page_optimizer.hpp"
 
 #include <algorithm>
