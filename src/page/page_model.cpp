@@ -73,11 +73,13 @@ std::string figuresObject(const ModelFigures& figures, const FigureSpreads* spre
     } else if (convergenceAsked) {   // a denser run gave no figures
         record.push_back(noNumber("convergence"));
     }
-    std::string json = jsonObject(record);
-    json.pop_back();
     const Verdict verdict = modelVerdict(figures, VerdictSymbols::Typographic);
-    return json + ",\"verdict\":" + quoted(verdict.sentence) + ",\"seek_better\":" +
-           (verdict.seekBetter ? quoted(seekBetterText) : "null") + "}";
+    record.push_back({"verdict", RecordField::Kind::Word, verdict.sentence});
+    record.push_back(verdict.seekBetter
+                         ? RecordField{"seek_better", RecordField::Kind::Word,
+                                       std::string(seekBetterText)}
+                         : noNumber("seek_better"));
+    return jsonObject(record);
 }
 
 }  // namespace
