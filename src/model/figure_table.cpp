@@ -1,6 +1,7 @@
-// The figures' table, and their texts and fields. The usual spreads are those of the table's
-// 14.2 MHz design on a 150 by 400 m site and of the optimized one (side 206.63 m, leg angle
-// 29.12 degrees), 20 m over average ground, as model --convergence measured them, rounded up.
+// The figures' table, and their texts and fields. The usual spreads are those that model
+// --convergence measured on two worked designs, rounded up: the table's design for
+// 14.2 MHz on a 150 by 400 m site, and the optimized one for the same site (side 206.63 m,
+// leg angle 29.12 degrees), both 20 m over average ground.
 #include "model/figure_table.hpp"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ const std::array<FigureDescription, 19> figureTable{{
     {Figure::AxisAtPeakElevation, "axis_at_peak_elevation_dbi",
      "axis_at_peak_elevation_dbi_spread", "on the axis at the peak elevation (dBi)", 0,
      axisDigits, [](const ModelFigures& f) { return f.axisAtPeakElevationDbi; }},
-    // 2.3 dB: the back is a null, and the null moves with the segmentation
+    // The back is a null, and the null moves with the segmentation: spreads up to 2.3 dB
     {Figure::FrontToBack, "front_to_back_db", "front_to_back_db_spread", "front-to-back (dB)", 0,
      {FigureUnit::Db, 2, 3, 0}, [](const ModelFigures& f) { return f.frontToBackDb; }},
     {Figure::FrontToRear, "front_to_rear_db", "front_to_rear_db_spread", "front-to-rear (dB)", 0,
@@ -49,7 +50,7 @@ const std::array<FigureDescription, 19> figureTable{{
     {Figure::ElevationBeamwidth, "beamwidth_elevation_deg", "beamwidth_elevation_deg_spread",
      "-3 dB beamwidth in elevation (deg)", 0, {FigureUnit::Deg, 1, 0.02, 0},
      [](const ModelFigures& f) { return f.elevationBeamwidthDeg; }},
-    // 22 and 45 ohm, 45 and 52 ohm: the feed is what the segmentation moves most
+    // The feed is what the segmentation moves most: R spreads 22 and 45 ohm, X 45 and 52
     {Figure::FeedResistance, "feed_resistance_ohm", "feed_resistance_ohm_spread",
      "feed resistance (ohm)", 0, {FigureUnit::Ohm, 1, 50, 0},
      [](const ModelFigures& f) { return f.feed.impedanceOhm.real(); }},
@@ -58,7 +59,8 @@ const std::array<FigureDescription, 19> figureTable{{
      [](const ModelFigures& f) { return f.feed.impedanceOhm.imag(); }},
     {Figure::SwrOn600, "swr_600", "swr_600_spread", "SWR on 600 ohm", 0,
      {FigureUnit::Swr, 2, 0.03, 0}, [](const ModelFigures& f) { return f.feed.swrOn600; }},
-    // 0.07 and 0.099: the 800 ohm line sits nearer the feed, where the reactance counts more
+    // Spreads of 0.07 and 0.099: the feed's resistance lies near 800 ohm, so on that line
+    // the reactance, which the segmentation moves most, sets the SWR
     {Figure::SwrOn800, "swr_800", "swr_800_spread", "SWR on 800 ohm", 0,
      {FigureUnit::Swr, 2, 0.1, 0}, [](const ModelFigures& f) { return f.feed.swrOn800; }},
     {Figure::SwrOn50Via12To1, "swr_50_via_12_to_1", "swr_50_via_12_to_1_spread",

@@ -9,6 +9,7 @@
 #include "export/real_text.hpp"
 #include "model/figures.hpp"
 #include "numbers/number_parse.hpp"
+#include "termination/resistor_count.hpp"
 
 namespace rhombic {
 namespace {
@@ -153,6 +154,13 @@ CandidateGoal candidateGoal(std::span<const std::optional<QuickFigures>> runs, G
     if (complete) candidate.goalDbi = goal;
     if (goal && candidate.ratingShare <= 1) candidate.value = goal;
     return candidate;
+}
+
+TerminationRating ratedTermination(Single pepWatts, Single resistorWatts, CheckSite site) {
+    const TerminationResult screen = calculateTermination(pepWatts, resistorWatts);
+    const Single halfPep = storeSingle(widen(pepWatts) / 2, site);
+    return {resistorsNeeded(screen.sheet, screen.outcome, halfPep, resistorWatts),
+            static_cast<double>(pepWatts), static_cast<double>(resistorWatts)};
 }
 
 }  // namespace rhombic

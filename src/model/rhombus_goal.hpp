@@ -67,6 +67,11 @@ struct TerminationRating {
     double ratingWatts = 0;
 };
 
+// The termination screen's network for `pepWatts` and resistors of `resistorWatts`, counted
+// as the fewest resistors that keep it within their rating at half the PEP (`site` stores
+// that half); a count of 0 where no network takes it.
+TerminationRating ratedTermination(Single pepWatts, Single resistorWatts, CheckSite site);
+
 // A lattice value (two decimals) as the Single its text reads as.
 Single latticeSingle(double value);
 

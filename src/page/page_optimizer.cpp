@@ -11,7 +11,6 @@
 
 #include "export/calculation.hpp"
 #include "export/path_output.hpp"
-#include "export/rated_termination.hpp"
 #include "export/real_text.hpp"
 #include "export/records.hpp"
 #include "model/figure_table.hpp"
@@ -136,11 +135,7 @@ PageOptimizer::PageOptimizer(const PageSearchInputs& inputs) : inputs_(inputs) {
         { refuse("the PEP and the resistors' rating go together"); return; }
     }
     if (inputs.pepWatts > 0 && terminated) {
-        const TerminationResult screen = calculateTermination(inputs.pepWatts, inputs.resistorWatts);
-        const Single halfPep = storeSingle(widen(inputs.pepWatts) / 2, CheckSite::PageHalfPep);
-        rating_ = TerminationRating{ratedResistorCount(screen, halfPep, inputs.resistorWatts),
-                                    static_cast<double>(inputs.pepWatts),
-                                    static_cast<double>(inputs.resistorWatts)};
+        rating_ = ratedTermination(inputs.pepWatts, inputs.resistorWatts, CheckSite::PageHalfPep);
         if (rating_->count == 0) { refuse("no network of these resistors takes half the PEP"); return; }
     }
     // the path: its lowest modes are the goal

@@ -6,8 +6,6 @@
 #include "calc/exit_status.hpp"
 #include "calc/texts.hpp"
 #include "export/real_text.hpp"
-#include "termination/resistor_count.hpp"
-#include "termination/termination.hpp"
 
 namespace rhombic {
 
@@ -66,12 +64,8 @@ std::optional<CalcRun> rateResistors(OptimizeSetup& options) {
     }
     if (request.pepWatts <= 0) return std::nullopt;
     // the termination screen's network, sized for half the PEP
-    const TerminationResult screen = calculateTermination(request.pepWatts, request.resistorWatts);
-    const Single halfPep = storeSingle(widen(request.pepWatts) / 2, CheckSite::OptimizeScreenLoad);
-    options.resistors = ResistorRating{resistorsNeeded(screen.sheet, screen.outcome, halfPep,
-                                                       request.resistorWatts),
-                                       static_cast<double>(request.pepWatts),
-                                       static_cast<double>(request.resistorWatts)};
+    options.resistors =
+        ratedTermination(request.pepWatts, request.resistorWatts, CheckSite::OptimizeScreenLoad);
     if (options.resistors->count == 0)
         return failed(usageStatus, "no network of these resistors takes half the PEP");
     return std::nullopt;
