@@ -26,7 +26,7 @@ std::optional<Single> readSignedValue(std::string_view text) {
     }
     const OptionValue read = readOptionValue(magnitude);
     if (read.problem == ValueProblem::None) return negative ? -read.value : read.value;
-    // 0 in any form: the digits with no other digit than 0
+    // zero in any form: the digits with no other digit than 0
     if (read.problem == ValueProblem::NotPositive &&
         magnitude.find_first_not_of("0.") == std::string_view::npos &&
         magnitude.find('0') != std::string_view::npos) {

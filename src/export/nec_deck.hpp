@@ -17,8 +17,8 @@ inline constexpr Single defaultHeightM = 20.0f;
 inline constexpr Single defaultWireDiameterMm = 2.0f;
 inline constexpr Ground defaultGround = Ground::Average;
 
-// Where a terminated deck loads the termination (terminationOhms): the first segment of wire
-// 4, across the far corner.
+// Where a terminated deck loads the termination (terminationOhms): across the far corner, on
+// the first segment of wire 4.
 inline constexpr int terminationWireTag = 4;
 inline constexpr int terminationWireSegment = 1;
 

@@ -1,7 +1,7 @@
 // The figures' table, and their texts and fields. The usual spreads are those that model
-// --convergence measured on two worked designs, rounded up: the table's design for
-// 14.2 MHz on a 150 by 400 m site, and the optimized one for the same site (side 206.63 m,
-// leg angle 29.12 degrees), both 20 m over average ground.
+// --convergence measured on two worked designs, rounded up: the table's design for the
+// frequency 14.2 MHz on a 150 by 400 m site, and the optimized one for the same site, of
+// side 206.63 m and leg angle 29.12 degrees; both at a height of 20 m over average ground.
 #include "model/figure_table.hpp"
 
 #include <algorithm>

@@ -91,9 +91,9 @@ extern "C" const char* rhombicConvergenceDeck(int index, float frequencyMHz, flo
         rhombic::convergenceDensities[static_cast<std::size_t>(index)]));
 }
 
-// The resistors for `pepWatts` and resistors of `resistorWatts` (both > 0) of E12 (`series`
-// 12) or E24 (else), on a model whose termination takes `terminationShare` of the power, as
-// JSON (page/page_resistors.hpp), alive until the next call.
+// The resistors for `pepWatts` and resistors of `resistorWatts` (both > 0) of E12 (when
+// `series` is 12) or E24 (else), on a model whose termination takes `terminationShare` of
+// the power, as JSON (page/page_resistors.hpp), alive until the next call.
 extern "C" const char* rhombicResistors(float pepWatts, float resistorWatts, int series,
                                         double terminationShare) {
     return kept(rhombic::pageResistorsJson(

@@ -13,7 +13,7 @@
 namespace rhombic {
 
 // Runs `request` on the host's engine; `version` heads each deck. Status 0 with the output;
-// 1 and a line for each model the checks refuse, naming the check and the remedy (a band
+// status 1 and a line for each model the checks refuse, naming the check and the remedy (a band
 // view still writes its other rows); 3 when the engine is missing; 4 when it fails or its
 // output cannot be read. A calculation failure throws CalculationFailed, as the other
 // commands' do.

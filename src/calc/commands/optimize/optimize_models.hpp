@@ -44,8 +44,8 @@ std::optional<CalcRun> modelTrouble(const std::vector<DesignModel>& designs,
 // the average-gain test, each with its remedy; "" where it passes at all of them.
 std::string testFailures(const Report& report);
 
-// 130 for a stopped search, else 1 where the best's full model is invalid at a frequency
-// (what the quick runs could not check) or fails the average-gain test, else 0.
+// The status: 130 for a stopped search, else 1 where the best's full model is invalid at a
+// frequency (what the quick runs could not check) or fails the average-gain test, else 0.
 int exitStatus(const Report& report);
 
 // The best design's deck, plan and azimuth plot at the first frequency, as far as asked for;
